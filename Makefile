@@ -1,0 +1,38 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
+PERF_BUILD ?= $(BUILD)/perf
+
+.PHONY: all deps configure build play test bench clean
+
+all: build
+
+deps:
+	@scripts/deps
+
+$(BUILD)/CMakeCache.txt:
+	@scripts/deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The game window; the mouse is the finger. Leak reports of the desktop's drivers are noise here.
+play: build
+	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/brimble $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
+
+# Benchmarks build without sanitizers, optimised, in a tree of their own.
+bench: deps
+	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
+	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
+	@scripts/run-bench $(PERF_BUILD)
+
+clean:
+	rm -rf $(BUILD)
