@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Finds resources and owns the writable directory. Main thread, except the const
+/// readers, which are safe from any thread once the paths are set.
+/// Failure style: lookups give an empty string or empty buffer and never throw.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// The folder that holds the resource folders ("common", the profiles); the host sets it.
+    void setResourceRoot(const std::string& directory);
+    const std::string& getResourceRoot() const;
+
+    /// Replaces the list of search paths (relative to the resource root, or absolute).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    /// Full path of `filename`: the first search path that holds it, then the resource root
+    /// itself; an absolute path that exists is returned as it is. Empty when none holds it.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    /// True if `path` (a full path, or a name found through fullPathForFilename) is a file.
+    bool isFileExist(const std::string& path) const;
+
+    /// Whole file as bytes; empty when it cannot be read. `path` as for isFileExist.
+    std::vector<unsigned char> getDataFromFile(const std::string& path) const;
+
+    /// Whole file as text; empty when it cannot be read.
+    std::string getStringFromFile(const std::string& path) const;
+
+    /// The directory for files the game writes; the host sets it (--data).
+    void setWritablePath(const std::string& directory);
+
+    /// The writable directory, ending with '/', created (with its parents) on first use.
+    /// Empty when it is not set or cannot be created.
+    std::string getWritablePath() const;
+
+private:
+    FileUtils() = default;
+
+    std::string m_resourceRoot;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace engine

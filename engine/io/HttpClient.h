@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+/// One GET request. Settings with defaults (a settings struct, not a long argument list).
+class HttpRequest {
+public:
+    using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
+
+    void setUrl(const std::string& url) { m_url = url; }
+    const std::string& getUrl() const { return m_url; }
+    void setTag(const std::string& tag) { m_tag = tag; }
+    const std::string& getTag() const { return m_tag; }
+    /// Runs on the main thread (through the main-thread queue) when the request ends.
+    void setResponseCallback(Callback callback) { m_callback = std::move(callback); }
+    const Callback& getResponseCallback() const { return m_callback; }
+
+    long connectTimeoutSeconds = 10;
+    long timeoutSeconds = 30;
+    size_t maxBodyBytes = 10 * 1024 * 1024;
+    long maxRedirects = 5;
+
+private:
+    std::string m_url;
+    std::string m_tag;
+    Callback m_callback;
+};
+
+/// What came back. `isSucceed()` is true for a completed transfer with status 200-299.
+class HttpResponse {
+public:
+    const HttpRequest& getHttpRequest() const { return m_request; }
+    bool isSucceed() const { return m_succeed; }
+    long getResponseCode() const { return m_responseCode; }
+    const std::vector<char>& getResponseData() const { return m_data; }
+    const std::string& getErrorBuffer() const { return m_error; }
+
+    HttpRequest m_request;
+    bool m_succeed = false;
+    long m_responseCode = 0;
+    std::vector<char> m_data;
+    std::string m_error;
+};
+
+/// Asynchronous GET over libcurl on a worker thread: only http and https, TLS verified,
+/// redirects limited, body size capped. Completions always run on the main thread.
+/// Requests still in flight at destroyInstance() are cancelled; their call-backs never run.
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    static void destroyInstance();
+
+    /// Queues `request`; its call-back runs later on the main thread, exactly once.
+    void send(const HttpRequest& request);
+
+    /// Requests queued or running.
+    size_t pendingCount() const;
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+private:
+    HttpClient();
+    ~HttpClient();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

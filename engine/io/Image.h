@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+/// Decoded pixels in memory (RGBA8888, 4 bytes a pixel, rows top to bottom).
+/// Loaders return [[nodiscard]] bool and leave the image empty on failure.
+class Image : public Ref {
+public:
+    Image();
+    ~Image() override;
+
+    /// Decodes PNG or JPEG bytes; garbage, truncated or empty data gives false.
+    [[nodiscard]] bool initWithImageData(const unsigned char* data, size_t length);
+    /// Decodes a picture file (full path, or a name found through FileUtils).
+    [[nodiscard]] bool initWithImageFile(const std::string& path);
+    /// Takes a copy of raw RGBA8888 pixels.
+    [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height);
+
+    /// Writes the image; the extension (".png", ".jpg"/".jpeg") picks the format.
+    /// `isToRGB` drops the alpha channel. False on a bad name or a write error.
+    [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true) const;
+
+    int getWidth() const;
+    int getHeight() const;
+    const unsigned char* getData() const;
+    /// The pixels as an SDL surface owned by the image (null when empty).
+    SDL_Surface* getSurface() const { return m_surface; }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+};
+
+}  // namespace engine
