@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/SqlType.h"
+
 #include <string>
 #include <vector>
 

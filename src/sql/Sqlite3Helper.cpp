@@ -109,6 +109,8 @@ SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         SqlRow* row = table->newRow();
+        // One allocation for the row's list instead of one per doubling.
+        row->cells().reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             SqlCell* cell = new SqlCell();
             SqlColumn* column = table->columnAt(i);
