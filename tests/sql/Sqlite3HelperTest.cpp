@@ -421,3 +421,34 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST_F(Sqlite3HelperTest, AKeyNamingNoColumnIsRefusedByTheDatabase) {
+    openItems("INSERT INTO item VALUES (1, 'apple');");
+    sqltest::LogCapture log;
+    auto keyless = std::make_unique<SqlObject>("other");
+    keyless->setColumnNames("a", nullptr);
+    keyless->setIdFieldIndexes(4, -1);
+    EXPECT_EQ(helper()->createTableData(keyless.release()), nullptr);
+    EXPECT_EQ(log.count("erorr running query"), 1);
+
+    auto table = makeItemTable();
+    table->setIdFieldIndexes(std::vector<int>{5});
+    SqlRow probe(new SqlCell(1), new SqlCell(0), nullptr);
+    EXPECT_FALSE(helper()->deleteData(table.get(), &probe));
+    EXPECT_EQ(cli(copyPath("game.db"), "SELECT count(*) FROM item"), "1\n");
+}
+
+TEST_F(Sqlite3HelperTest, NullTablesFailSafely) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "an assert stops these calls in debug builds";
+#endif
+    openItems("");
+    const int before = CountedCell::alive();
+    EXPECT_EQ(helper()->fetchData(nullptr), nullptr);
+    EXPECT_EQ(helper()->createTableData(nullptr), nullptr);
+    EXPECT_FALSE(helper()->insertData(nullptr, new SqlRow(new CountedCell(1), nullptr), true));
+    SqlRow kept(new CountedCell(2), nullptr);
+    EXPECT_FALSE(helper()->updateData(nullptr, &kept, false));
+    EXPECT_FALSE(helper()->deleteData(nullptr, &kept));
+    EXPECT_EQ(CountedCell::alive(), before + 1);
+}
