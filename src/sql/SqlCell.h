@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+/// One value of a table. A cell has no kind of its own: it carries one slot for each kind,
+/// and the column it belongs to decides which slot counts. The row that lists a cell owns it.
+///
+/// None of the mapping classes (cells, columns, rows, tables) touches a database, a file or
+/// the log; every public operation is virtual so that a subclass can replace it.
+class SqlCell {
+public:
+    /// A cell with every slot at its default: empty text, 0, 0.0 and false.
+    SqlCell();
+    /// A cell whose text slot holds `textValue`; the other slots keep their defaults.
+    SqlCell(const std::string& textValue);
+    /// A cell whose text slot holds `textValue`. Without it a string literal would pick
+    /// the bool constructor and the cell would silently hold true instead of the text.
+    SqlCell(const char* textValue);
+    /// A cell whose integer slot holds `integerValue`.
+    SqlCell(int integerValue);
+    /// A cell whose real slot holds `realValue`.
+    SqlCell(float realValue);
+    /// A cell whose boolean slot holds `booleanValue`.
+    SqlCell(bool booleanValue);
+
+    /// A new heap cell with this cell's four values; the caller owns it.
+    virtual SqlCell* clone();
+    /// Debugging text: "cell: text(...), int(...), real(...), bool(...)".
+    virtual std::string toString();
+    /// A copy of the text slot.
+    virtual std::string getTextValue();
+    /// Sets the text slot.
+    virtual void setTextValue(std::string textValue);
+    /// The integer slot.
+    virtual int getIntegerValue();
+    /// Sets the integer slot.
+    virtual void setIntegerValue(int integerValue);
+    /// The boolean slot.
+    virtual bool getBooleanValue();
+    /// Sets the boolean slot.
+    virtual void setBooleanValue(bool booleanValue);
+    /// The real slot (32-bit float).
+    virtual float getRealValue();
+    /// Sets the real slot.
+    virtual void setRealValue(float realValue);
+
+    virtual ~SqlCell();
+
+private:
+    std::string m_textValue;
+    int m_integerValue = 0;
+    bool m_booleanValue = false;
+    float m_realValue = 0.0f;
+};

@@ -1,0 +1,72 @@
+#include "sql/SqlRow.h"
+
+#include "sql/SqlCell.h"
+
+#include "engine/base/Format.h"
+
+#include <cassert>
+#include <cstdarg>
+
+SqlRow::SqlRow() = default;
+
+SqlRow::SqlRow(SqlCell* first, ...) {
+    m_cells.push_back(first);
+    va_list args;
+    va_start(args, first);
+    while (SqlCell* cell = va_arg(args, SqlCell*)) {
+        m_cells.push_back(cell);
+    }
+    va_end(args);
+}
+
+SqlRow::~SqlRow() {
+    for (SqlCell*& cell : m_cells) {
+        delete cell;
+        cell = nullptr;
+    }
+}
+
+void SqlRow::addCell(SqlCell* cell) { m_cells.push_back(cell); }
+
+void SqlRow::addCell(SqlCell* cell, int index) {
+    if (static_cast<size_t>(index) < m_cells.size()) {
+        m_cells[static_cast<size_t>(index)] = cell;
+        return;
+    }
+    assert(static_cast<size_t>(index) == m_cells.size() &&
+           "SqlRow::addCell: index must be 0 to numberOfCells()");
+    // Past the end there is no place to insert at; appending keeps the cell owned.
+    m_cells.push_back(cell);
+}
+
+void SqlRow::addCells(const std::vector<SqlCell*>& cells) {
+    for (SqlCell* cell : cells) {
+        addCell(cell);
+    }
+}
+
+void SqlRow::addCells(SqlCell* first, ...) {
+    m_cells.push_back(first);
+    va_list args;
+    va_start(args, first);
+    while (SqlCell* cell = va_arg(args, SqlCell*)) {
+        m_cells.push_back(cell);
+    }
+    va_end(args);
+}
+
+std::vector<SqlCell*>& SqlRow::cells() { return m_cells; }
+
+SqlCell* SqlRow::cellAt(int index) { return m_cells.at(static_cast<size_t>(index)); }
+
+int SqlRow::numberOfCells() { return static_cast<int>(m_cells.size()); }
+
+std::string SqlRow::toString() {
+    std::string text = engine::format("row; data size =%d\ndata: \n", numberOfCells());
+    for (SqlCell* cell : cells()) {
+        // Null entries may be stored; the text shows them rather than reading through them.
+        text += cell ? cell->toString() : "null";
+        text += ", ";
+    }
+    return text;
+}
