@@ -89,6 +89,23 @@ for profile in "${PROFILES[@]}"; do
   fi
 done
 
+# Drawings stretch to their table size, so a size far from the drawing's own proportions
+# would show distorted; the skies are cut to fit instead, so any proportion does.
+art=$(dirname "$table")
+for name in "${GAME_PICTURES[@]}"; do
+  [[ $name == bg_* || $name == over_bg ]] && continue
+  viewbox=$(grep -o 'viewBox="[^"]*"' "$art/$name.svg" 2>/dev/null | head -1 | tr -d '"' | cut -d= -f2)
+  if [[ -z $viewbox ]]; then fail "$name.svg is missing or has no viewBox"; continue; fi
+  for profile in "${PROFILES[@]}"; do
+    cell=$(table_cell "$table" "$name" "$profile") || continue
+    verdict=$(awk -v vb="$viewbox" -v c="$cell" 'BEGIN {
+      split(vb, v, " "); split(c, p, "x")
+      drawn = v[3] / v[4]; sized = p[1] / p[2]; off = sized / drawn - 1
+      if (off > 0.06 || off < -0.06) printf "%.1f%%", off * 100 }')
+    check '[[ -z $verdict ]]' "$name for $profile ($cell) is $verdict off the drawing's proportions ($viewbox)"
+  done
+done
+
 # Skies: the launch picks the first profile at least as large as the screen, or none
 # (iphone4 pictures at the root, design 320 x 480); the design height is the screen height
 # over the width scale, rounded up; the screen base scales a picture by the first axis
