@@ -3,6 +3,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
