@@ -91,7 +91,9 @@ void ScrollView::setContainer(Node* container) {
     m_container = container;
     m_container->setAnchorPoint(Vec2::ZERO);
     m_container->setPosition(0.0f, 0.0f);
-    Layer::addChild(m_container);
+    // The three-argument form: the shorter ones dispatch to our own addChild, which would
+    // put the container into itself.
+    Layer::addChild(m_container, 0, Node::INVALID_TAG);
 }
 
 void ScrollView::setContentSize(const Size& size) {
