@@ -45,8 +45,10 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::~ScrollView() {
+    // Node's destructor unregisters the listener (if the Director still exists); we only
+    // drop our own reference. Asking for the dispatcher here could bring back a Director
+    // that is being torn down.
     if (m_listener != nullptr) {
-        getEventDispatcher()->removeEventListener(m_listener);
         m_listener->release();
     }
 }
