@@ -9,7 +9,7 @@
 namespace testsupport {
 
 /// A fresh, uniquely named folder under the system's temporary directory, removed with
-/// everything in it when the object goes away.
+/// everything in it when the object goes away. Safe for tests running in parallel.
 class TempDir {
 public:
     TempDir() {
@@ -27,7 +27,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    /// The folder, without a trailing separator.
+    /// The folder, without a trailing separator (empty if it could not be made).
     const std::string& path() const { return m_path; }
 
     /// `relative` under the folder.

@@ -3,13 +3,15 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-/// Collects every engine log line while it lives; lines may come from any thread.
+/// Collects every engine log line while it lives (lines may come from any thread), and
+/// puts standard error back when it goes.
 class LogCapture {
 public:
     LogCapture() {
