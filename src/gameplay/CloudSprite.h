@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/action/Action.h"
-#include "engine/base/Geometry.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/scene/Sprite.h"
 
 /// A cloud that drifts left at cloudSpeed and re-enters from two visible widths to the

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/input/Event.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -24,7 +25,7 @@ public:
     void onEnter() override;
     void onExit() override;
     /// A tap jumps while the game is playing and the egg is not in the air. Claims every touch.
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     void onEggWillDie() override;
     /// Ends the game.

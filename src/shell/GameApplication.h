@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "engine/base/Geometry.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/director/Application.h"
 
 /// One resource profile: the largest frame it serves and the folder of its pictures.

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/base/Geometry.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 /// Every device-dependent size, speed, gap and position of the game, in design points and
 /// design points per second. Filled once at launch (initCommon, then one profile operation)

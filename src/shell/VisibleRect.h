@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
 
 /// Edges, corners and centre of the view's visible area, in design points. Every call reads
 /// the view afresh, so the answers follow the view; valid once the view has its design size.
