@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <locale>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,12 @@ TEST(FormatWithCommas, GroupsInThreesWhateverTheGlobalLocale) {
 
   // German groups with '.', so a formatter that took the global locale's punctuation
   // would show it here.
-  const std::locale german("de_DE.UTF-8");
+  std::locale german;
+  try {
+    german = std::locale("de_DE.UTF-8");
+  } catch (const std::runtime_error&) {
+    FAIL() << "the de_DE.UTF-8 locale is missing: install Debian's locales-all";
+  }
   ASSERT_EQ(std::use_facet<std::numpunct<char>>(german).thousands_sep(), '.');
   const std::locale previous = std::locale::global(german);
   for (const Case& c : cases) {
