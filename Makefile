@@ -26,6 +26,7 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own.
