@@ -13,6 +13,7 @@ public:
     static FileUtils* getInstance();
 
     /// The folder that holds the resource folders ("common", the profiles); the host sets it.
+    /// A relative folder is made absolute against the current directory.
     void setResourceRoot(const std::string& directory);
     const std::string& getResourceRoot() const;
 
@@ -33,12 +34,20 @@ public:
     /// Whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
 
-    /// The directory for files the game writes; the host sets it (--data).
+    /// The directory for files the game writes; the host sets it (--data). A relative
+    /// folder is made absolute against the current directory; empty unsets it.
     void setWritablePath(const std::string& directory);
 
     /// The writable directory, ending with '/', created (with its parents) on first use.
-    /// Empty when it is not set or cannot be created.
+    /// Empty when it is not set or cannot be created (one log line says why).
     std::string getWritablePath() const;
+
+    /// Where the host looks for resources when it is given none: "assets" beside the program.
+    static std::string getDefaultResourceRoot();
+
+    /// Where the host keeps the game's files when it is given none: "brimble" under
+    /// $XDG_DATA_HOME, or under ~/.local/share when that is unset. Empty when neither is known.
+    static std::string getDefaultWritablePath();
 
 private:
     FileUtils() = default;

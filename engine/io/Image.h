@@ -9,7 +9,8 @@ struct SDL_Surface;
 namespace engine {
 
 /// Decoded pixels in memory (RGBA8888, 4 bytes a pixel, rows top to bottom).
-/// Loaders return [[nodiscard]] bool and leave the image empty on failure.
+/// Loaders return [[nodiscard]] bool and leave the image empty on failure, with one log line.
+/// Pictures larger than 16384 pixels a side or 64 megapixels in all are refused.
 class Image : public Ref {
 public:
     Image();
@@ -22,12 +23,16 @@ public:
     /// Takes a copy of raw RGBA8888 pixels.
     [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height);
 
-    /// Writes the image; the extension (".png", ".jpg"/".jpeg") picks the format.
-    /// `isToRGB` drops the alpha channel. False on a bad name or a write error.
+    /// Writes the image; the extension (".png", ".jpg"/".jpeg", any case) picks the format.
+    /// `isToRGB` drops the alpha channel (JPEG never has one). False on a bad name or a write
+    /// error; the file appears whole under its name or not at all.
     [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true) const;
 
+    /// Width in pixels; 0 when empty.
     int getWidth() const;
+    /// Height in pixels; 0 when empty.
     int getHeight() const;
+    /// The pixels, rows of width x 4 bytes; null when empty.
     const unsigned char* getData() const;
     /// The pixels as an SDL surface owned by the image (null when empty).
     SDL_Surface* getSurface() const { return m_surface; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/action/ActionInterval.h"
+
+#include <vector>
+
+namespace engine {
+
+/// Runs its actions at the same time; its duration is the longest one's. Each action ends
+/// (and is stopped) at its own duration.
+class Spawn : public ActionInterval {
+public:
+    /// A spawn of the null-terminated list; null when the list is empty.
+    static Spawn* create(FiniteTimeAction* action, ...);
+    /// A spawn of `actions`; null when empty or when one is null.
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+
+    ~Spawn() override;
+
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+protected:
+    Spawn() = default;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<bool> m_finished;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// The system around the game.
+class Device {
+public:
+    /// Opens `url` in the system browser through SDL_OpenURL. Only http, https and mailto
+    /// addresses are opened; headless (or under SDL's dummy video driver) the address is
+    /// only logged. False when refused or when the system fails.
+    static bool openURL(const std::string& url);
+
+    /// True when nothing may be shown to a person (headless view or dummy video driver).
+    static bool isHeadless();
+    static void setHeadless(bool headless);
+};
+
+}  // namespace engine

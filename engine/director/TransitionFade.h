@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/director/TransitionScene.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// A cross-fade: the old scene fades out while the new one fades in, over `duration`
+/// seconds. Each scene is drawn into a texture of its own and the two are blended.
+class TransitionFade : public TransitionScene {
+public:
+    /// Null for a null scene; a duration of 0 or less changes at the next frame.
+    static TransitionFade* create(float duration, Scene* scene);
+
+    ~TransitionFade() override;
+
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+
+protected:
+    TransitionFade() = default;
+
+private:
+    Texture2D* m_outTexture = nullptr;
+    Texture2D* m_inTexture = nullptr;
+};
+
+}  // namespace engine

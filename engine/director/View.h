@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/director/GLContextAttrs.h"
+#include "engine/director/ResolutionPolicy.h"
+#include "engine/input/InputEvent.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class EventDispatcher;
+class Renderer;
+class Window;
+
+/// How a host wants views made (a settings struct with defaults).
+struct ViewSettings {
+    /// The emulated device screen, pixels.
+    Size frameSize{720.0f, 1280.0f};
+    /// No window: an offscreen surface and SDL's software renderer.
+    bool headless = false;
+    /// Window title.
+    std::string title = "Brimble";
+    /// Wait for the display's refresh when presenting (windowed only).
+    bool vsync = true;
+};
+
+/// The device screen: the frame (pixels), the design resolution (points) and the mapping
+/// between them; the drawing surface (a window, or an offscreen surface headless); and the
+/// queue of raw input waiting for the next frame.
+class View : public Ref {
+public:
+    /// A view named `viewName` made with the default settings; null (logged) if SDL cannot
+    /// make its surface.
+    static View* create(const std::string& viewName);
+    /// A view made with `settings`.
+    static View* createWithSettings(const std::string& viewName, const ViewSettings& settings);
+
+    /// Settings used by create(); the host sets them before the application launches.
+    static void setDefaultSettings(const ViewSettings& settings);
+    static const ViewSettings& getDefaultSettings();
+    /// The context request of Application::initGLContextAttrs().
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    ~View() override;
+
+    const std::string& getViewName() const { return m_viewName; }
+    bool isHeadless() const { return m_settings.headless; }
+
+    /// Frame (emulated screen) size in pixels.
+    const Size& getFrameSize() const { return m_frameSize; }
+    /// Sets the design resolution and the policy that maps it onto the frame.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return m_designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+    /// Pixels per design point, per axis.
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    /// Visible area in design points.
+    Size getVisibleSize() const { return m_visibleSize; }
+    Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
+    Rect getVisibleRect() const { return {m_visibleOrigin, m_visibleSize}; }
+
+    /// Frame pixels (origin top-left) to design points (origin bottom-left).
+    Vec2 convertToDesign(const Vec2& pixel) const;
+    /// Design points to frame pixels (origin top-left).
+    Vec2 convertToPixels(const Vec2& point) const;
+
+    /// Queues a raw event (touch positions in frame pixels) for the next frame.
+    void queueInput(const InputEvent& event);
+    /// Queues a touch phase at frame pixels (x, y).
+    void queueTouch(InputEvent::Kind phase, int touchId, float pixelX, float pixelY);
+    /// Queues a key press or release.
+    void queueKey(KeyCode key, bool pressed);
+    size_t getQueuedInputCount() const { return m_input.size(); }
+    /// Hands every queued event, in order, to `dispatcher` (the Director does this).
+    void dispatchQueuedInput(EventDispatcher& dispatcher);
+    /// Drops queued input (during a cross-fade, touches are ignored).
+    void clearQueuedInput();
+
+    /// What the host loop must react to, from pollEvents().
+    struct HostEvents {
+        bool quit = false;
+        bool enteredBackground = false;
+        bool enteredForeground = false;
+    };
+    /// Windowed: reads SDL's events, queues mouse (as touch 0) and keys (Escape and
+    /// Backspace as Back), toggles fullscreen on F11, and reports quit and focus changes.
+    /// Headless: reports nothing.
+    HostEvents pollEvents();
+    /// Windowed only: fullscreen on or off.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+
+    /// The renderer drawing this view's frame.
+    Renderer* getRenderer() const;
+    /// Starts a frame: the renderer targets the frame and clears it.
+    void beginFrame();
+    /// Ends a frame: windowed, the frame is shown scaled to fit the window (aspect kept).
+    void endFrame();
+    /// Saves the last drawn frame as a PNG at full path `path`.
+    [[nodiscard]] bool saveFrameToPng(const std::string& path) const;
+    /// Reads the last drawn frame (RGBA8888, rows top to bottom); false without a frame.
+    [[nodiscard]] bool readFramePixels(std::vector<unsigned char>& rgba, int& width,
+                                       int& height) const;
+
+    /// Closes the window or surface.
+    void end();
+
+private:
+    View() = default;
+    bool init(const std::string& viewName, const ViewSettings& settings);
+    void updateDesignResolution();
+
+    std::string m_viewName;
+    ViewSettings m_settings;
+    Size m_frameSize;
+    Size m_designSize;
+    ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    Size m_visibleSize;
+    Vec2 m_visibleOrigin;
+    std::vector<InputEvent> m_input;
+    std::unique_ptr<Window> m_window;
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#include "engine/io/Image.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+// Pictures come from the network (avatars), so a header that claims a huge size is turned
+// away before the decoder tries to allocate for it.
+constexpr long long kMaxSide = 16384;
+constexpr long long kMaxPixels = 8192LL * 8192LL;
+
+constexpr int kJpegQuality = 90;
+
+enum class Format { Unknown, Png, Jpeg };
+
+unsigned readBigEndian(const unsigned char* bytes, int count) {
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// Finds the format from the signature and the size from the header, without decoding.
+Format sniff(const unsigned char* data, size_t length, long long& width, long long& height) {
+    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (length >= 24 && std::memcmp(data, pngSignature, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        width = readBigEndian(data + 16, 4);
+        height = readBigEndian(data + 20, 4);
+        return Format::Png;
+    }
+    if (length >= 4 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+        size_t pos = 2;
+        while (pos + 4 <= length) {
+            if (data[pos] != 0xff) {
+                return Format::Unknown;
+            }
+            unsigned char marker = data[pos + 1];
+            if (marker == 0xff) {  // fill byte before a marker
+                ++pos;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // markers without a length
+                pos += 2;
+                continue;
+            }
+            size_t segment = readBigEndian(data + pos + 2, 2);
+            bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            if (isFrame) {
+                if (pos + 9 > length) {
+                    return Format::Unknown;
+                }
+                height = readBigEndian(data + pos + 5, 2);
+                width = readBigEndian(data + pos + 7, 2);
+                return Format::Jpeg;
+            }
+            if (segment < 2) {
+                return Format::Unknown;
+            }
+            pos += 2 + segment;
+        }
+    }
+    return Format::Unknown;
+}
+
+Format formatForPath(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return Format::Unknown;
+    }
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "png") {
+        return Format::Png;
+    }
+    if (extension == "jpg" || extension == "jpeg") {
+        return Format::Jpeg;
+    }
+    return Format::Unknown;
+}
+
+bool syncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+Image::Image() = default;
+
+Image::~Image() {
+    SDL_FreeSurface(m_surface);
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t length) {
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    if (data == nullptr || length == 0) {
+        log("Image: no picture data to decode");
+        return false;
+    }
+    long long width = 0;
+    long long height = 0;
+    Format format = sniff(data, length, width, height);
+    if (format == Format::Unknown) {
+        log("Image: %zu bytes are neither a PNG nor a JPEG picture", length);
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+        log("Image: refused a picture of %lld x %lld pixels", width, height);
+        return false;
+    }
+    if (length > static_cast<size_t>(INT32_MAX)) {
+        log("Image: refused %zu bytes of picture data", length);
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
+    SDL_Surface* decoded = nullptr;
+    if (stream != nullptr) {
+        decoded = format == Format::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+        SDL_RWclose(stream);
+    }
+    if (decoded == nullptr) {
+        log("Image: cannot decode the %s picture: %s", format == Format::Png ? "PNG" : "JPEG", SDL_GetError());
+        return false;
+    }
+    m_surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (m_surface == nullptr) {
+        log("Image: cannot convert the picture to RGBA: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.empty()) {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+        log("Image: cannot read the picture file \"%s\"", path.c_str());
+        return false;
+    }
+    return initWithImageData(data.data(), data.size());
+}
+
+bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    if (rgba == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels) {
+        log("Image: refused raw pixels of %d x %d", width, height);
+        return false;
+    }
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (m_surface == nullptr) {
+        log("Image: cannot hold %d x %d pixels: %s", width, height, SDL_GetError());
+        return false;
+    }
+    size_t rowBytes = static_cast<size_t>(width) * 4;
+    auto* target = static_cast<unsigned char*>(m_surface->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(target + static_cast<size_t>(y) * m_surface->pitch, rgba + y * rowBytes, rowBytes);
+    }
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
+    if (m_surface == nullptr) {
+        log("Image: nothing to save to \"%s\": the image is empty", path.c_str());
+        return false;
+    }
+    Format format = formatForPath(path);
+    if (format == Format::Unknown) {
+        log("Image: cannot save \"%s\": the name must end in .png, .jpg or .jpeg", path.c_str());
+        return false;
+    }
+    // JPEG has no alpha channel, whatever the caller asked for.
+    SDL_Surface* toWrite = m_surface;
+    SDL_Surface* converted = nullptr;
+    if (isToRGB || format == Format::Jpeg) {
+        converted = SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGB24, 0);
+        if (converted == nullptr) {
+            log("Image: cannot convert the picture for \"%s\": %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+        toWrite = converted;
+    }
+
+    // Written beside the target and renamed over it, so a reader (or a crash) never meets a
+    // half-written picture under the real name.
+    std::string partial = path + ".part" + std::to_string(::getpid());
+    SDL_RWops* stream = SDL_RWFromFile(partial.c_str(), "wb");
+    bool ok = stream != nullptr;
+    if (ok) {
+        int written = format == Format::Png ? IMG_SavePNG_RW(toWrite, stream, 0)
+                                            : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
+        int closed = SDL_RWclose(stream);
+        ok = written == 0 && closed == 0 && syncFile(partial);
+    }
+    if (!ok) {
+        log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    } else if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        log("Image: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) {
+        std::remove(partial.c_str());
+    }
+    SDL_FreeSurface(converted);
+    return ok;
+}
+
+int Image::getWidth() const {
+    return m_surface != nullptr ? m_surface->w : 0;
+}
+
+int Image::getHeight() const {
+    return m_surface != nullptr ? m_surface->h : 0;
+}
+
+const unsigned char* Image::getData() const {
+    return m_surface != nullptr ? static_cast<const unsigned char*>(m_surface->pixels) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Image;
+
+/// Pixels that sprites draw. A texture of N pixels measures N / content scale factor
+/// design points. The pixels stay in memory and go to the renderer on first draw, so a
+/// texture can be made before the view exists. Loaders return [[nodiscard]] bool.
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { RGBA8888 };
+
+    Texture2D();
+    ~Texture2D() override;
+
+    /// Takes a copy of the image's pixels. False for an empty image.
+    [[nodiscard]] bool initWithImage(Image* image);
+    /// Takes a copy of any SDL surface (converted to RGBA8888). False for null.
+    [[nodiscard]] bool initWithSurface(SDL_Surface* surface);
+    /// Takes a copy of raw RGBA8888 pixels, rows top to bottom.
+    [[nodiscard]] bool initWithData(const unsigned char* rgba, int pixelsWide, int pixelsHigh);
+    /// Wraps a render-target texture made by the renderer (RenderTexture); takes ownership.
+    [[nodiscard]] bool initWithRenderTarget(SDL_Texture* texture, int pixelsWide, int pixelsHigh);
+
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    /// Size in design points: pixels / content scale factor at the time of the call.
+    Size getContentSize() const;
+    /// The full path this texture was loaded from (empty if none).
+    const std::string& getPath() const { return m_path; }
+    void setPath(const std::string& path) { m_path = path; }
+
+    /// Smooth (linear) or pixelated (nearest) scaling; smooth by default.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+
+    /// The renderer's texture, uploaded on first use (null when it cannot be made).
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+    /// The pixels in memory (null for a render target).
+    SDL_Surface* getSurface() const { return m_surface; }
+
+private:
+    void releaseSdlTexture();
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    SDL_Renderer* m_textureOwner = nullptr;
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
+    bool m_antiAlias = true;
+    bool m_renderTarget = false;
+    std::string m_path;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/io/Image.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/support/LogCapture.h"
+#include "engine/io/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using engine::Image;
+
+namespace {
+
+// A 2 x 2 PNG made by hand (not by our saver): each row is an opaque red pixel and a
+// half-transparent blue one.
+const std::vector<unsigned char> kHandMadePng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x0c, 0x30, 0x06, 0x00, 0x3e, 0x59, 0x06,
+    0xfb, 0xc0, 0xe4, 0xfe, 0x7b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    return engine::FileUtils::getInstance()->getDataFromFile(path);
+}
+
+// A picture with a different colour and alpha in every pixel, so a swapped channel, a
+// flipped row or a lost alpha shows.
+std::vector<unsigned char> pattern(int width, int height) {
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(static_cast<unsigned char>(x * 255 / (width - 1)));
+            pixels.push_back(static_cast<unsigned char>(y * 255 / (height - 1)));
+            pixels.push_back(static_cast<unsigned char>((x + y) % 2 ? 200 : 40));
+            pixels.push_back(static_cast<unsigned char>(255 - x * 10));
+        }
+    }
+    return pixels;
+}
+
+TEST(Image, DecodesAPngMadeElsewhere) {
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(kHandMadePng.data(), kHandMadePng.size()));
+    ASSERT_EQ(image.getWidth(), 2);
+    ASSERT_EQ(image.getHeight(), 2);
+    const unsigned char expected[16] = {255, 0, 0, 255, 0, 0, 255, 128, 255, 0, 0, 255, 0, 0, 255, 128};
+    EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + 16),
+              std::vector<unsigned char>(expected, expected + 16));
+}
+
+TEST(Image, PngRoundTripKeepsEveryPixelAndAlphaOnRequest) {
+    testsupport::TempDir dir;
+    std::vector<unsigned char> pixels = pattern(7, 5);
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), 7, 5));
+
+    struct Case {
+        bool isToRGB;
+        const char* name;
+    } cases[] = {{false, "alpha.png"}, {true, "rgb.PNG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(source.saveToFile(dir.file(c.name), c.isToRGB));
+        std::vector<unsigned char> bytes = readBytes(dir.file(c.name));
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+        ASSERT_EQ(decoded.getWidth(), 7);
+        ASSERT_EQ(decoded.getHeight(), 5);
+        std::vector<unsigned char> expected = pixels;
+        for (size_t i = 3; c.isToRGB && i < expected.size(); i += 4) {
+            expected[i] = 255;
+        }
+        EXPECT_EQ(std::vector<unsigned char>(decoded.getData(), decoded.getData() + expected.size()), expected);
+    }
+}
+
+TEST(Image, JpegRoundTripKeepsSizeAndColours) {
+    testsupport::TempDir dir;
+    const int width = 32;
+    const int height = 24;
+    // Flat blocks survive JPEG well: left half orange, right half teal.
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool left = x < width / 2;
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(left ? 240 : 20),
+                                         static_cast<unsigned char>(left ? 140 : 160),
+                                         static_cast<unsigned char>(left ? 20 : 150), 255});
+        }
+    }
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), width, height));
+    for (const char* name : {"shot.jpg", "shot.jpeg", "SHOT.JPG"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(source.saveToFile(dir.file(name), false)) << "JPEG drops alpha by itself";
+        std::vector<unsigned char> bytes = readBytes(dir.file(name));
+        ASSERT_GE(bytes.size(), 3u);
+        EXPECT_EQ(bytes[0], 0xff);
+        EXPECT_EQ(bytes[1], 0xd8);
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageData(bytes.data(), bytes.size()));
+        ASSERT_EQ(decoded.getWidth(), width);
+        ASSERT_EQ(decoded.getHeight(), height);
+        for (int y : {2, height - 3}) {
+            for (int x : {3, width - 4}) {
+                const unsigned char* got = decoded.getData() + (y * width + x) * 4;
+                const unsigned char* want = pixels.data() + (y * width + x) * 4;
+                for (int channel = 0; channel < 3; ++channel) {
+                    EXPECT_NEAR(got[channel], want[channel], 10) << x << "," << y << " channel " << channel;
+                }
+                EXPECT_EQ(got[3], 255);
+            }
+        }
+    }
+}
+
+TEST(Image, SaveRefusesBadNamesAndLeavesNothingBehind) {
+    testsupport::TempDir dir;
+    std::vector<unsigned char> pixels = pattern(4, 4);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));
+    testsupport::LogCapture log;
+
+    const std::string bad[] = {"", dir.file("no-extension"), dir.file("picture.bmp"), dir.file("dot.in/folder"),
+                               dir.file("missing-folder/picture.png"), dir.path() + "/"};
+    for (const std::string& path : bad) {
+        SCOPED_TRACE(path);
+        log.clear();
+        EXPECT_FALSE(image.saveToFile(path));
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no partial file is left";
+
+    Image empty;
+    EXPECT_FALSE(empty.saveToFile(dir.file("empty.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
+}
+
+TEST(Image, SavingOverAnOldFileReplacesItWhole) {
+    testsupport::TempDir dir;
+    std::string path = dir.write("cache.png", std::string(100000, 'x'));
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(kHandMadePng.data(), kHandMadePng.size()));
+    ASSERT_TRUE(image.saveToFile(path, false));
+    std::vector<unsigned char> bytes = readBytes(path);
+    Image again;
+    EXPECT_TRUE(again.initWithImageData(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+std::vector<unsigned char> bytesOf(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+TEST(Image, BadDataGivesACleanFailure) {
+    std::vector<unsigned char> hugePng = kHandMadePng;
+    hugePng[17] = 0x01;  // width 65538
+    hugePng[21] = 0x01;  // height 65538
+    std::vector<unsigned char> wideJpegHeader = {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x7f, 0xff, 0x7f, 0xff};
+    std::vector<unsigned char> corruptPng = kHandMadePng;
+    corruptPng[45] ^= 0xff;  // inside the compressed pixels
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> data;
+    } cases[] = {
+        {"empty", {}},
+        {"text", bytesOf("<html>404 Not Found</html>")},
+        {"truncated PNG", std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 40)},
+        {"PNG signature only", std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 8)},
+        {"corrupt PNG pixels", corruptPng},
+        {"PNG claiming 65538 x 65538", hugePng},
+        {"JPEG claiming 32767 x 32767", wideJpegHeader},
+        {"JPEG start only", {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(kHandMadePng.data(), kHandMadePng.size()));
+        EXPECT_FALSE(image.initWithImageData(c.data.data(), c.data.size()));
+        EXPECT_EQ(image.getWidth(), 0) << "a failed load leaves the image empty";
+        EXPECT_EQ(image.getData(), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(nullptr, 10));
+    EXPECT_FALSE(image.initWithImageFile("no/such/picture.png"));
+    EXPECT_FALSE(image.initWithRawData(nullptr, 2, 2));
+    unsigned char pixel[4] = {};
+    EXPECT_FALSE(image.initWithRawData(pixel, 0, 1));
+    EXPECT_FALSE(image.initWithRawData(pixel, 1, -1));
+}
+
+TEST(Image, LoadsAFileThroughTheSearchPaths) {
+    testsupport::TempDir dir;
+    dir.write("common/avatar.png", std::string(kHandMadePng.begin(), kHandMadePng.end()));
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    engine::FileUtils::getInstance()->setSearchPaths({"common"});
+    Image image;
+    EXPECT_TRUE(image.initWithImageFile("avatar.png"));
+    EXPECT_EQ(image.getWidth(), 2);
+    engine::FileUtils::getInstance()->setResourceRoot("");
+    engine::FileUtils::getInstance()->setSearchPaths({});
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "engine/io/UserDefault.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/support/LogCapture.h"
+#include "engine/io/support/TempDir.h"
+
+#include "UserDefaultWriterText.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using engine::UserDefault;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.path().empty());
+        engine::FileUtils::getInstance()->setWritablePath(m_dir.file("data"));
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath("");
+    }
+
+    UserDefault* reopen() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+
+    std::string storePath() const { return m_dir.file("data/UserDefault.sqlite"); }
+
+    std::vector<std::string> movedAsideFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("data"))) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("UserDefault.sqlite.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    testsupport::TempDir m_dir;
+};
+
+// Opens the store file with a connection of its own, as a second process would.
+class RawStore {
+public:
+    explicit RawStore(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    ~RawStore() { sqlite3_close(m_db); }
+    bool isOpen() const { return m_db != nullptr; }
+
+    std::string text(const char* sql) const {
+        sqlite3_stmt* statement = nullptr;
+        std::string result = "<error>";
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            int code = sqlite3_step(statement);
+            result = code == SQLITE_ROW ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                                        : code == SQLITE_DONE ? "<none>" : "<error>";
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+bool sameFloat(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+TEST_F(UserDefaultTest, EveryTypeRoundTripsAcrossAReopen) {
+    const bool bools[] = {true, false};
+    const int ints[] = {0, 1, -1, INT_MAX, INT_MIN, 1234567};
+    const float floats[] = {0.1f, -0.0f, FLT_MAX, FLT_MIN, 1e-45f, INFINITY, -INFINITY, NAN};
+    const double doubles[] = {0.1, -0.0, DBL_MAX, 5e-324, 1.0 / 3.0, INFINITY, NAN};
+    const std::string strings[] = {"", "best-score", "h\xc3\xa9llo \xe2\x9c\x93", std::string("nul\0inside", 10),
+                                   std::string(100000, 'x')};
+
+    UserDefault* store = UserDefault::getInstance();
+    ASSERT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getFilePath(), storePath());
+    auto key = [](const char* type, size_t i) { return std::string(type) + std::to_string(i); };
+    for (size_t i = 0; i < std::size(bools); ++i) store->setBoolForKey(key("b", i).c_str(), bools[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) store->setIntegerForKey(key("i", i).c_str(), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) store->setFloatForKey(key("f", i).c_str(), floats[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i) store->setDoubleForKey(key("d", i).c_str(), doubles[i]);
+    for (size_t i = 0; i < std::size(strings); ++i) store->setStringForKey(key("s", i).c_str(), strings[i]);
+
+    store = reopen();
+    for (size_t i = 0; i < std::size(bools); ++i) {
+        EXPECT_EQ(store->getBoolForKey(key("b", i).c_str(), !bools[i]), bools[i]) << i;
+    }
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(store->getIntegerForKey(key("i", i).c_str(), 42), ints[i]) << i;
+    }
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_TRUE(sameFloat(store->getFloatForKey(key("f", i).c_str(), 42.0f), floats[i])) << i;
+    }
+    for (size_t i = 0; i < std::size(doubles); ++i) {
+        EXPECT_TRUE(sameFloat(store->getDoubleForKey(key("d", i).c_str(), 42.0), doubles[i])) << i;
+    }
+    for (size_t i = 0; i < std::size(strings); ++i) {
+        EXPECT_EQ(store->getStringForKey(key("s", i).c_str(), "default"), strings[i]) << i;
+    }
+}
+
+TEST_F(UserDefaultTest, MissingKeysAndOtherTypesGiveTheDefault) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("int", 7);
+    store->setFloatForKey("float", 2.5f);
+    store->setBoolForKey("bool", true);
+    store->setStringForKey("string", "1");
+
+    // Each key is read with every type but its own, and a missing key with every type.
+    for (const char* key : {"int", "float", "bool", "string", "missing"}) {
+        SCOPED_TRACE(key);
+        std::string name = key;
+        if (name != "bool") {
+            EXPECT_EQ(store->getBoolForKey(key, false), false);
+            EXPECT_EQ(store->getBoolForKey(key, true), true);
+        }
+        if (name != "int") {
+            EXPECT_EQ(store->getIntegerForKey(key, -5), -5);
+        }
+        if (name != "float") {
+            EXPECT_EQ(store->getFloatForKey(key, -5.5f), -5.5f);
+        }
+        EXPECT_EQ(store->getDoubleForKey(key, -6.5), -6.5);
+        if (name != "string") {
+            EXPECT_EQ(store->getStringForKey(key, "dflt"), "dflt");
+        }
+    }
+
+    store->setStringForKey("int", "now text");
+    EXPECT_EQ(store->getIntegerForKey("int", -1), -1);
+    EXPECT_EQ(store->getStringForKey("int"), "now text");
+}
+
+TEST_F(UserDefaultTest, NullKeyIsRefusedWithALogLine) {
+    testsupport::LogCapture log;
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(nullptr, 3);
+    EXPECT_EQ(store->getIntegerForKey(nullptr, 9), 9);
+    EXPECT_EQ(log.countContaining({"null key"}), 2u);
+}
+
+TEST_F(UserDefaultTest, EverySetIsVisibleToAnotherConnectionAtOnce) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("best-score", 17);
+    store->setStringForKey("name", "first");
+    store->setStringForKey("name", "second");
+
+    // No flush, no close: a second process must already see the values.
+    RawStore other(storePath());
+    ASSERT_TRUE(other.isOpen());
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = 'best-score'"), "17");
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = 'name'"), "second");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void makeForeignDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(UserDefaultTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
+    const BrokenCase cases[] = {
+        {"garbage bytes", [](const std::string& path) { writeFile(path, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"another program's database", makeForeignDatabase},
+        {"a folder in its place",
+         [](const std::string& path) {
+             std::filesystem::create_directories(path + "/inside");
+         }},
+        {"a damaged page",
+         [](const std::string& path) {
+             UserDefault* store = UserDefault::getInstance();
+             for (int i = 0; i < 50; ++i) store->setStringForKey(std::to_string(i).c_str(), std::string(300, 'v'));
+             UserDefault::destroyInstance();
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096 + 8);
+             file << std::string(2000, '\xab');
+         }},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir.file("data"));
+        std::filesystem::create_directories(m_dir.file("data"));
+        c.make(storePath());
+
+        testsupport::LogCapture log;
+        UserDefault* store = UserDefault::getInstance();
+        std::vector<std::string> moved = movedAsideFiles();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.countContaining({storePath() + "\"", moved[0]}), 1u) << "the warning names both paths";
+        EXPECT_TRUE(store->isPersistent());
+
+        store->setIntegerForKey("best-score", 12);
+        store = reopen();
+        EXPECT_EQ(store->getIntegerForKey("best-score", 0), 12);
+        EXPECT_EQ(movedAsideFiles().size(), 1u) << "the fresh store is accepted on the next open";
+        UserDefault::destroyInstance();
+    }
+}
+
+TEST_F(UserDefaultTest, MovedAsideFileKeepsItsContents) {
+    std::filesystem::create_directories(m_dir.file("data"));
+    makeForeignDatabase(storePath());
+    UserDefault::getInstance();
+    std::vector<std::string> moved = movedAsideFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    RawStore foreign(moved[0]);
+    EXPECT_EQ(foreign.text("SELECT name FROM scores"), "x");
+}
+
+TEST_F(UserDefaultTest, EmptyFileIsTakenAsANewStore) {
+    std::filesystem::create_directories(m_dir.file("data"));
+    writeFile(storePath(), "");
+    testsupport::LogCapture log;
+    UserDefault::getInstance()->setBoolForKey("music-status", false);
+    EXPECT_FALSE(reopen()->getBoolForKey("music-status", true));
+    EXPECT_TRUE(movedAsideFiles().empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(UserDefaultTest, WithoutAWritableDirectoryTheStoreLivesInMemory) {
+    engine::FileUtils::getInstance()->setWritablePath("");
+    testsupport::LogCapture log;
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getFilePath(), "");
+    EXPECT_EQ(log.countContaining({"in memory"}), 1u);
+
+    store->setIntegerForKey("best-score", 5);
+    EXPECT_EQ(store->getIntegerForKey("best-score", 0), 5);
+    EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 0);
+}
+
+// The child writer is killed with SIGKILL at random moments, during its open as well as
+// between and inside its sets; each time the store must be intact and hold at least the
+// last value the child reported as set.
+TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
+    std::random_device device;
+    unsigned seed = device();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(0, 60);
+
+    std::string directory = m_dir.file("data");
+    int lastReported = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        char program[] = USERDEFAULT_WRITER_PATH;
+        char* argv[] = {program, directory.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program, &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+
+        // Half the rounds wait for the first report, so most kills land among the sets.
+        if (round % 2 == 0) {
+            char byte = 0;
+            ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
+            std::string first(1, byte);
+            while (byte != '\n' && read(pipeEnds[0], &byte, 1) == 1) first += byte;
+            lastReported = std::max(lastReported, std::stoi(first));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+
+        std::string reported;
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) reported.append(buffer, size_t(count));
+        close(pipeEnds[0]);
+        size_t end = reported.rfind('\n');
+        if (end != std::string::npos) {
+            size_t begin = reported.rfind('\n', end - 1);
+            begin = begin == std::string::npos ? 0 : begin + 1;
+            lastReported = std::max(lastReported, std::stoi(reported.substr(begin, end - begin)));
+        }
+
+        if (!std::filesystem::exists(storePath())) {
+            ASSERT_EQ(lastReported, 0) << "values were reported but the store is gone";
+            continue;
+        }
+        {
+            RawStore raw(storePath());
+            ASSERT_TRUE(raw.isOpen());
+            ASSERT_EQ(raw.text("PRAGMA integrity_check"), "ok");
+        }
+        testsupport::LogCapture log;
+        UserDefault* store = reopen();
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        int counter = store->getIntegerForKey("counter", 0);
+        ASSERT_GE(counter, lastReported);
+        ASSERT_LE(counter, lastReported + 1) << "at most the set in progress may have landed";
+        std::string text = store->getStringForKey("text", "");
+        if (counter > 0) {
+            EXPECT_TRUE(text == writerTextFor(counter) || text == writerTextFor(counter - 1))
+                << "text of length " << text.size() << " for counter " << counter;
+        }
+        UserDefault::destroyInstance();
+        lastReported = counter;
+    }
+    EXPECT_GT(lastReported, 0) << "the writer never got to set anything";
+    EXPECT_TRUE(movedAsideFiles().empty());
+}
+
+}  // namespace
