@@ -11,6 +11,8 @@ class HttpClient;
 class HttpResponse;
 
 /// One GET request. Settings with defaults (a settings struct, not a long argument list).
+/// Timeouts are in whole seconds and must be at least 1; a request that breaks a limit
+/// fails with an error text instead of being sent.
 class HttpRequest {
 public:
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
@@ -34,7 +36,9 @@ private:
     Callback m_callback;
 };
 
-/// What came back. `isSucceed()` is true for a completed transfer with status 200-299.
+/// What came back. `isSucceed()` is true for a completed transfer with status 200-299; on
+/// failure the error buffer says why ("HTTP status 404", a timeout, a refused address...),
+/// and a body that broke the size limit is dropped, never handed out cut short.
 class HttpResponse {
 public:
     const HttpRequest& getHttpRequest() const { return m_request; }
@@ -61,7 +65,8 @@ public:
     /// Queues `request`; its call-back runs later on the main thread, exactly once.
     void send(const HttpRequest& request);
 
-    /// Requests queued or running.
+    /// Requests sent whose call-back has not run yet (queued, running, or done and waiting
+    /// for the main thread).
     size_t pendingCount() const;
 
     HttpClient(const HttpClient&) = delete;

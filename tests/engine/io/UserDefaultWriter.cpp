@@ -14,7 +14,13 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils::getInstance()->setWritablePath(argv[1]);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    for (int value = store->getIntegerForKey("counter", 0) + 1;; ++value) {
+    // An earlier writer may have been killed between its two sets; bring the text in step
+    // first, so the store always holds the text of the counter or of the one before.
+    int counter = store->getIntegerForKey("counter", 0);
+    if (counter > 0 && store->getStringForKey("text") != writerTextFor(counter)) {
+        store->setStringForKey("text", writerTextFor(counter));
+    }
+    for (int value = counter + 1;; ++value) {
         store->setIntegerForKey("counter", value);
         store->setStringForKey("text", writerTextFor(value));
         std::string line = std::to_string(value) + "\n";
