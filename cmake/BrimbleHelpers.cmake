@@ -15,12 +15,24 @@ function(brimble_add_test name)
   brimble_warnings(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # An empty LABELS value would vanish from the list and swallow the next key, so the
+  # labels go in only when there are some.
+  set(_properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND _properties LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-               LABELS "${T_LABELS}"
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRIMBLE_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+    PROPERTIES ${_properties})
+  # gtest_discover_tests passes a property value of several variables on as separate
+  # words, so ENVIRONMENT would keep only the first. Set it after discovery instead, from
+  # the list of test names the discovery script leaves behind.
+  set(_environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRIMBLE_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+  set(_env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${_env_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${_environment}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env_file})
 endfunction()
 
 # brimble_add_bench(NAME SOURCES ... LIBS ...)

@@ -13,6 +13,8 @@ struct RunSettings {
     /// Called before each frame with the frame's number (0 first): a script player queues
     /// input on the View here, or sends the app to the background and back.
     std::function<void(unsigned int frame)> beforeFrame;
+    /// Called once after the last frame, before the Director ends (screenshots, summaries).
+    std::function<void()> afterLastFrame;
 };
 
 /// The application base: the engine calls its hooks, the game derives from it. One per

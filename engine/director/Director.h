@@ -16,6 +16,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TransitionScene;
 class View;
 
 /// The frame loop and the running scene. One per process (getInstance()).
@@ -36,6 +37,8 @@ public:
     static constexpr float FIXED_FRAME_STEP = 1.0f / 60.0f;
 
     static Director* getInstance();
+    /// The Director if one exists, without making one (destructors use this).
+    static Director* getInstanceIfAlive();
     /// Ends the running scene and frees the Director (tests, process exit). The next
     /// getInstance() starts a fresh one.
     static void destroyInstance();
@@ -105,9 +108,10 @@ public:
     /// Ends the running scene, stops the loop and drops the view (the host's exit path).
     void end();
 
-    /// Called by a transition when it has run its time: makes its incoming scene the
-    /// running scene without entering it again.
-    void finishTransition(Scene* incoming);
+    /// Called by a transition when it has run its time. At the start of the next frame its
+    /// incoming scene becomes the running scene (without entering again) and the old one
+    /// exits.
+    void transitionDidFinish(TransitionScene* transition);
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -117,6 +121,7 @@ private:
     ~Director();
 
     void applyPendingScene();
+    void endTransition(TransitionScene* transition);
     void drawScene();
 
     View* m_view = nullptr;
@@ -133,6 +138,8 @@ private:
     bool m_animating = true;
     bool m_drawingEnabled = true;
     bool m_inFrame = false;
+    bool m_resumeWithoutJump = false;
+    TransitionScene* m_finishedTransition = nullptr;
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
+
+class ActionManager;
 
 /// Timed call-backs, stepped once a frame on the main thread by the Director.
 ///
@@ -60,6 +62,9 @@ public:
     void setTimeScale(float scale) { m_timeScale = scale; }
     float getTimeScale() const { return m_timeScale; }
 
+    /// The action manager stepped by update() (the Director sets its own).
+    void setActionManager(ActionManager* actionManager) { m_actionManager = actionManager; }
+
     /// Runs one frame of `dt` seconds (see the class comment). The Director calls it.
     void update(float dt);
 
@@ -74,7 +79,6 @@ private:
         unsigned int repeat = 0;
         unsigned int timesRun = 0;
         bool useDelay = false;
-        bool paused = false;
         bool removed = false;
         unsigned long long addedInPass = 0;
     };
@@ -84,7 +88,8 @@ private:
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<Timer>> m_updates;
-    std::unordered_map<const void*, bool> m_pausedTargets;
+    std::unordered_set<const void*> m_pausedTargets;
+    ActionManager* m_actionManager = nullptr;
     unsigned long long m_pass = 0;
     bool m_updating = false;
     float m_timeScale = 1.0f;

@@ -19,9 +19,12 @@ public:
     /// Progress from 0 (old scene only) to 1 (new scene only).
     float getProgress() const;
 
+    /// The scene being replaced (retained); the Director sets it when the transition starts.
+    void setOutScene(Scene* scene);
+
     void onEnter() override;
     void onExit() override;
-    void cleanup() override;
+    void update(float dt) override;
 
 protected:
     TransitionScene() = default;

@@ -47,9 +47,10 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
 
 private:
-    struct Registration;
     std::vector<EventListener*> listenersInOrder(int type) const;
+    void unregister(EventListener* listener);
     void purgeRemoved();
+    void dropTouches();
 
     std::vector<EventListener*> m_listeners;
     std::map<int, Touch*> m_touches;

@@ -11,7 +11,7 @@ namespace engine {
 /// node's coordinates and follows it.
 class ClippingNode : public Node {
 public:
-    /// A clipping node without a stencil (which draws nothing until one is set).
+    /// A clipping node without a stencil (it draws its children unclipped until one is set).
     static ClippingNode* create();
     /// A clipping node clipped by `stencil` (retained).
     static ClippingNode* create(Node* stencil);
@@ -36,6 +36,8 @@ protected:
     ClippingNode() = default;
 
 private:
+    void visitMasked(Renderer& renderer, const AffineTransform& transform);
+
     Node* m_stencil = nullptr;
     float m_alphaThreshold = 1.0f;
     bool m_inverted = false;

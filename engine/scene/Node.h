@@ -63,7 +63,7 @@ public:
     /// The first child named `name`, or null.
     Node* getChildByName(const std::string& name) const;
     /// Children in drawing order (z-order, then order of adding).
-    const std::vector<Node*>& getChildren() const;
+    const std::vector<Node*>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
 
@@ -202,7 +202,7 @@ public:
     /// The per-frame hook of scheduleUpdate(); `dt` in seconds.
     virtual void update(float dt);
 
-    /// Pauses this node's actions, call-backs and listeners (not its children's).
+    /// Pauses this node's actions and scheduled call-backs (not its children's).
     virtual void pause();
     /// Undoes pause().
     virtual void resume();
@@ -223,21 +223,18 @@ public:
 protected:
     Node();
 
-    /// Called after the displayed colour or opacity of this node may have changed.
+    /// Called after the colour or opacity of this node changed.
     virtual void updateDisplayedColor();
-
-    /// Sorted children; sorting is lazy, so adding many children stays cheap.
-    void sortChildrenIfNeeded() const;
+    /// Draws the children below z-order 0, then this node, then the rest.
+    void visitChildren(Renderer& renderer, const AffineTransform& transform);
 
 private:
-    void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, bool cleanup);
+    void insertChild(Node* child);
+    ScheduleCallback keepAlive(const ScheduleCallback& callback);
 
     Node* m_parent = nullptr;
-    mutable std::vector<Node*> m_children;
-    mutable bool m_childrenDirty = false;
+    std::vector<Node*> m_children;
     unsigned int m_orderOfArrival = 0;
-    unsigned int m_nextOrderOfArrival = 0;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

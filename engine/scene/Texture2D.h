@@ -34,8 +34,11 @@ public:
 
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
-    /// Size in design points: pixels / content scale factor at the time of the call.
+    /// Size in design points: pixels / content scale factor at the time of the call, or
+    /// the size given to setContentSizeInPoints().
     Size getContentSize() const;
+    /// Fixes the size in points (render targets measure by the view's scale instead).
+    void setContentSizeInPoints(const Size& size) { m_pointSize = size; }
     /// The full path this texture was loaded from (empty if none).
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& path) { m_path = path; }
@@ -55,6 +58,8 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_textureOwner = nullptr;
+    unsigned int m_ownerGeneration = 0;
+    Size m_pointSize;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
     bool m_antiAlias = true;

@@ -36,6 +36,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
+    /// A number unique to this renderer's life (an address can be reused by a later one).
+    unsigned int getGeneration() const { return m_generation; }
+    /// True while `renderer` is the live renderer of generation `generation`.
+    static bool isAlive(SDL_Renderer* renderer, unsigned int generation);
+    /// The generation of live `renderer`, or 0.
+    static unsigned int generationOf(SDL_Renderer* renderer);
 
     /// Makes `target` the bottom target (the frame); clears the target stack.
     void setFrameTarget(const Target& target);
@@ -87,6 +93,7 @@ private:
     void applyClip();
 
     SDL_Renderer* m_renderer = nullptr;
+    unsigned int m_generation = 0;
     std::vector<Target> m_targets;
     std::vector<std::vector<Clip>> m_clips;
     unsigned int m_drawCount = 0;

@@ -3,6 +3,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/support/LogCapture.h"
 #include "engine/io/support/LoopbackHttpServer.h"
+#include "engine/io/support/LoopbackTlsServer.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,17 @@ TEST_F(HttpClientTest, FailuresAreReportedCleanly) {
         expectedRequests += c.reachesServer ? 1 : 0;
     }
     EXPECT_EQ(m_server.requestCount(), expectedRequests + 5) << "the loop is followed five times";
+}
+
+TEST_F(HttpClientTest, HttpsRefusesACertificateNobodyVouchesFor) {
+    testsupport::LoopbackTlsServer server;
+    ASSERT_TRUE(server.isReady());
+    auto outcome = get(server.url());
+    ASSERT_TRUE(runUntilDone());
+    EXPECT_GE(server.connectionCount(), 1) << "the handshake was tried";
+    EXPECT_FALSE(outcome->succeed);
+    EXPECT_EQ(outcome->body, "");
+    EXPECT_NE(outcome->error.find("certificate"), std::string::npos) << outcome->error;
 }
 
 TEST_F(HttpClientTest, DestroyCancelsRequestsInFlightWithoutCallingBack) {

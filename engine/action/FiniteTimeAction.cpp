@@ -1,0 +1,17 @@
+#include "engine/action/FiniteTimeAction.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    log("FiniteTimeAction::reverse: this action has no reverse");
+    return nullptr;
+}
+
+FiniteTimeAction* FiniteTimeAction::clone() const {
+    log("FiniteTimeAction::clone: this action cannot be copied");
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/action/MoveTo.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    auto* action = new MoveTo();
+    action->initWithDuration(duration, position);
+    action->autorelease();
+    return action;
+}
+
+bool MoveTo::initWithDuration(float duration, const Vec2& position) {
+    MoveBy::initWithDuration(duration, Vec2::ZERO);
+    m_endPosition = position;
+    return true;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    m_delta = m_endPosition - m_startPosition;
+}
+
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(getDuration(), m_endPosition);
+}
+
+MoveTo* MoveTo::reverse() const {
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/action/Sequence.h"
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+
+#include <cstdarg>
+
+namespace engine {
+
+Sequence* Sequence::create(FiniteTimeAction* action, ...) {
+    std::vector<FiniteTimeAction*> actions;
+    va_list args;
+    va_start(args, action);
+    for (FiniteTimeAction* next = action; next != nullptr; next = va_arg(args, FiniteTimeAction*)) {
+        actions.push_back(next);
+    }
+    va_end(args);
+    return create(actions);
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* sequence = new Sequence();
+    if (!sequence->initWithActions(actions)) {
+        delete sequence;
+        return nullptr;
+    }
+    sequence->autorelease();
+    return sequence;
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* action : m_actions) {
+        action->release();
+    }
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty()) {
+        log("Sequence::create: no actions");
+        return false;
+    }
+    float total = 0.0f;
+    for (FiniteTimeAction* action : actions) {
+        if (action == nullptr) {
+            log("Sequence::create: a null action in the list");
+            return false;
+        }
+    }
+    for (FiniteTimeAction* action : actions) {
+        action->retain();
+        m_actions.push_back(action);
+        total += action->getDuration();
+        m_ends.push_back(total);
+    }
+    ActionInterval::initWithDuration(total);
+    return true;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_current = 0;
+    m_currentStarted = false;
+}
+
+void Sequence::stop() {
+    if (m_currentStarted && m_current < m_actions.size()) {
+        m_currentStarted = false;
+        m_actions[m_current]->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    Node* target = getTarget();
+    if (target == nullptr) {
+        return;
+    }
+    const unsigned int run = getRunId();
+    const float elapsed = t * getDuration();
+    // A part may stop us (a call-back that stops all actions of the target), restart us,
+    // or drop the last reference to us: hold one and re-check after every call out.
+    retain();
+    while (m_current < m_actions.size()) {
+        FiniteTimeAction* part = m_actions[m_current];
+        if (!m_currentStarted) {
+            m_currentStarted = true;
+            part->startWithTarget(target);
+        }
+        const float start = m_current == 0 ? 0.0f : m_ends[m_current - 1];
+        const float end = m_ends[m_current];
+        const bool finishes = t >= 1.0f || elapsed >= end;
+        const float local = finishes || end <= start ? 1.0f : (elapsed - start) / (end - start);
+        part->update(local);
+        if (!isRunningSince(run) || !finishes) {
+            break;
+        }
+        // A part that took the node off the stage without clean-up paused it: the rest
+        // waits until it is back (the finished part is not run twice; see CallFunc).
+        if (Director::getInstance()->getActionManager()->isTargetPaused(target)) {
+            break;
+        }
+        m_currentStarted = false;
+        ++m_current;
+        part->stop();
+    }
+    release();
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* action : m_actions) {
+        FiniteTimeAction* copy = action->clone();
+        if (copy == nullptr) {
+            return nullptr;
+        }
+        copies.push_back(copy);
+    }
+    return create(copies);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        FiniteTimeAction* back = (*it)->reverse();
+        if (back == nullptr) {
+            return nullptr;
+        }
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+}  // namespace engine

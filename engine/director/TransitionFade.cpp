@@ -1,0 +1,87 @@
+#include "engine/director/TransitionFade.h"
+
+#include "engine/scene/Texture2D.h"
+#include "engine/sdl/Renderer.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A target texture the size of the current target, made again when that size changes.
+Texture2D* ensureTarget(Texture2D* texture, Renderer& renderer, int width, int height) {
+    if (texture != nullptr && texture->getPixelsWide() == width &&
+        texture->getPixelsHigh() == height &&
+        texture->getSdlTexture(renderer.getSdlRenderer()) != nullptr) {
+        return texture;
+    }
+    if (texture != nullptr) {
+        texture->release();
+    }
+    auto* fresh = new Texture2D();
+    if (!fresh->initWithRenderTarget(renderer.createTargetTexture(width, height), width, height)) {
+        fresh->release();
+        return nullptr;
+    }
+    return fresh;
+}
+
+}  // namespace
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene) {
+    auto* transition = new TransitionFade();
+    if (!transition->initWithDuration(duration, scene)) {
+        delete transition;
+        return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+}
+
+TransitionFade::~TransitionFade() {
+    if (m_outTexture != nullptr) {
+        m_outTexture->release();
+    }
+    if (m_inTexture != nullptr) {
+        m_inTexture->release();
+    }
+}
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    const Renderer::Target frame = renderer.getTarget();
+    const int width = frame.pixelsWide;
+    const int height = frame.pixelsHigh;
+    m_outTexture = ensureTarget(m_outTexture, renderer, width, height);
+    m_inTexture = ensureTarget(m_inTexture, renderer, width, height);
+    if (m_outTexture == nullptr || m_inTexture == nullptr) {
+        // No offscreen targets: show the incoming scene as it is.
+        if (m_inScene != nullptr) {
+            m_inScene->visit(renderer, parentTransform);
+        }
+        return;
+    }
+    SDL_Renderer* sdl = renderer.getSdlRenderer();
+    Renderer::Target target = frame;
+    target.texture = m_outTexture->getSdlTexture(sdl);
+    renderer.pushTarget(target);
+    renderer.clear(Color4B::BLACK);
+    if (m_outScene != nullptr) {
+        m_outScene->visit(renderer, parentTransform);
+    }
+    renderer.popTarget();
+    target.texture = m_inTexture->getSdlTexture(sdl);
+    renderer.pushTarget(target);
+    renderer.clear(Color4B::BLACK);
+    m_inScene->visit(renderer, parentTransform);
+    renderer.popTarget();
+
+    const Rect pixels(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    const Rect world(frame.originX, frame.originY, width / frame.scaleX, height / frame.scaleY);
+    const auto alpha = static_cast<uint8_t>(std::lround(getProgress() * 255.0f));
+    renderer.drawSdlTexture(m_outTexture->getSdlTexture(sdl), pixels, world,
+                            AffineTransform::IDENTITY, Color4B::WHITE);
+    renderer.drawSdlTexture(m_inTexture->getSdlTexture(sdl), pixels, world,
+                            AffineTransform::IDENTITY, Color4B(255, 255, 255, alpha));
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/director/View.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Device.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+ViewSettings& defaultSettings() {
+    static ViewSettings settings;
+    return settings;
+}
+
+GLContextAttrs& contextAttrs() {
+    static GLContextAttrs attrs;
+    return attrs;
+}
+
+// ceil() that forgives float noise: 2340 / (1080 / 768) must give 1664, not 1665.
+float ceilTolerant(double value) {
+    return static_cast<float>(std::ceil(value - 1e-4));
+}
+
+}  // namespace
+
+View* View::create(const std::string& viewName) {
+    return createWithSettings(viewName, defaultSettings());
+}
+
+View* View::createWithSettings(const std::string& viewName, const ViewSettings& settings) {
+    auto* view = new View();
+    if (!view->init(viewName, settings)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+void View::setDefaultSettings(const ViewSettings& settings) {
+    defaultSettings() = settings;
+}
+
+const ViewSettings& View::getDefaultSettings() {
+    return defaultSettings();
+}
+
+void View::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+
+GLContextAttrs View::getGLContextAttrs() {
+    return contextAttrs();
+}
+
+View::~View() = default;
+
+bool View::init(const std::string& viewName, const ViewSettings& settings) {
+    m_viewName = viewName;
+    m_settings = settings;
+    m_window = Window::open(settings);
+    if (m_window == nullptr) {
+        log("View \"%s\": no drawing surface", viewName.c_str());
+        return false;
+    }
+    Device::setHeadless(settings.headless);
+    m_frameSize = Size(std::round(settings.frameSize.width), std::round(settings.frameSize.height));
+    m_designSize = m_frameSize;
+    m_policy = ResolutionPolicy::ExactFit;
+    updateDesignResolution();
+    return true;
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (!(width > 0.0f) || !(height > 0.0f)) {
+        log("View::setDesignResolutionSize: %gx%g is not a size; keeping %gx%g", width, height,
+            m_designSize.width, m_designSize.height);
+        return;
+    }
+    m_designSize = Size(width, height);
+    m_policy = policy;
+    updateDesignResolution();
+}
+
+void View::updateDesignResolution() {
+    const double frameW = m_frameSize.width;
+    const double frameH = m_frameSize.height;
+    switch (m_policy) {
+    case ResolutionPolicy::FixedWidth: {
+        const double scale = frameW / m_designSize.width;
+        m_scaleX = m_scaleY = static_cast<float>(scale);
+        m_designSize.height = ceilTolerant(frameH / scale);
+        break;
+    }
+    case ResolutionPolicy::FixedHeight: {
+        const double scale = frameH / m_designSize.height;
+        m_scaleX = m_scaleY = static_cast<float>(scale);
+        m_designSize.width = ceilTolerant(frameW / scale);
+        break;
+    }
+    case ResolutionPolicy::ExactFit:
+        m_scaleX = static_cast<float>(frameW / m_designSize.width);
+        m_scaleY = static_cast<float>(frameH / m_designSize.height);
+        break;
+    }
+    m_visibleSize = m_designSize;
+    m_visibleOrigin = Vec2::ZERO;
+}
+
+Vec2 View::convertToDesign(const Vec2& pixel) const {
+    return {pixel.x / m_scaleX + m_visibleOrigin.x,
+            (m_frameSize.height - pixel.y) / m_scaleY + m_visibleOrigin.y};
+}
+
+Vec2 View::convertToPixels(const Vec2& point) const {
+    return {(point.x - m_visibleOrigin.x) * m_scaleX,
+            m_frameSize.height - (point.y - m_visibleOrigin.y) * m_scaleY};
+}
+
+void View::queueInput(const InputEvent& event) {
+    m_input.push_back(event);
+}
+
+void View::queueTouch(InputEvent::Kind phase, int touchId, float pixelX, float pixelY) {
+    InputEvent event;
+    event.kind = phase;
+    event.touchId = touchId;
+    event.x = pixelX;
+    event.y = pixelY;
+    m_input.push_back(event);
+}
+
+void View::queueKey(KeyCode key, bool pressed) {
+    InputEvent event;
+    event.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
+    event.key = key;
+    m_input.push_back(event);
+}
+
+void View::dispatchQueuedInput(EventDispatcher& dispatcher) {
+    // Every event in order, so a press and a release within one frame are still a tap.
+    // Handlers may queue more input; that waits for the next frame.
+    std::vector<InputEvent> events;
+    events.swap(m_input);
+    retain();
+    for (const InputEvent& event : events) {
+        switch (event.kind) {
+        case InputEvent::Kind::KeyPressed:
+            dispatcher.dispatchKey(event.key, true);
+            break;
+        case InputEvent::Kind::KeyReleased:
+            dispatcher.dispatchKey(event.key, false);
+            break;
+        default: {
+            const Vec2 point = convertToDesign(Vec2(event.x, event.y));
+            dispatcher.dispatchTouch(event.kind, event.touchId, point.x, point.y, event.x, event.y);
+            break;
+        }
+        }
+    }
+    release();
+}
+
+void View::clearQueuedInput() {
+    m_input.clear();
+}
+
+View::HostEvents View::pollEvents() {
+    if (m_window == nullptr) {
+        return {};
+    }
+    return m_window->pollEvents(*this);
+}
+
+void View::setFullscreen(bool fullscreen) {
+    if (m_window != nullptr) {
+        m_window->setFullscreen(fullscreen);
+    }
+}
+
+bool View::isFullscreen() const {
+    return m_window != nullptr && m_window->isFullscreen();
+}
+
+Renderer* View::getRenderer() const {
+    return m_window == nullptr ? nullptr : &m_window->getRenderer();
+}
+
+void View::beginFrame() {
+    if (m_window != nullptr) {
+        m_window->beginFrame(m_scaleX, m_scaleY, m_visibleOrigin.x, m_visibleOrigin.y);
+    }
+}
+
+void View::endFrame() {
+    if (m_window != nullptr) {
+        m_window->endFrame();
+    }
+}
+
+bool View::readFramePixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    return m_window != nullptr && m_window->readFrame(rgba, width, height);
+}
+
+bool View::saveFrameToPng(const std::string& path) const {
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    if (!readFramePixels(pixels, width, height)) {
+        log("View: no frame to save to %s", path.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) {
+        log("View: cannot write %s: %s", path.c_str(), IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void View::end() {
+    m_window.reset();
+}
+
+}  // namespace engine

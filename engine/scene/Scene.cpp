@@ -1,0 +1,26 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    auto* node = new Scene();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Scene::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ZERO);
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+}  // namespace engine

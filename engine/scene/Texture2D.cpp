@@ -1,0 +1,142 @@
+#include "engine/scene/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/io/Image.h"
+#include "engine/sdl/Renderer.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    releaseSdlTexture();
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+}
+
+void Texture2D::releaseSdlTexture() {
+    // A texture belongs to its renderer; once that renderer is gone SDL has freed it.
+    if (m_texture != nullptr && Renderer::isAlive(m_textureOwner, m_ownerGeneration)) {
+        SDL_DestroyTexture(m_texture);
+    }
+    m_texture = nullptr;
+    m_textureOwner = nullptr;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (image == nullptr || image->getSurface() == nullptr) {
+        log("Texture2D::initWithImage: empty image");
+        return false;
+    }
+    return initWithSurface(image->getSurface());
+}
+
+bool Texture2D::initWithSurface(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (copy == nullptr) {
+        log("Texture2D: cannot convert pixels: %s", SDL_GetError());
+        return false;
+    }
+    releaseSdlTexture();
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    m_surface = copy;
+    m_pixelsWide = copy->w;
+    m_pixelsHigh = copy->h;
+    m_renderTarget = false;
+    return true;
+}
+
+bool Texture2D::initWithData(const unsigned char* rgba, int pixelsWide, int pixelsHigh) {
+    if (rgba == nullptr || pixelsWide <= 0 || pixelsHigh <= 0) {
+        return false;
+    }
+    SDL_Surface* wrapper = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(rgba), pixelsWide, pixelsHigh, 32, pixelsWide * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (wrapper == nullptr) {
+        return false;
+    }
+    const bool ok = initWithSurface(wrapper);
+    SDL_FreeSurface(wrapper);
+    return ok;
+}
+
+bool Texture2D::initWithRenderTarget(SDL_Texture* texture, int pixelsWide, int pixelsHigh) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (texture == nullptr || renderer == nullptr) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return false;
+    }
+    releaseSdlTexture();
+    m_texture = texture;
+    m_textureOwner = renderer->getSdlRenderer();
+    m_ownerGeneration = renderer->getGeneration();
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_renderTarget = true;
+    return true;
+}
+
+Size Texture2D::getContentSize() const {
+    if (m_pointSize.width > 0.0f && m_pointSize.height > 0.0f) {
+        return m_pointSize;
+    }
+    float factor = 1.0f;
+    if (Director* director = Director::getInstanceIfAlive()) {
+        factor = director->getContentScaleFactor();
+    }
+    return {m_pixelsWide / factor, m_pixelsHigh / factor};
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_antiAlias = true;
+    if (m_texture != nullptr) {
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+    }
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_antiAlias = false;
+    if (m_texture != nullptr) {
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    }
+}
+
+SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer) {
+    if (m_texture != nullptr && m_textureOwner == renderer &&
+        Renderer::isAlive(m_textureOwner, m_ownerGeneration)) {
+        return m_texture;
+    }
+    if (m_renderTarget) {
+        // The pixels lived only in the old renderer.
+        m_texture = nullptr;
+        return nullptr;
+    }
+    releaseSdlTexture();
+    if (m_surface == nullptr || renderer == nullptr) {
+        return nullptr;
+    }
+    m_texture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    if (m_texture == nullptr) {
+        log("Texture2D: cannot upload %s: %s", m_path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    m_textureOwner = renderer;
+    m_ownerGeneration = Renderer::generationOf(renderer);
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(m_texture, m_antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return m_texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+#include "engine/sdl/Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Texture2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::unordered_map<SDL_Renderer*, unsigned int>& liveRenderers() {
+    static std::unordered_map<SDL_Renderer*, unsigned int> renderers;
+    return renderers;
+}
+
+unsigned int nextGeneration() {
+    static unsigned int generation = 0;
+    return ++generation;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_generation(nextGeneration()) {
+    liveRenderers()[renderer] = m_generation;
+    m_targets.push_back(Target{});
+    m_clips.emplace_back();
+}
+
+Renderer::~Renderer() {
+    auto it = liveRenderers().find(m_renderer);
+    if (it != liveRenderers().end() && it->second == m_generation) {
+        liveRenderers().erase(it);
+    }
+}
+
+bool Renderer::isAlive(SDL_Renderer* renderer, unsigned int generation) {
+    auto it = liveRenderers().find(renderer);
+    return it != liveRenderers().end() && it->second == generation;
+}
+
+unsigned int Renderer::generationOf(SDL_Renderer* renderer) {
+    auto it = liveRenderers().find(renderer);
+    return it == liveRenderers().end() ? 0 : it->second;
+}
+
+void Renderer::setFrameTarget(const Target& target) {
+    m_targets.assign(1, target);
+    m_clips.assign(1, {});
+    applyTarget();
+}
+
+void Renderer::pushTarget(const Target& target) {
+    m_targets.push_back(target);
+    m_clips.emplace_back();
+    applyTarget();
+}
+
+void Renderer::popTarget() {
+    assert(m_targets.size() > 1 && "popTarget without a matching pushTarget");
+    if (m_targets.size() <= 1) {
+        return;
+    }
+    m_targets.pop_back();
+    m_clips.pop_back();
+    applyTarget();
+}
+
+const Renderer::Target& Renderer::getTarget() const {
+    return m_targets.back();
+}
+
+void Renderer::applyTarget() {
+    SDL_SetRenderTarget(m_renderer, m_targets.back().texture);
+    // Switching targets resets SDL's clip; put ours back.
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    const std::vector<Clip>& clips = m_clips.back();
+    if (clips.empty() || !clips.back().enabled) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const Clip& clip = clips.back();
+    const SDL_Rect rect{clip.x, clip.y, std::max(0, clip.w), std::max(0, clip.h)};
+    SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+SDL_Texture* Renderer::createTargetTexture(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
+    if (texture == nullptr) {
+        log("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+void Renderer::clear(const Color4B& color) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(m_renderer);
+    applyClip();
+}
+
+void Renderer::worldToPixel(float x, float y, float& px, float& py) const {
+    const Target& target = m_targets.back();
+    px = (x - target.originX) * target.scaleX;
+    py = static_cast<float>(target.pixelsHigh) - (y - target.originY) * target.scaleY;
+}
+
+namespace {
+
+// The pixel rectangle (top-left origin) covered by `local` under `transform`, and whether
+// the transform mirrors it on either axis.
+struct Placement {
+    SDL_FRect rect{};
+    bool mirrorX = false;
+    bool mirrorY = false;
+};
+
+Placement place(const Renderer& renderer, const Rect& local, const AffineTransform& transform) {
+    Placement placement;
+    const Vec2 a = transform.apply(local.origin);
+    const Vec2 b = transform.apply(Vec2(local.getMaxX(), local.getMaxY()));
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float bx = 0.0f;
+    float by = 0.0f;
+    renderer.worldToPixel(a.x, a.y, ax, ay);
+    renderer.worldToPixel(b.x, b.y, bx, by);
+    placement.rect.x = std::min(ax, bx);
+    placement.rect.y = std::min(ay, by);
+    placement.rect.w = std::fabs(bx - ax);
+    placement.rect.h = std::fabs(by - ay);
+    placement.mirrorX = transform.scaleX < 0.0f;
+    placement.mirrorY = transform.scaleY < 0.0f;
+    return placement;
+}
+
+}  // namespace
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const Rect& localRect,
+                           const AffineTransform& transform, const Color4B& tint, bool flipX,
+                           bool flipY) {
+    if (texture == nullptr) {
+        return;
+    }
+    drawSdlTexture(texture->getSdlTexture(m_renderer), sourcePixels, localRect, transform, tint,
+                   flipX, flipY);
+}
+
+void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
+                              const Rect& localRect, const AffineTransform& transform,
+                              const Color4B& tint, bool flipX, bool flipY) {
+    if (texture == nullptr || tint.a == 0) {
+        return;
+    }
+    const Placement placement = place(*this, localRect, transform);
+    if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
+        return;
+    }
+    const SDL_Rect source{static_cast<int>(std::lround(sourcePixels.origin.x)),
+                          static_cast<int>(std::lround(sourcePixels.origin.y)),
+                          static_cast<int>(std::lround(sourcePixels.size.width)),
+                          static_cast<int>(std::lround(sourcePixels.size.height))};
+    int flip = SDL_FLIP_NONE;
+    if (flipX != placement.mirrorX) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (flipY != placement.mirrorY) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(m_renderer, texture, &source, &placement.rect, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    ++m_drawCount;
+}
+
+void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
+                        const Color4B& color) {
+    if (color.a == 0) {
+        return;
+    }
+    const Placement placement = place(*this, localRect, transform);
+    if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(m_renderer, &placement.rect);
+    ++m_drawCount;
+}
+
+void Renderer::pushClipRect(const Rect& worldRect) {
+    const Placement placement = place(*this, worldRect, AffineTransform::IDENTITY);
+    Clip clip;
+    clip.enabled = true;
+    clip.x = static_cast<int>(std::floor(placement.rect.x));
+    clip.y = static_cast<int>(std::floor(placement.rect.y));
+    clip.w = static_cast<int>(std::ceil(placement.rect.x + placement.rect.w)) - clip.x;
+    clip.h = static_cast<int>(std::ceil(placement.rect.y + placement.rect.h)) - clip.y;
+    std::vector<Clip>& clips = m_clips.back();
+    if (!clips.empty() && clips.back().enabled) {
+        const Clip& outer = clips.back();
+        const int left = std::max(clip.x, outer.x);
+        const int top = std::max(clip.y, outer.y);
+        const int right = std::min(clip.x + clip.w, outer.x + outer.w);
+        const int bottom = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip.x = left;
+        clip.y = top;
+        clip.w = std::max(0, right - left);
+        clip.h = std::max(0, bottom - top);
+    }
+    clips.push_back(clip);
+    applyClip();
+}
+
+void Renderer::popClipRect() {
+    std::vector<Clip>& clips = m_clips.back();
+    assert(!clips.empty() && "popClipRect without a matching pushClipRect");
+    if (!clips.empty()) {
+        clips.pop_back();
+    }
+    applyClip();
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    const Target& target = m_targets.back();
+    int w = target.pixelsWide;
+    int h = target.pixelsHigh;
+    if (w <= 0 || h <= 0) {
+        if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+            return false;
+        }
+    }
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const int result = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            rgba.data(), w * 4);
+    const_cast<Renderer*>(this)->applyClip();
+    if (result != 0) {
+        log("Renderer: cannot read pixels: %s", SDL_GetError());
+        rgba.clear();
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace engine
