@@ -39,7 +39,8 @@ bool Texture2D::initWithSurface(SDL_Surface* surface) {
     if (surface == nullptr) {
         return false;
     }
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // ARGB8888 is what the renderers draw into, so blits need no conversion.
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (copy == nullptr) {
         log("Texture2D: cannot convert pixels: %s", SDL_GetError());
         return false;

@@ -184,8 +184,14 @@ void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyExF(m_renderer, texture, &source, &placement.rect, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    // The plain copy has the fast paths of the software renderer; the "Ex" one only
+    // when a flip asks for it.
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_renderer, texture, &source, &placement.rect);
+    } else {
+        SDL_RenderCopyExF(m_renderer, texture, &source, &placement.rect, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
     ++m_drawCount;
 }
 
@@ -198,7 +204,8 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
     if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill needs no blending, which in software is most of the cost.
+    SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(m_renderer, &placement.rect);
     ++m_drawCount;

@@ -11,12 +11,9 @@ AdmobHelper* AdmobHelper::getInstance() {
 
 AdmobHelper::AdmobHelper() = default;
 
-AdmobHelper::~AdmobHelper() {
-    // The plug-in may outlive this helper at exit; it must not keep a dangling listener.
-    if (m_ads != nullptr && m_listener && m_ads->getAdsListener() == m_listener.get()) {
-        m_ads->setAdsListener(nullptr);
-    }
-}
+// Only the settings go: at process exit the plug-in framework may already be gone, so the
+// plug-in is not touched here.
+AdmobHelper::~AdmobHelper() = default;
 
 void AdmobHelper::initialize(const std::string& adUnitId) {
     auto listener = std::make_unique<GameAdsListener>();

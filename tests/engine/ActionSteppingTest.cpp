@@ -111,12 +111,15 @@ TEST_F(ActionStepping, ActionsStartedFromAStepBeginTogetherOnEveryTarget) {
     HookedNode* lowerNest = addNode(50.0f, 100.0f);
     HookedNode* egg = addNode(100.0f, 500.0f);
     HookedNode* upperNest = addNode(150.0f, 300.0f);
-    for (HookedNode* nest : {lowerNest, upperNest}) {
-        auto* slide = Sequence::create(MoveBy::create(0.5f, Vec2(100.0f, 0.0f)),
-                                       MoveBy::create(0.5f, Vec2(-100.0f, 0.0f)), nullptr);
-        nest->runAction(RepeatForever::create(slide));
-    }
+    auto slide = [] {
+        return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(100.0f, 0.0f)),
+                                                      MoveBy::create(0.5f, Vec2(-100.0f, 0.0f)),
+                                                      nullptr));
+    };
+    // Stepping order: the lower nest, the egg, the upper nest.
+    lowerNest->runAction(slide());
     egg->runAction(MoveTo::create(2.0f, Vec2(100.0f, 0.0f)));
+    upperNest->runAction(slide());
     float lowerAtLanding = 0.0f;
     float upperAtLanding = 0.0f;
     int landings = 0;

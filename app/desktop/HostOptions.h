@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The desktop host's command line. A contract that tests and scripts rely on:
+/// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
+/// --screenshot FILE, --summary, --help, --version (each also as --option=VALUE).
+class HostOptions {
+public:
+    /// Headless runs without --frames stop after this many frames.
+    static constexpr unsigned int kDefaultHeadlessFrames = 600;
+
+    /// Parses `arguments` (without the program name). False, with getError() set, on an
+    /// unknown option, a missing or malformed value, or a stray argument.
+    [[nodiscard]] bool parse(const std::vector<std::string>& arguments);
+
+    const std::string& getError() const { return m_error; }
+
+    /// The one usage line.
+    static std::string usage();
+    /// Every option, one line each.
+    static std::string help();
+
+    int frameWidth = 720;
+    int frameHeight = 1280;
+    bool headless = false;
+    /// 0: no limit (windowed) or kDefaultHeadlessFrames (headless).
+    unsigned int frames = 0;
+    std::string dataDirectory;
+    std::string assetDirectory;
+    std::optional<uint64_t> seed;
+    std::string screenshotPath;
+    bool summary = false;
+    bool showHelp = false;
+    bool showVersion = false;
+
+private:
+    std::string m_error;
+};

@@ -1,0 +1,94 @@
+#include "HostSummary.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/HostHooks.h"
+#include "engine/director/View.h"
+#include "engine/io/FileUtils.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using Allocator = rapidjson::Document::AllocatorType;
+
+// Whole numbers as integers (sizes in pixels and points usually are), others as they are.
+rapidjson::Value number(float x) {
+    if (std::floor(x) == x && std::fabs(x) < 1e9f) {
+        return rapidjson::Value(static_cast<int64_t>(x));
+    }
+    return rapidjson::Value(static_cast<double>(x));
+}
+
+rapidjson::Value pair(float a, float b, Allocator& allocator) {
+    rapidjson::Value value(rapidjson::kArrayType);
+    value.PushBack(number(a), allocator).PushBack(number(b), allocator);
+    return value;
+}
+
+void set(rapidjson::Document& document, const char* name, rapidjson::Value value) {
+    Allocator& allocator = document.GetAllocator();
+    if (document.HasMember(name)) {
+        document[name] = value;
+    } else {
+        document.AddMember(rapidjson::Value(name, allocator), value, allocator);
+    }
+}
+
+}  // namespace
+
+std::string buildHostSummary(unsigned int frames) {
+    rapidjson::Document document;
+    document.SetObject();
+    Allocator& allocator = document.GetAllocator();
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getView();
+    const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size::ZERO;
+    const engine::Size design = view != nullptr ? view->getDesignResolutionSize() : engine::Size::ZERO;
+    const engine::Size visible = director->getVisibleSize();
+    set(document, "frame", pair(frame.width, frame.height, allocator));
+    set(document, "design", pair(design.width, design.height, allocator));
+    set(document, "visible", pair(visible.width, visible.height, allocator));
+    set(document, "contentScale", number(director->getContentScaleFactor()));
+
+    // The profile is the search path after "common", when the launch chose one.
+    const std::vector<std::string>& paths = engine::FileUtils::getInstance()->getSearchPaths();
+    rapidjson::Value searchPaths(rapidjson::kArrayType);
+    rapidjson::Value profile(rapidjson::kNullType);
+    for (const std::string& path : paths) {
+        searchPaths.PushBack(rapidjson::Value(path.c_str(), allocator), allocator);
+        if (path != "common" && profile.IsNull()) {
+            profile.SetString(path.c_str(), allocator);
+        }
+    }
+    set(document, "profile", std::move(profile));
+    set(document, "searchPaths", std::move(searchPaths));
+    set(document, "frames", rapidjson::Value(frames));
+    for (const char* name : {"scene", "state", "score", "best", "egg"}) {
+        set(document, name, rapidjson::Value(rapidjson::kNullType));
+    }
+
+    if (&engine::describeHostState != nullptr) {
+        const std::string extra = engine::describeHostState();
+        rapidjson::Document members;
+        members.Parse(extra.c_str());
+        if (members.HasParseError() || !members.IsObject()) {
+            engine::log("brimble: the library's state is not a JSON object; left out of the summary");
+        } else {
+            for (auto& member : members.GetObject()) {
+                rapidjson::Value copy(member.value, allocator);
+                set(document, member.name.GetString(), std::move(copy));
+            }
+        }
+    }
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return buffer.GetString();
+}

@@ -1,0 +1,162 @@
+// The desktop host: parses the options, checks the folders, prepares the engine's files
+// and view settings, then runs the library's application (or an empty scene).
+
+#include "EmptyApplication.h"
+#include "HostOptions.h"
+#include "HostSummary.h"
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/HostHooks.h"
+#include "engine/director/View.h"
+#include "engine/io/FileUtils.h"
+#include "platform/Random.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string programDirectory() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+std::string defaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/brimble";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/share/brimble";
+}
+
+// Made if missing, then proved writable by writing and removing a file in it.
+bool prepareDataDirectory(const std::string& directory) {
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (!fs::is_directory(directory, error)) {
+        return false;
+    }
+    const fs::path probe = fs::path(directory) / (".brimble-write-test-" + std::to_string(getpid()));
+    {
+        std::ofstream out(probe, std::ios::binary);
+        if (!out || !(out << "ok") || !out.flush()) {
+            return false;
+        }
+    }
+    fs::remove(probe, error);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!options.parse(arguments)) {
+        std::fprintf(stderr, "brimble: %s\n%s\n", options.getError().c_str(), HostOptions::usage().c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::printf("%s", HostOptions::help().c_str());
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("brimble %s\n", BRIMBLE_VERSION);
+        return 0;
+    }
+
+    std::error_code error;
+    const std::string assets =
+        options.assetDirectory.empty() ? programDirectory() + "/assets" : options.assetDirectory;
+    if (!fs::is_directory(assets, error)) {
+        std::fprintf(stderr, "brimble: asset folder not found: %s\n", assets.c_str());
+        return 1;
+    }
+    const std::string data = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
+    if (!prepareDataDirectory(data)) {
+        std::fprintf(stderr, "brimble: data folder is not writable: %s\n", data.c_str());
+        return 1;
+    }
+
+    if (options.seed) {
+        platform::seedRandom(*options.seed);
+    }
+    if (options.headless) {
+        // No audio device headless, unless the caller asked for one (SDL's disk driver
+        // lets a test hear the music).
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setWritablePath(fs::absolute(data, error).lexically_normal().string() + "/");
+
+    engine::ViewSettings settings;
+    settings.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    settings.headless = options.headless;
+    settings.title = "Brimble";
+    engine::View::setDefaultSettings(settings);
+
+    std::unique_ptr<engine::Application> ownApplication;
+    engine::Application* application = engine::Application::getInstance();
+    if (application == nullptr && &engine::createHostApplication != nullptr) {
+        application = engine::createHostApplication();
+    }
+    if (application == nullptr) {
+        ownApplication = std::make_unique<EmptyApplication>();
+        application = ownApplication.get();
+    }
+
+    engine::RunSettings run;
+    run.maxFrames = options.frames;
+    unsigned int framesRun = 0;
+    const bool drawEveryFrame = !options.headless;
+    run.beforeFrame = [&](unsigned int frame) {
+        framesRun = frame + 1;
+        // Headless, only the frame a screenshot keeps is worth drawing.
+        if (!drawEveryFrame) {
+            const bool last = options.frames != 0 && frame + 1 == options.frames;
+            engine::Director::getInstance()->setDrawingEnabled(last && !options.screenshotPath.empty());
+        }
+    };
+    bool screenshotFailed = false;
+    std::string summary;
+    run.afterLastFrame = [&]() {
+        if (!options.screenshotPath.empty()) {
+            engine::View* view = engine::Director::getInstance()->getView();
+            screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
+        }
+        if (options.summary) {
+            summary = buildHostSummary(framesRun);
+        }
+    };
+    application->setRunSettings(run);
+    const int status = application->run();
+    if (!summary.empty()) {
+        std::printf("%s\n", summary.c_str());
+        std::fflush(stdout);
+    }
+    if (status != 0) {
+        std::fprintf(stderr, "brimble: the application did not start (see the log above)\n");
+        return 1;
+    }
+    if (screenshotFailed) {
+        std::fprintf(stderr, "brimble: cannot write the screenshot: %s\n", options.screenshotPath.c_str());
+        return 1;
+    }
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+/// Runs the host with `arguments`; standard output and error are kept apart.
+Result runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
+    std::string command = quote(BRIMBLE_HOST_PATH);
+    for (const std::string& argument : arguments) {
+        command += " " + quote(argument);
+    }
+    const std::string errPath = dir.file("stderr.txt");
+    command += " 2>" + quote(errPath);
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, read);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = std::fopen(errPath.c_str(), "rb")) {
+        while ((read = fread(buffer, 1, sizeof buffer, err)) > 0) {
+            result.err.append(buffer, read);
+        }
+        std::fclose(err);
+    }
+    return result;
+}
+
+class DesktopHost : public ::testing::Test {
+protected:
+    std::vector<std::string> withData(std::vector<std::string> arguments) const {
+        arguments.push_back("--data");
+        arguments.push_back(dir.file("data"));
+        arguments.push_back("--assets");
+        arguments.push_back(dir.path());
+        return arguments;
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},        {"--frame"},          {"--frame", "720"},   {"--frame", "0x100"},
+        {"--frame", "-5x9"}, {"--frames", "0"},   {"--frames", "ten"},  {"--seed", "-1"},
+        {"--headless=yes"}, {"stray"},            {"--data", ""},       {"--frame", "99999x10"},
+    };
+    for (const auto& arguments : cases) {
+        const Result result = runHost(arguments, dir);
+        EXPECT_EQ(result.status, 2) << arguments[0];
+        EXPECT_NE(result.err.find("usage: brimble"), std::string::npos) << arguments[0];
+    }
+}
+
+TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
+    const std::string missing = dir.file("no-such-assets");
+    Result result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "brimble: asset folder not found: " + missing + "\n");
+
+    const std::string blocked = dir.write("a-file", "x") + "/data";
+    result = runHost({"--headless", "--assets", dir.path(), "--data", blocked}, dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "brimble: data folder is not writable: " + blocked + "\n");
+}
+
+TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
+    const std::string shot = dir.file("last.png");
+    const Result result =
+        runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12", "--seed", "7", "--screenshot", shot}), dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
+    rapidjson::Document summary;
+    summary.Parse(result.out.c_str());
+    ASSERT_FALSE(summary.HasParseError()) << result.out;
+    EXPECT_EQ(summary["frames"].GetInt(), 12);
+    EXPECT_EQ(summary["frame"][0].GetInt(), 1080);
+    EXPECT_EQ(summary["frame"][1].GetInt(), 2340);
+    for (const char* member : {"design", "visible", "contentScale", "profile", "searchPaths", "scene", "state", "score", "best", "egg"}) {
+        EXPECT_TRUE(summary.HasMember(member)) << member;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data")));
+
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr) << "no PNG at " << shot;
+    EXPECT_EQ(picture->w, 1080);
+    EXPECT_EQ(picture->h, 2340);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
+    const Result help = runHost({"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed", "--screenshot", "--summary", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const Result version = runHost({"--version"}, dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
+}
+
+}  // namespace
