@@ -27,10 +27,6 @@ bool TableView::initWithRows(const engine::Size& viewSize, int numberOfRows,
     initData();
 
     engine::TableView::initWithViewSize(viewSize, container);
-    // TEMPORARY until the engine's scroll view adds its container to itself.
-    if (getContainer() != nullptr && getContainer()->getParent() == nullptr) {
-        engine::Node::addChild(getContainer(), 0, engine::Node::INVALID_TAG);
-    }
     setDataSource(this);
     setDirection(Direction::Vertical);
     setVerticalFillOrder(VerticalFillOrder::TopDown);

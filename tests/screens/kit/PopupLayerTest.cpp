@@ -204,6 +204,8 @@ TEST_F(PopupLayerTest, ASecondCloseDuringTheClosingRemovesItOnce) {
         m_engine->step(30);
         EXPECT_EQ(popup->getParent(), nullptr);
         EXPECT_EQ(popup->removals, 1);
+        EXPECT_EQ(popup->getBackgroundSprite()->getNumberOfRunningActions(), 0u)
+            << "the removal's clean-up stopped the second closing";
     }
 }
 
