@@ -50,6 +50,18 @@ bool isCacheFileName(const std::string& name) {
     return AvatarDownloader::isValidProfileId(name.substr(0, name.size() - suffix.size()));
 }
 
+// An id that was refused is shown in the log with anything unprintable as '?', so that it
+// stays on one line.
+std::string printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
 bool isUsableSide(float pixels) { return std::isfinite(pixels) && pixels >= 1.0f && pixels <= kMaxSidePixels; }
 
 // A new sprite of `image`, or null when no texture can be made of it.
@@ -147,12 +159,12 @@ bool AvatarDownloader::init(const std::string& profileId, float width, float hei
     // of a profile id could leave the writable directory or change the request.
     if (!isValidProfileId(profileId)) {
         engine::log("AvatarDownloader::refused profile id '%s': only letters, digits, '_' and '-'",
-                    profileId.c_str());
+                    printable(profileId).c_str());
         return false;
     }
     if (!isUsableSide(width) || !isUsableSide(height)) {
-        engine::log("AvatarDownloader::refused avatar size %g x %g for %s", width, height,
-                    profileId.c_str());
+        engine::log("AvatarDownloader::refused avatar size %g x %g for %s", static_cast<double>(width),
+                    static_cast<double>(height), profileId.c_str());
         return false;
     }
     m_profileId = profileId;

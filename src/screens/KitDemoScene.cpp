@@ -28,6 +28,8 @@
 namespace {
 
 const char* const kFont = "fonts/CarterOne.ttf";
+// Where the font sits under the resource root when the host has set no search paths.
+const char* const kFontUnderRoot = "common/fonts/CarterOne.ttf";
 constexpr float kAvatarSide = 64.0f;
 constexpr float kRowHeight = 48.0f;
 constexpr int kPopupZOrder = 10;
@@ -128,7 +130,8 @@ DemoArt drawArt() {
 }
 
 engine::Label* makeLabel(const std::string& text, float size) {
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
+    const bool found = !engine::FileUtils::getInstance()->fullPathForFilename(kFont).empty();
+    engine::Label* label = engine::Label::createWithTTF(text, found ? kFont : kFontUnderRoot, size);
     if (label != nullptr) {
         label->enableOutline(engine::Color4B{60, 40, 20, 255}, 1);
     }

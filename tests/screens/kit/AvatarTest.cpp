@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -100,12 +101,13 @@ protected:
         m_engine->step(2);
     }
 
-    // Runs frames until a request has gone out (0.15 s after the node was pointed at it).
-    bool stepUntilRequestSent() {
+    // Runs frames until `node` has made its downloader and sent its request (0.15 s after it
+    // was built). Its completion cannot have run yet: completions run at the start of a frame.
+    bool stepUntilRequestSent(AvatarNode* node) {
         for (int frame = 0; frame < 60; ++frame) {
             m_engine->step();
-            if (engine::HttpClient::getInstance()->pendingCount() > 0) {
-                return true;
+            if (node->getDownloader() != nullptr) {
+                return engine::HttpClient::getInstance()->pendingCount() > 0 || m_server.requestCount() > 0;
             }
         }
         return false;
@@ -246,8 +248,7 @@ TEST_F(AvatarTest, APictureArrivingAfterItsNodeLeftReachesNoNode) {
         fs::remove(m_writable + kCacheFile);
         m_log.clear();
         AvatarNode* node = addNode("1234");
-        ASSERT_TRUE(stepUntilRequestSent());
-        // Completions run on the main thread at the start of a frame, so none has run yet.
+        ASSERT_TRUE(stepUntilRequestSent(node));
         if (keepNode) {
             node->retain();
         }
@@ -272,6 +273,14 @@ TEST_F(AvatarTest, IdsOfOtherCharactersThanAProfileIdCanHoldDownloadNothing) {
         m_log.clear();
         EXPECT_EQ(AvatarDownloader::create(id, 144.0f, 144.0f), nullptr);
         EXPECT_EQ(m_log.countContaining({"AvatarDownloader::refused profile id"}), 1u);
+        for (const std::string& line : m_log.lines()) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "one line per refusal";
+        }
+    }
+    // Sizes that give no picture (or no defined integer) are refused the same way.
+    for (float side : {0.5f, -144.0f, std::nanf(""), 1e9f}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(AvatarDownloader::create("1234", side, 144.0f), nullptr);
     }
     AvatarNode* node = addNode("../../x");
     m_engine->advance(0.5f);
