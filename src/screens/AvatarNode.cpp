@@ -93,17 +93,16 @@ void AvatarNode::update(const std::string& profileId, const std::string& default
     unschedule(kDownloadKey);
 
     setProfileId(profileId);
-    if (!defaultImg.empty()) {
-        setDefaultImg(defaultImg);
-    }
-    engine::Sprite* normal = engine::Sprite::create(m_defaultImg);
-    engine::Sprite* selected = engine::Sprite::create(m_defaultImg);
+    // A new default picture that does not load is not taken: the node keeps the one it has.
+    const std::string picture = defaultImg.empty() ? m_defaultImg : defaultImg;
+    engine::Sprite* normal = engine::Sprite::create(picture);
+    engine::Sprite* selected = engine::Sprite::create(picture);
     if (normal != nullptr && selected != nullptr) {
+        setDefaultImg(picture);
         setNormalImage(normal);
         setSelectedImage(selected);
     } else {
-        engine::log("AvatarNode::cannot load default image '%s'; pictures kept",
-                    m_defaultImg.c_str());
+        engine::log("AvatarNode::cannot load default image '%s'; pictures kept", picture.c_str());
     }
 
     if (!m_profileId.empty() && m_profileId[0] != '_') {

@@ -202,6 +202,14 @@ TEST_F(AvatarTest, UpdatePointsTheNodeAtAnotherProfile) {
         EXPECT_EQ(m_server.requestCount() - before, c.expectedRequests);
         EXPECT_EQ(shownSide(node), c.expectedSide);
     }
+
+    // A default picture that does not load: no node is made, and an update keeps what it has.
+    const std::string missing = m_dir.file("missing.png");
+    EXPECT_EQ(AvatarNode::create("1234", missing), nullptr);
+    node->update("_1", missing);
+    EXPECT_EQ(node->getDefaultImg(), m_defaultPicture);
+    EXPECT_EQ(normalSprite(node)->getTexture()->getPath(), m_defaultPicture);
+    EXPECT_EQ(m_log.countContaining({"AvatarNode::cannot load default image"}), 2u);
 }
 
 TEST_F(AvatarTest, AFailedRequestLeavesTheDefaultAndWritesNoCache) {
