@@ -45,8 +45,10 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::~ScrollView() {
+    // Node's destructor unregisters the listener (if the Director still exists); we only
+    // drop our own reference. Asking for the dispatcher here could bring back a Director
+    // that is being torn down.
     if (m_listener != nullptr) {
-        getEventDispatcher()->removeEventListener(m_listener);
         m_listener->release();
     }
 }
@@ -91,7 +93,9 @@ void ScrollView::setContainer(Node* container) {
     m_container = container;
     m_container->setAnchorPoint(Vec2::ZERO);
     m_container->setPosition(0.0f, 0.0f);
-    Layer::addChild(m_container);
+    // The three-argument form: the shorter ones dispatch to our own addChild, which would
+    // put the container into itself.
+    Layer::addChild(m_container, 0, Node::INVALID_TAG);
 }
 
 void ScrollView::setContentSize(const Size& size) {

@@ -1,7 +1,7 @@
 #include "engine/io/FileUtils.h"
 
-#include "engine/io/support/LogCapture.h"
-#include "engine/io/support/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

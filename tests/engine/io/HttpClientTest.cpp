@@ -1,7 +1,7 @@
 #include "engine/io/HttpClient.h"
 
 #include "engine/base/MainThreadQueue.h"
-#include "engine/io/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/io/support/LoopbackHttpServer.h"
 #include "engine/io/support/LoopbackTlsServer.h"
 
