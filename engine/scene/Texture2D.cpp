@@ -12,6 +12,7 @@ namespace engine {
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+    releaseScaledCopy();
     releaseSdlTexture();
     if (m_surface != nullptr) {
         SDL_FreeSurface(m_surface);
@@ -25,6 +26,23 @@ void Texture2D::releaseSdlTexture() {
     }
     m_texture = nullptr;
     m_textureOwner = nullptr;
+}
+
+void Texture2D::releaseScaledCopy() {
+    if (m_scaledTexture != nullptr && Renderer::isAlive(m_scaledOwner, m_scaledGeneration)) {
+        SDL_DestroyTexture(m_scaledTexture);
+    }
+    m_scaledTexture = nullptr;
+    m_scaledOwner = nullptr;
+    m_scaledKey = ScaleKey{};
+    m_lastScaleRequest = ScaleKey{};
+    m_scaleFailed = false;
+}
+
+bool Texture2D::ScaleKey::operator==(const ScaleKey& other) const {
+    return sourceX == other.sourceX && sourceY == other.sourceY && sourceW == other.sourceW &&
+           sourceH == other.sourceH && pixelsWide == other.pixelsWide &&
+           pixelsHigh == other.pixelsHigh;
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -45,6 +63,7 @@ bool Texture2D::initWithSurface(SDL_Surface* surface) {
         log("Texture2D: cannot convert pixels: %s", SDL_GetError());
         return false;
     }
+    releaseScaledCopy();
     releaseSdlTexture();
     if (m_surface != nullptr) {
         SDL_FreeSurface(m_surface);
@@ -79,6 +98,7 @@ bool Texture2D::initWithRenderTarget(SDL_Texture* texture, int pixelsWide, int p
         }
         return false;
     }
+    releaseScaledCopy();
     releaseSdlTexture();
     m_texture = texture;
     m_textureOwner = renderer->getSdlRenderer();
@@ -101,6 +121,9 @@ Size Texture2D::getContentSize() const {
 }
 
 void Texture2D::setAntiAliasTexParameters() {
+    if (!m_antiAlias) {
+        releaseScaledCopy();
+    }
     m_antiAlias = true;
     if (m_texture != nullptr) {
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
@@ -108,6 +131,9 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 void Texture2D::setAliasTexParameters() {
+    if (m_antiAlias) {
+        releaseScaledCopy();
+    }
     m_antiAlias = false;
     if (m_texture != nullptr) {
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
@@ -138,6 +164,56 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_texture, m_antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return m_texture;
+}
+
+SDL_Texture* Texture2D::getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Rect& source,
+                                            int pixelsWide, int pixelsHigh) {
+    if (m_scaleFailed || m_surface == nullptr || renderer == nullptr || pixelsWide <= 0 || pixelsHigh <= 0 ||
+        source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > m_pixelsWide || source.y + source.h > m_pixelsHigh) {
+        return nullptr;
+    }
+    const ScaleKey key{source.x, source.y, source.w, source.h, pixelsWide, pixelsHigh};
+    if (m_scaledTexture != nullptr && m_scaledKey == key && m_scaledOwner == renderer &&
+        Renderer::isAlive(m_scaledOwner, m_scaledGeneration)) {
+        return m_scaledTexture;
+    }
+    // A size seen once may be a step of a scale action; resampling for it would cost more
+    // than the scaled draw it saves. Wait until the same size comes twice in a row.
+    if (!(m_lastScaleRequest == key)) {
+        m_lastScaleRequest = key;
+        return nullptr;
+    }
+    releaseScaledCopy();
+    m_lastScaleRequest = key;
+
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, m_surface->format->format);
+    if (scaled == nullptr) {
+        m_scaleFailed = true;
+        return nullptr;
+    }
+    // The same filter the renderer would apply while drawing, so the 1:1 copy of these
+    // pixels is what a scaled draw of the original shows.
+    SDL_Rect from = source;
+    SDL_Rect to{0, 0, pixelsWide, pixelsHigh};
+    const int stretched = m_antiAlias ? SDL_SoftStretchLinear(m_surface, &from, scaled, &to)
+                                      : SDL_SoftStretch(m_surface, &from, scaled, &to);
+    SDL_Texture* texture = stretched == 0 ? SDL_CreateTextureFromSurface(renderer, scaled) : nullptr;
+    SDL_FreeSurface(scaled);
+    if (texture == nullptr) {
+        // Drawing scaled still works; do not try (and log) again every frame.
+        m_scaleFailed = true;
+        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh,
+            m_path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    m_scaledTexture = texture;
+    m_scaledOwner = renderer;
+    m_scaledGeneration = Renderer::generationOf(renderer);
+    m_scaledKey = key;
+    return texture;
 }
 
 }  // namespace engine

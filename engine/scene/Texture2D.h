@@ -5,6 +5,7 @@
 
 #include <string>
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -52,8 +53,27 @@ public:
     /// The pixels in memory (null for a render target).
     SDL_Surface* getSurface() const { return m_surface; }
 
+    /// The pixels of `source` (texture pixels) resampled once to `pixelsWide` × `pixelsHigh`
+    /// for `renderer`, so a software renderer can copy them 1:1 instead of scaling every
+    /// frame. Made on the second request in a row for the same size (a steady scale); null
+    /// before that, for a render target, or when it cannot be made.
+    SDL_Texture* getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Rect& source,
+                                     int pixelsWide, int pixelsHigh);
+
 private:
+    /// A source rectangle and the pixel size it is drawn at.
+    struct ScaleKey {
+        int sourceX = 0;
+        int sourceY = 0;
+        int sourceW = 0;
+        int sourceH = 0;
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        bool operator==(const ScaleKey& other) const;
+    };
+
     void releaseSdlTexture();
+    void releaseScaledCopy();
 
     SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_texture = nullptr;
@@ -65,6 +85,12 @@ private:
     bool m_antiAlias = true;
     bool m_renderTarget = false;
     std::string m_path;
+    SDL_Texture* m_scaledTexture = nullptr;
+    SDL_Renderer* m_scaledOwner = nullptr;
+    unsigned int m_scaledGeneration = 0;
+    ScaleKey m_scaledKey;
+    ScaleKey m_lastScaleRequest;
+    bool m_scaleFailed = false;
 };
 
 }  // namespace engine

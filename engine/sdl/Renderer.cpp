@@ -27,6 +27,8 @@ unsigned int nextGeneration() {
 Renderer::Renderer(SDL_Renderer* renderer)
     : m_renderer(renderer), m_generation(nextGeneration()) {
     liveRenderers()[renderer] = m_generation;
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_targets.push_back(Target{});
     m_clips.emplace_back();
 }
@@ -130,6 +132,13 @@ struct Placement {
     bool mirrorY = false;
 };
 
+SDL_Rect toSourceRect(const Rect& sourcePixels) {
+    return {static_cast<int>(std::lround(sourcePixels.origin.x)),
+            static_cast<int>(std::lround(sourcePixels.origin.y)),
+            static_cast<int>(std::lround(sourcePixels.size.width)),
+            static_cast<int>(std::lround(sourcePixels.size.height))};
+}
+
 Placement place(const Renderer& renderer, const Rect& local, const AffineTransform& transform) {
     Placement placement;
     const Vec2 a = transform.apply(local.origin);
@@ -154,11 +163,41 @@ Placement place(const Renderer& renderer, const Rect& local, const AffineTransfo
 void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const Rect& localRect,
                            const AffineTransform& transform, const Color4B& tint, bool flipX,
                            bool flipY) {
-    if (texture == nullptr) {
+    if (texture == nullptr || tint.a == 0) {
         return;
     }
-    drawSdlTexture(texture->getSdlTexture(m_renderer), sourcePixels, localRect, transform, tint,
-                   flipX, flipY);
+    SDL_Texture* sdlTexture = texture->getSdlTexture(m_renderer);
+    if (sdlTexture == nullptr) {
+        return;
+    }
+    const Placement placement = place(*this, localRect, transform);
+    if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
+        return;
+    }
+    const SDL_Rect source = toSourceRect(sourcePixels);
+    if (m_software) {
+        // A software renderer resamples a scaled picture on every draw, which for a large
+        // picture (a full-screen background) is most of a frame. Drawn smaller at a steady
+        // size, the picture is resampled once and then copied pixel for pixel. The copy
+        // covers the whole pixels SDL's software copy covers (it truncates the rectangle),
+        // so the two ways of drawing land on the same pixels.
+        const int left = static_cast<int>(placement.rect.x);
+        const int top = static_cast<int>(placement.rect.y);
+        const int wide = static_cast<int>(placement.rect.w);
+        const int high = static_cast<int>(placement.rect.h);
+        if (wide > 0 && high > 0 && wide <= source.w && high <= source.h &&
+            (wide < source.w || high < source.h)) {
+            if (SDL_Texture* scaled = texture->getScaledSdlTexture(m_renderer, source, wide, high)) {
+                const SDL_Rect whole{0, 0, wide, high};
+                const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
+                                         static_cast<float>(wide), static_cast<float>(high)};
+                copy(scaled, whole, onScreen, tint, flipX != placement.mirrorX, flipY != placement.mirrorY);
+                return;
+            }
+        }
+    }
+    copy(sdlTexture, source, placement.rect, tint, flipX != placement.mirrorX,
+         flipY != placement.mirrorY);
 }
 
 void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
@@ -171,15 +210,17 @@ void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
     if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
         return;
     }
-    const SDL_Rect source{static_cast<int>(std::lround(sourcePixels.origin.x)),
-                          static_cast<int>(std::lround(sourcePixels.origin.y)),
-                          static_cast<int>(std::lround(sourcePixels.size.width)),
-                          static_cast<int>(std::lround(sourcePixels.size.height))};
+    copy(texture, toSourceRect(sourcePixels), placement.rect, tint, flipX != placement.mirrorX,
+         flipY != placement.mirrorY);
+}
+
+void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                    const Color4B& tint, bool flipX, bool flipY) {
     int flip = SDL_FLIP_NONE;
-    if (flipX != placement.mirrorX) {
+    if (flipX) {
         flip |= SDL_FLIP_HORIZONTAL;
     }
-    if (flipY != placement.mirrorY) {
+    if (flipY) {
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -187,9 +228,9 @@ void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
     // The plain copy has the fast paths of the software renderer; the "Ex" one only
     // when a flip asks for it.
     if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(m_renderer, texture, &source, &placement.rect);
+        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
     } else {
-        SDL_RenderCopyExF(m_renderer, texture, &source, &placement.rect, 0.0, nullptr,
+        SDL_RenderCopyExF(m_renderer, texture, &source, &destination, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
     ++m_drawCount;

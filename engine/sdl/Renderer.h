@@ -6,6 +6,8 @@
 
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -36,6 +38,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
+    /// True when the renderer draws in software (headless, or no GPU driver).
+    bool isSoftware() const { return m_software; }
     /// A number unique to this renderer's life (an address can be reused by a later one).
     unsigned int getGeneration() const { return m_generation; }
     /// True while `renderer` is the live renderer of generation `generation`.
@@ -91,12 +95,15 @@ private:
     };
     void applyTarget();
     void applyClip();
+    void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+              const Color4B& tint, bool flipX, bool flipY);
 
     SDL_Renderer* m_renderer = nullptr;
     unsigned int m_generation = 0;
     std::vector<Target> m_targets;
     std::vector<std::vector<Clip>> m_clips;
     unsigned int m_drawCount = 0;
+    bool m_software = false;
 };
 
 }  // namespace engine
