@@ -46,7 +46,7 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--help] [--version]";
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] [--help] [--version]";
 }
 
 std::string HostOptions::help() {
@@ -61,6 +61,7 @@ std::string HostOptions::help() {
            "  --summary          print one JSON line at exit (always on with --headless)\n"
            "  --autoplay         a bot plays: presses play, taps when the nest will be under the egg, replays\n"
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME background | FRAME foreground\n"
+           "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
            "  --version          the program's version\n";
 }
@@ -151,6 +152,11 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             autoplay = true;
+        } else if (name == "--kit-demo") {
+            if (!flag()) {
+                return false;
+            }
+            kitDemo = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

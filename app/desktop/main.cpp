@@ -14,6 +14,8 @@
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "platform/Random.h"
+#include "screens/KitDemoScene.h"
+#include "services/AndroidMain.h"
 
 #include <SDL.h>
 
@@ -144,6 +146,14 @@ int main(int argc, char** argv) {
     AutoPlayer bot;
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
+        if (frame == 0 && options.kitDemo) {
+            // Handed over before the first frame, the launch's home scene never enters.
+            if (KitDemoScene* demo = KitDemoScene::create()) {
+                engine::Director::getInstance()->replaceScene(demo);
+            } else {
+                std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
+            }
+        }
         if (options.autoplay) {
             bot.beforeFrame();
         }

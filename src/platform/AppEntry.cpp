@@ -11,6 +11,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/User.h"
 #include "screens/HomeLayer.h"
+#include "screens/KitDemoScene.h"
 #include "shell/GameApplication.h"
 
 GameApplication* brimbleCreateApplication() {
@@ -103,6 +104,8 @@ std::string describeHostState() {
         writer.String("game");
     } else if (scene != nullptr && findChild<HomeLayer>(scene) != nullptr) {
         writer.String("home");
+    } else if (dynamic_cast<KitDemoScene*>(scene) != nullptr) {
+        writer.String("kit");
     } else {
         writer.Null();
     }
