@@ -15,10 +15,12 @@
 #include "engine/io/FileUtils.h"
 #include "platform/Random.h"
 #include "screens/KitDemoScene.h"
+#include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +139,15 @@ int main(int argc, char** argv) {
     if (application == nullptr) {
         ownApplication = std::make_unique<EmptyApplication>();
         application = ownApplication.get();
+    } else {
+        // What the Android activity's creation does before the launch: the Play Games
+        // services, so the home screen's sign-in and the scores have somewhere to go.
+        if (options.headless) {
+            // Fixed steps outrun any real delay; the sign-in answers at once instead, and
+            // the first frame waits for it, so a headless run repeats exactly.
+            gpg::StandInScript::setSignInDelay(std::chrono::milliseconds(0));
+        }
+        AndroidMain::onStartWithoutActivity();
     }
 
     engine::RunSettings run;
@@ -156,6 +167,9 @@ int main(int argc, char** argv) {
         }
         if (options.autoplay) {
             bot.beforeFrame();
+        }
+        if (frame == 1 && options.headless) {
+            AndroidMain::waitForServices();  // the home screen asked for the sign-in in frame 0
         }
         script.beforeFrame(frame);
         // Headless, only the frame a screenshot keeps is worth drawing.
@@ -177,6 +191,7 @@ int main(int argc, char** argv) {
     };
     application->setRunSettings(run);
     const int status = application->run();
+    AndroidMain::onStopWithoutActivity();
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);

@@ -33,6 +33,25 @@ void AndroidMain::nativeOnActivityCreated(JNIEnv* env, jobject activity, jobject
     StateManager::initServices(config, nullptr, &AndroidMain::onAuthActionFinished);
 }
 
+void AndroidMain::onStartWithoutActivity() {
+    LOGI("ONCREATE (no activity)");
+    StateManager::initServices(gpg::AndroidPlatformConfiguration(), nullptr,
+                               &AndroidMain::onAuthActionFinished);
+}
+
+void AndroidMain::waitForServices() {
+    if (gpg::GameServices* services = StateManager::getGameServices()) {
+        services->waitUntilIdle();
+    }
+}
+
+void AndroidMain::onStopWithoutActivity() {
+    // A score handed to the services just before exit is still on their thread; without
+    // the wait it would be dropped with the worker and the leaderboard file would miss it.
+    waitForServices();
+    StateManager::destroyServices();
+}
+
 void AndroidMain::setAuthResultCallback(JNIEnv* env, jobject caller, jstring methodName) {
     if (env == nullptr || caller == nullptr || methodName == nullptr) {
         LOGI("Could not locate callback: %s\n", "(no object or no method name)");

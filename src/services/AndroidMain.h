@@ -22,6 +22,17 @@ public:
     /// The host activity was created: builds the services (once).
     static void nativeOnActivityCreated(JNIEnv* env, jobject activity, jobject savedInstanceState);
 
+    /// A host with no Java activity (the desktop) starts: builds the services (once) with
+    /// the same sign-in call-backs, whose Java half then finds no VM and does nothing.
+    static void onStartWithoutActivity();
+
+    /// Blocks until the services' queued work (a sign-in, a score being written) is done.
+    /// Main thread; a host with fixed-step frames uses it so a run repeats exactly.
+    static void waitForServices();
+
+    /// Waits for the services' pending work and destroys them. For a host's exit.
+    static void onStopWithoutActivity();
+
     /// The VM given to onLoad, or null.
     static JavaVM* getJavaVM();
 

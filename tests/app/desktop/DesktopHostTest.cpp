@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -129,6 +130,25 @@ TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
     const Result version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
+}
+
+TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
+    const Result result = runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    rapidjson::Document summary;
+    summary.Parse(result.out.c_str());
+    ASSERT_FALSE(summary.HasParseError()) << result.out;
+    const int best = summary["best"].GetInt();
+    ASSERT_GE(best, 2) << "the bot should score";
+    EXPECT_NE(result.err.find("You are logged in!"), std::string::npos) << result.err;
+
+    std::ifstream file(dir.file("data/gpg-leaderboards.txt"));
+    ASSERT_TRUE(file.good()) << "no leaderboard file";
+    std::string id;
+    long long score = -1;
+    ASSERT_TRUE(static_cast<bool>(file >> id >> score));
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(score, best) << "the leaderboard keeps the best, written before the program ended";
 }
 
 TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
