@@ -43,6 +43,11 @@ public:
     engine::Scene* getScene() const { return m_scene; }
     /// Steps `frames` frames of 1/60 s.
     void step(int frames = 1) { m_engine->step(frames); }
+    /// A finger presses and lifts at design point `point` through the real input path,
+    /// then one frame runs.
+    void tap(const engine::Vec2& point) { m_engine->tap(point); }
+    /// The resource root (pictures; sounds a test writes under "sounds/").
+    std::string getResourceRoot() const { return m_directory.path(); }
     /// The writable directory.
     std::string getDataDirectory() const { return m_directory.file("data/"); }
     /// Log lines since construction.
