@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ const ::testing::Environment* const kSounds =
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_store.isReady());
+        ASSERT_TRUE(m_store->isReady());
         ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
         engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
     }
@@ -69,7 +70,14 @@ protected:
         return false;
     }
 
-    TempStore m_store;
+    /// Ends a death test's child process, which never comes back to the fixture: its store
+    /// and folder go first, or every run would leave the folder behind.
+    [[noreturn]] void exitChild(int code) {
+        m_store.reset();
+        std::exit(code);
+    }
+
+    std::optional<TempStore> m_store{std::in_place};
     std::vector<std::string> m_lines;
 };
 
@@ -117,11 +125,11 @@ int firstCreationWithMusicStoredOff() {
 }
 
 TEST_F(SoundManagerTest, FirstCreationOnAFreshInstallStoresBothSwitchesOn) {
-    EXPECT_EXIT(std::exit(firstCreationOnAFreshInstall()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitChild(firstCreationOnAFreshInstall()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundManagerTest, FirstCreationWithMusicStoredOffKeepsTheMusicSilent) {
-    EXPECT_EXIT(std::exit(firstCreationWithMusicStoredOff()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitChild(firstCreationWithMusicStoredOff()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundManagerTest, EffectsPlayTheirOwnFileOnlyWhileSoundIsOn) {
