@@ -1,0 +1,148 @@
+#include "InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "AutoPlayer.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/input/KeyCode.h"
+
+namespace {
+
+bool parseFrame(const std::string& word, unsigned int& frame) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9) {
+        return false;
+    }
+    frame = static_cast<unsigned int>(std::stoul(word));
+    return true;
+}
+
+bool parseCoordinate(const std::string& word, float& value) {
+    if (word.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const float parsed = std::strtof(word.c_str(), &end);
+    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool InputScript::parse(const std::string& text, std::string& error) {
+    m_events.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;) {
+            parts.push_back(word);
+        }
+        if (parts.empty() || parts[0][0] == '#') {
+            continue;
+        }
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + ": \"" + line + "\"";
+            m_events.clear();
+            return false;
+        };
+        unsigned int frame = 0;
+        if (!parseFrame(parts[0], frame)) {
+            return fail("the frame must be a whole number from 0");
+        }
+        if (parts.size() < 2) {
+            return fail("an event must follow the frame (tap X Y, back, background, foreground)");
+        }
+        Event event;
+        const std::string& verb = parts[1];
+        if (verb == "tap") {
+            if (parts.size() != 4 || !parseCoordinate(parts[2], event.x) || !parseCoordinate(parts[3], event.y)) {
+                return fail("tap needs two numbers, X and Y in design points");
+            }
+            event.kind = Event::Kind::Tap;
+        } else if (verb == "back" || verb == "background" || verb == "foreground") {
+            if (parts.size() != 2) {
+                return fail(verb + " takes nothing after it");
+            }
+            event.kind = verb == "back"         ? Event::Kind::Back
+                         : verb == "background" ? Event::Kind::Background
+                                                : Event::Kind::Foreground;
+        } else {
+            return fail("unknown event \"" + verb + "\" (tap X Y, back, background, foreground)");
+        }
+        m_events.emplace(frame, event);
+    }
+    return true;
+}
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string problem;
+    if (!parse(text.str(), problem)) {
+        error = path + " " + problem;
+        return false;
+    }
+    return true;
+}
+
+std::vector<InputScript::Event> InputScript::eventsAt(unsigned int frame) const {
+    std::vector<Event> events;
+    const auto range = m_events.equal_range(frame);
+    for (auto it = range.first; it != range.second; ++it) {
+        events.push_back(it->second);
+    }
+    return events;
+}
+
+unsigned int InputScript::getLastFrame() const {
+    return m_events.empty() ? 0 : m_events.rbegin()->first;
+}
+
+void InputScript::beforeFrame(unsigned int frame) const {
+    for (const Event& event : eventsAt(frame)) {
+        engine::View* view = engine::Director::getInstance()->getView();
+        engine::Application* application = engine::Application::getInstance();
+        switch (event.kind) {
+        case Event::Kind::Tap:
+            AutoPlayer::tapAt(event.x, event.y);
+            break;
+        case Event::Kind::Back:
+            if (view != nullptr) {
+                view->queueKey(engine::KeyCode::Back, true);
+                view->queueKey(engine::KeyCode::Back, false);
+            }
+            break;
+        case Event::Kind::Background:
+            if (application != nullptr) {
+                application->applicationDidEnterBackground();
+            }
+            break;
+        case Event::Kind::Foreground:
+            if (application != nullptr) {
+                application->applicationWillEnterForeground();
+            }
+            break;
+        }
+    }
+}

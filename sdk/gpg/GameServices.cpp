@@ -1,0 +1,166 @@
+#include "sdk/gpg/GameServices.h"
+
+#include "sdk/android/AndroidLog.h"
+#include "sdk/gpg/StandInScript.h"
+
+#include "engine/io/FileUtils.h"
+
+namespace gpg {
+namespace {
+
+void sdkLog(const char* format, const char* text) {
+    android::logPrint(android::LogPriority::Info, "gpg", format, text);
+}
+
+}  // namespace
+
+GameServices::Builder& GameServices::Builder::SetOnAuthActionStarted(
+    OnAuthActionStartedCallback callback) {
+    m_onStarted = std::move(callback);
+    return *this;
+}
+
+GameServices::Builder& GameServices::Builder::SetOnAuthActionFinished(
+    OnAuthActionFinishedCallback callback) {
+    m_onFinished = std::move(callback);
+    return *this;
+}
+
+std::unique_ptr<GameServices> GameServices::Builder::Create(
+    const AndroidPlatformConfiguration& config) {
+    std::unique_ptr<GameServices> services(new GameServices(m_onStarted, m_onFinished));
+    services->m_scores.open(engine::FileUtils::getInstance()->getWritablePath());
+    sdkLog("services created%s", config.Valid() ? "" : " (no activity: desktop)");
+    return services;
+}
+
+GameServices::GameServices(OnAuthActionStartedCallback onStarted,
+                           OnAuthActionFinishedCallback onFinished)
+    : m_onStarted(std::move(onStarted)),
+      m_onFinished(std::move(onFinished)),
+      m_achievements(*this),
+      m_leaderboards(*this) {}
+
+// The worker, declared last, is destroyed first: its thread is joined before the
+// call-backs and the managers its tasks use go away.
+GameServices::~GameServices() = default;
+
+bool GameServices::IsAuthorized() const { return m_authorized.load(); }
+
+void GameServices::StartAuthorizationUI() {
+    if (m_authActionRunning.exchange(true)) {
+        sdkLog("%s", "sign-in screen already open; request ignored");
+        return;
+    }
+    sdkLog("%s", "sign-in screen opened");
+    m_worker.post([this] {
+        if (m_onStarted) {
+            m_onStarted(AuthOperation::SignIn);
+        }
+    });
+    m_worker.post(
+        [this] {
+            const AuthStatus status = StandInScript::takeSignInResult();
+            sdkLog("sign-in screen closed: %s", toString(status));
+            if (IsSuccess(status)) {
+                m_authorized.store(true);
+            }
+            finishAuth(AuthOperation::SignIn, status);
+        },
+        StandInScript::getSignInDelay());
+}
+
+void GameServices::SignOut() {
+    m_worker.post([this] {
+        m_authActionRunning.store(true);
+        if (m_onStarted) {
+            m_onStarted(AuthOperation::SignOut);
+        }
+        m_authorized.store(false);
+        sdkLog("%s", "signed out");
+        finishAuth(AuthOperation::SignOut, AuthStatus::ErrorNotAuthorized);
+    });
+}
+
+void GameServices::finishAuth(AuthOperation operation, AuthStatus status) {
+    m_authActionRunning.store(false);
+    if (m_onFinished) {
+        m_onFinished(operation, status);
+    }
+}
+
+AchievementManager& GameServices::Achievements() { return m_achievements; }
+
+LeaderboardManager& GameServices::Leaderboards() { return m_leaderboards; }
+
+void GameServices::waitUntilIdle() { m_worker.waitUntilIdle(); }
+
+void AchievementManager::Unlock(const std::string& achievementId) {
+    if (!m_services.IsAuthorized()) {
+        sdkLog("achievement %s not unlocked: nobody is signed in", achievementId.c_str());
+        return;
+    }
+    m_services.m_worker.post([this, achievementId] {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_unlocked.insert(achievementId);
+        }
+        sdkLog("achievement %s unlocked", achievementId.c_str());
+    });
+}
+
+void AchievementManager::ShowAllUI(ShowAllUICallback callback) {
+    sdkLog("%s", "achievements screen opened");
+    const bool authorized = m_services.IsAuthorized();
+    m_services.m_worker.post([callback = std::move(callback), authorized] {
+        const UIStatus status = authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
+        sdkLog("achievements screen closed: %s", toString(status));
+        if (callback) {
+            callback(status);
+        }
+    });
+}
+
+bool AchievementManager::isUnlocked(const std::string& achievementId) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unlocked.count(achievementId) != 0;
+}
+
+void LeaderboardManager::SubmitScore(const std::string& leaderboardId, uint64_t score) {
+    if (!m_services.IsAuthorized()) {
+        android::logPrint(android::LogPriority::Info, "gpg",
+                          "score %llu for %s dropped: nobody is signed in",
+                          static_cast<unsigned long long>(score), leaderboardId.c_str());
+        return;
+    }
+    m_services.m_worker.post([this, leaderboardId, score] {
+        if (m_services.m_scores.submit(leaderboardId, score)) {
+            android::logPrint(android::LogPriority::Info, "gpg", "score %llu submitted to %s",
+                              static_cast<unsigned long long>(score), leaderboardId.c_str());
+        }
+    });
+}
+
+void LeaderboardManager::ShowAllUI(ShowUICallback callback) {
+    ShowUI(std::string(), std::move(callback));
+}
+
+void LeaderboardManager::ShowUI(const std::string& leaderboardId, ShowUICallback callback) {
+    const std::string name = leaderboardId.empty() ? "leaderboards" : "leaderboard " + leaderboardId;
+    sdkLog("%s screen opened", name.c_str());
+    const bool authorized = m_services.IsAuthorized();
+    m_services.m_worker.post([callback = std::move(callback), authorized, name] {
+        const UIStatus status = authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
+        android::logPrint(android::LogPriority::Info, "gpg", "%s screen closed: %s", name.c_str(),
+                          toString(status));
+        if (callback) {
+            callback(status);
+        }
+    });
+}
+
+std::optional<uint64_t> LeaderboardManager::getStoredScore(const std::string& leaderboardId) const {
+    return m_services.m_scores.best(leaderboardId);
+}
+
+}  // namespace gpg

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "sdk/gpg/AchievementManager.h"
+#include "sdk/gpg/AndroidPlatformConfiguration.h"
+#include "sdk/gpg/LeaderboardManager.h"
+#include "sdk/gpg/ScoreStore.h"
+#include "sdk/gpg/Types.h"
+#include "sdk/gpg/Worker.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace gpg {
+
+/// The Play Games services of one activity. Like the real SDK, every result (the auth
+/// call-backs, the screens' call-backs, score writes) comes from a thread of the services'
+/// own, never from the caller's. Sign-in succeeds after a short delay unless the test
+/// script (StandInScript) says otherwise; scores are kept per leaderboard in the writable
+/// directory; the screens are logged. Destroying the services drops the work still queued.
+class GameServices {
+public:
+    using OnAuthActionStartedCallback = std::function<void(AuthOperation operation)>;
+    using OnAuthActionFinishedCallback =
+        std::function<void(AuthOperation operation, AuthStatus status)>;
+
+    /// Collects the call-backs, then builds the services.
+    class Builder {
+    public:
+        /// Runs on the services' thread when an authorisation action starts.
+        Builder& SetOnAuthActionStarted(OnAuthActionStartedCallback callback);
+
+        /// Runs on the services' thread when an authorisation action ends.
+        Builder& SetOnAuthActionFinished(OnAuthActionFinishedCallback callback);
+
+        /// The services for `config`; the caller owns them.
+        std::unique_ptr<GameServices> Create(const AndroidPlatformConfiguration& config);
+
+    private:
+        OnAuthActionStartedCallback m_onStarted;
+        OnAuthActionFinishedCallback m_onFinished;
+    };
+
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    /// True while a player is signed in.
+    bool IsAuthorized() const;
+
+    /// Opens the sign-in screen; the result arrives through the auth call-backs. Ignored
+    /// while another authorisation action is still running.
+    void StartAuthorizationUI();
+
+    /// Signs the player out; reported through the auth call-backs as a sign-out that ends
+    /// not authorised.
+    void SignOut();
+
+    /// The achievements of the signed-in player.
+    AchievementManager& Achievements();
+
+    /// The leaderboards of the signed-in player.
+    LeaderboardManager& Leaderboards();
+
+    /// Stand-in only: blocks until every queued and delayed task has run (tests).
+    void waitUntilIdle();
+
+private:
+    friend class AchievementManager;
+    friend class LeaderboardManager;
+
+    GameServices(OnAuthActionStartedCallback onStarted, OnAuthActionFinishedCallback onFinished);
+
+    void finishAuth(AuthOperation operation, AuthStatus status);
+
+    OnAuthActionStartedCallback m_onStarted;
+    OnAuthActionFinishedCallback m_onFinished;
+    std::atomic<bool> m_authorized{false};
+    std::atomic<bool> m_authActionRunning{false};
+    ScoreStore m_scores;
+    AchievementManager m_achievements;
+    LeaderboardManager m_leaderboards;
+    // Last, so it is stopped (and its thread joined) before anything its tasks touch goes.
+    Worker m_worker;
+};
+
+}  // namespace gpg

@@ -1,0 +1,74 @@
+#include "sdk/gpg/Worker.h"
+
+#include <cassert>
+
+namespace gpg {
+
+Worker::Worker() : m_thread([this] { loop(); }) {}
+
+Worker::~Worker() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        // Results nobody waits for any more must not reach call-backs whose owners are
+        // being torn down.
+        m_tasks.clear();
+    }
+    m_wake.notify_all();
+    m_idle.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Worker::post(std::function<void()> task, std::chrono::milliseconds delay) {
+    if (!task) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        m_tasks.push_back({std::chrono::steady_clock::now() + delay, std::move(task)});
+    }
+    m_wake.notify_all();
+}
+
+void Worker::waitUntilIdle() {
+    assert(!isWorkerThread() && "waitUntilIdle() from a worker task would wait for itself");
+    if (isWorkerThread()) {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stopping || (m_tasks.empty() && !m_running); });
+}
+
+bool Worker::isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+void Worker::loop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_tasks.empty()) {
+            m_idle.notify_all();
+            m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+            continue;
+        }
+        const auto due = m_tasks.front().due;
+        if (std::chrono::steady_clock::now() < due) {
+            // Sleep until due, but wake at once when the worker is stopped.
+            m_wake.wait_until(lock, due, [this] { return m_stopping; });
+            continue;
+        }
+        std::function<void()> task = std::move(m_tasks.front().run);
+        m_tasks.pop_front();
+        m_running = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        m_running = false;
+    }
+    m_idle.notify_all();
+}
+
+}  // namespace gpg

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace gpg {
+
+/// The services' own thread: runs posted tasks in order, each no earlier than its due
+/// time. Destroying the worker drops what is still waiting and joins the thread.
+class Worker {
+public:
+    Worker();
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    /// Queues `task` to run after every task queued before it, and not before `delay`.
+    void post(std::function<void()> task,
+              std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+
+    /// Blocks until the queue is empty and no task runs. Not from a task itself.
+    void waitUntilIdle();
+
+    /// True when called from the worker's own thread.
+    bool isWorkerThread() const;
+
+private:
+    struct Task {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> run;
+    };
+
+    void loop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Task> m_tasks;
+    bool m_running = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace gpg

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/input/Event.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "gameplay/EggDelegate.h"
+#include "gameplay/GameState.h"
+#include "gameplay/NestDelegate.h"
+
+class EggSprite;
+class NestSprite;
+
+/// Where a game is played: one egg, a column of sliding nests, the score label, and the
+/// rules that turn taps, landings and falls into points and the end of the game.
+class GameLayer : public engine::Layer, public EggDelegate, public NestDelegate {
+public:
+    /// A new game layer, autoreleased; null when it cannot be built.
+    static GameLayer* create();
+
+    bool init() override;
+    /// Each time the layer enters the running scene: score 0, banner, screen view.
+    void onEnter() override;
+    void onExit() override;
+    /// A tap jumps while the game is playing and the egg is not in the air. Claims every touch.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+
+    void onEggWillDie() override;
+    /// Ends the game.
+    void onEggDidDie() override;
+    /// A landing: sound, and above a quarter of the screen a scroll and a point.
+    void onEggOnNest(NestSprite* nest) override;
+    void onNestPassed(NestSprite* nest) override;
+    /// Moves a nest that left the screen at the bottom to one spacing above the top nest.
+    void onNestDisable(NestSprite* nest) override;
+    virtual GameState getState();
+    virtual void setState(GameState state);
+
+    /// The three still clouds.
+    void addSprites();
+    /// The "Score" caption and the score value under it.
+    void addLabels();
+    /// The egg (z-order 2, tag 2), ready, reporting to this layer.
+    void addEgg();
+    /// Enough nests (z-order 3, tag 3) to fill the screen, positioned, with the egg seated.
+    void addNests();
+    /// New random x for every nest, links rebuilt bottom up, the egg in the first nest.
+    void setNestPositions();
+    /// Seats the egg in the first nest and starts play.
+    void startEgg();
+    void addActions();
+    /// Sets every nest sliding, neighbours in opposite directions.
+    void addNestActions();
+    /// Freezes every nest.
+    void stopAllNests();
+    /// Game over: freeze the column and lay the game-over screen over the layer.
+    void updateGameOver();
+    /// Replay: a new game in place with the same egg and nests.
+    void updateResetGame();
+
+    /// The one egg (for tests and the desktop bot).
+    EggSprite* getEgg() const { return m_egg; }
+    /// The highest nest of the column.
+    NestSprite* getTopNest() const { return m_topNest; }
+    /// Every nest, in creation order.
+    const std::vector<NestSprite*>& getNests() const { return m_nests; }
+    /// The label that shows the running score.
+    engine::Label* getScoreLabel() const { return m_scoreLabel; }
+
+protected:
+    GameLayer() = default;
+
+private:
+    GameState m_state = GameState::Init;
+    EggSprite* m_egg = nullptr;
+    NestSprite* m_topNest = nullptr;
+    std::vector<NestSprite*> m_nests;
+    engine::Label* m_scoreLabel = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "gameplay/User.h"
+
+#include "GameConfig.h"
+#include "engine/base/Format.h"
+#include "services/FacebookHelper.h"
+#include "services/PlayServicesUtil.h"
+#include "settings/DBHelper.h"
+
+User* User::getInstance() {
+    static User instance;
+    return &instance;
+}
+
+User::User() : m_bestScore(DBHelper::getInt("best-score", 0)), m_score(0) {}
+
+User::~User() = default;
+
+int User::getBestScore() {
+    return m_bestScore;
+}
+
+void User::setBestScore(int value) {
+    // Stored before anything else: the store commits at once, so a kill right after a point
+    // cannot lose the new best.
+    DBHelper::saveInt("best-score", value);
+    m_bestScore = value;
+    // Widened with sign extension, as the leaderboard takes 64-bit scores.
+    com::vesk::plugin::PlayServicesUtil::submitHighScore(
+        config::kLeaderboardId, static_cast<unsigned long long>(static_cast<long long>(value)));
+}
+
+int User::getScore() {
+    return m_score;
+}
+
+void User::setScore(int value) {
+    m_score = value;
+    if (getBestScore() < m_score) {
+        setBestScore(value);
+    }
+}
+
+void User::increaseScore() {
+    setScore(getScore() + 1);
+}
+
+void User::shareFacebook() {
+    const std::string message = engine::format("Great!!! I got %d scores, :))", getScore());
+    FacebookHelper::getInstance()->shareSimpleTextLink(config::kWebPageUrl, message,
+                                                       "Brimble Game", "Jump, Jump and Jumps!!!");
+}
+
+void User::activeFacebook() {
+    FacebookHelper* facebook = FacebookHelper::getInstance();
+    if (facebook->isLoggedIn()) {
+        shareFacebook();
+    } else {
+        facebook->login();
+    }
+}

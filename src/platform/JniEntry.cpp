@@ -1,0 +1,33 @@
+#include "platform/JniEntry.h"
+
+#include "platform/AppEntry.h"
+#include "services/AndroidMain.h"
+
+#include "engine/plugin/JavaBridge.h"
+#include "sdk/android/AndroidLog.h"
+
+extern "C" {
+
+JNIEXPORT void brimble_main(JNIEnv* env, jobject /*host*/) {
+    android::logPrint(android::LogPriority::Debug, "main", "brimble_main");
+    brimbleCreateApplication();
+
+    JavaVM* vm = nullptr;
+    if (env == nullptr || env->GetJavaVM(&vm) != JNI_OK) {
+        android::logPrint(android::LogPriority::Error, "main", "no Java VM: services stay off");
+        return;
+    }
+    engine::plugin::JavaBridge::setJavaVM(vm);
+    AndroidMain::onLoad(vm);
+}
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    JNIEnv* env = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+        return JNI_ERR;
+    }
+    brimble_main(env, nullptr);
+    return JNI_VERSION_1_6;
+}
+
+}  // extern "C"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/Scene.h"
+#include "screens/CommonLayer.h"
+
+class ScaleMenuItem;
+
+/// The screen the game opens on: one of two skies with six drifting clouds, the logo, play,
+/// the music and sound switches and the rate button. Entering it signs in, starts the
+/// music, asks for the banner and reports the screen view.
+class HomeLayer : public CommonLayer {
+public:
+    /// Menu tags of the buttons, which homeMenuItemCallback switches on.
+    enum Tag { kTagPlay = 1, kTagSound = 2, kTagMusic = 3, kTagRate = 4 };
+
+    /// A new autoreleased home layer, or null when it cannot be built.
+    static HomeLayer* create();
+    /// A new scene holding one new home layer.
+    static engine::Scene* createScene();
+
+    ~HomeLayer() override;
+
+    /// Picks "bg_1.png" or "bg_2.png" at random and builds the screen. Returns true.
+    bool init() override;
+    /// Each time: sign-in, music 1001, banner at position 4, the "Home Screen" view.
+    void onEnter() override;
+
+    /// The six drifting clouds.
+    void addSprites() override;
+    /// Play, the logo, the music and sound switches and rate, in that order.
+    void addMenuItems() override;
+
+    /// The logo above the play button.
+    void addLogo();
+    /// Every button's call-back: the click, then play, a switch or rate by the sender's tag.
+    void homeMenuItemCallback(engine::Ref* sender);
+
+    /// The play button (null before addMenuItems).
+    ScaleMenuItem* getPlayItem() const { return m_playItem; }
+    /// The sound switch: index 1 on, 0 off.
+    engine::MenuItemToggle* getSoundToggle() const { return m_soundToggle; }
+    /// The music switch: index 1 on, 0 off.
+    engine::MenuItemToggle* getMusicToggle() const { return m_musicToggle; }
+
+protected:
+    HomeLayer();
+
+private:
+    ScaleMenuItem* m_playItem;
+    engine::MenuItemToggle* m_soundToggle;
+    engine::MenuItemToggle* m_musicToggle;
+};

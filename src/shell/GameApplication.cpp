@@ -1,0 +1,119 @@
+#include "shell/GameApplication.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLContextAttrs.h"
+#include "engine/director/ResolutionPolicy.h"
+#include "engine/director/View.h"
+#include "engine/io/FileUtils.h"
+#include "settings/SoundManager.h"
+#include "shell/GameController.h"
+#include "shell/GameParams.h"
+
+engine::Size designSize(320, 480);
+std::function<void()> profileInit;
+
+namespace {
+
+struct ProfileRow {
+    tagResource resource;
+    engine::Size design;
+    void (GameParams::*init)();
+};
+
+// The search order: the first row at least as large as the frame in both directions wins.
+const std::array<ProfileRow, 8> kProfiles = {{
+    {{{320, 480}, "iphonesd"}, {320, 480}, &GameParams::initIphonesd},
+    {{{640, 960}, "iphone4"}, {320, 480}, &GameParams::initIphone4},
+    {{{640, 1136}, "iphone5"}, {320, 568}, &GameParams::initIphone5},
+    {{{750, 1334}, "iphone6"}, {375, 667}, &GameParams::initIphone6},
+    {{{768, 1024}, "ipadsd"}, {768, 1024}, &GameParams::initIpadsd},
+    {{{1242, 2208}, "iphone6plus"}, {414, 736}, &GameParams::initIphone6plus},
+    {{{1536, 2048}, "ipadhd"}, {768, 1024}, &GameParams::initIpadhd},
+    {{{1600, 2560}, "tabpro84"}, {768, 1024}, &GameParams::initTabPro84},
+}};
+
+void copyResource(tagResource& to, const tagResource& from) {
+    to.size = from.size;
+    std::copy(std::begin(from.directory), std::end(from.directory), std::begin(to.directory));
+}
+
+}  // namespace
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getView();
+    if (view == nullptr) {
+        view = engine::View::create("Unlimited");
+        director->setView(view);
+    }
+
+    setResourceSearchResolution();
+
+    director->setContentScaleFactor(
+        std::min(1536.0f / designSize.width, 2272.0f / designSize.height));
+    view->setDesignResolutionSize(designSize.width, designSize.height,
+                                  engine::ResolutionPolicy::FixedWidth);
+
+    // The profile positions are measured from the top of the visible area, so the design
+    // resolution has to be in place before they are computed.
+    GameParams::getInstance()->initCommon();
+    if (profileInit) {
+        profileInit();
+    }
+
+    GameController::getInstance()->handleUserAccessGame();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    // Paused whatever the music switch says; the foreground call-back decides what resumes.
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    SoundManager::getInstance()->resumeBackgroundMusic();
+}
+
+void GameApplication::initGLContextAttrs() {
+    engine::View::setGLContextAttrs({8, 8, 8, 8, 24, 8});
+}
+
+void GameApplication::setResourceSearchResolution() {
+    std::vector<std::string> searchPaths{"common"};
+
+    GameParams* params = GameParams::getInstance();
+    std::array<std::function<void()>, kProfiles.size()> operations;
+    for (size_t i = 0; i < kProfiles.size(); ++i) {
+        operations[i] = [params, init = kProfiles[i].init] { (params->*init)(); };
+    }
+
+    const engine::Size frame = engine::Director::getInstance()->getView()->getFrameSize();
+
+    // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
+    // as the iphone4 profile.
+    profileInit = operations[1];
+    for (size_t i = 0; i < kProfiles.size(); ++i) {
+        tagResource resource;
+        copyResource(resource, kProfiles[i].resource);
+        if (resource.size.width >= frame.width && resource.size.height >= frame.height) {
+            designSize = kProfiles[i].design;
+            profileInit = operations[i];
+            searchPaths.emplace_back(resource.directory);
+            break;
+        }
+    }
+
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+}

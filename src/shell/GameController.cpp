@@ -1,0 +1,37 @@
+#include "shell/GameController.h"
+
+#include "GameConfig.h"
+#include "engine/director/Director.h"
+#include "gameplay/User.h"
+#include "screens/HomeLayer.h"
+#include "services/AdmobHelper.h"
+#include "services/GoogleAnalyticsHelper.h"
+#include "settings/SoundManager.h"
+
+GameController* GameController::getInstance() {
+    static GameController instance;
+    return &instance;
+}
+
+void GameController::handleUserAccessGame() {
+    // The scene enters on the next frame, after the services below have started, so its
+    // enter handler already finds sound, ads and analytics ready.
+    engine::Director::getInstance()->runWithScene(HomeLayer::createScene());
+    initThirdParty();
+    initAnalytics();
+    SoundManager::getInstance();
+    User::getInstance();
+}
+
+void GameController::initThirdParty() {
+    AdmobHelper::getInstance()->initialize(config::kAdUnitId);
+}
+
+void GameController::initAnalytics() {
+    auto* analytics = com::vesk::plugin::GoogleAnalyticsHelper::getInstance();
+    analytics->setAppName("Brimble");
+    analytics->setAppVersion("1.0");
+    analytics->setTrackingId(config::kAnalyticsTrackingId);
+    analytics->init();
+    analytics->sendEvent("General", "App Became Active", "Login", 0);
+}

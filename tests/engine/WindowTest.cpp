@@ -1,0 +1,153 @@
+// The windowed host path, on SDL's dummy video driver: real SDL events pushed onto SDL's
+// queue go through the window's event handling, the view's queue and the dispatcher.
+
+#include "engine/director/Device.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
+#include "support/LogCapture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class WindowedView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        Director::destroyInstance();
+        ViewSettings settings;
+        settings.frameSize = Size(720.0f, 1280.0f);
+        settings.headless = false;
+        view = View::createWithSettings("window", settings);
+        ASSERT_NE(view, nullptr);
+        Director::getInstance()->setView(view);
+        view->setDesignResolutionSize(375.0f, 667.0f, ResolutionPolicy::FixedWidth);
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->stepFrame();
+
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* touch, Event*) {
+            events.push_back("began");
+            location = touch->getLocation();
+            return true;
+        };
+        touches->onTouchEnded = [this](Touch*, Event*) { events.push_back("ended"); };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](KeyCode key, Event*) { events.push_back("down " + std::to_string(static_cast<int>(key))); };
+        keys->onKeyReleased = [this](KeyCode key, Event*) { events.push_back("up " + std::to_string(static_cast<int>(key))); };
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        dispatcher->addEventListenerWithSceneGraphPriority(touches, scene);
+        dispatcher->addEventListenerWithSceneGraphPriority(keys, scene);
+        // The view's window is the only one; find its id.
+        for (Uint32 id = 1; id < 16 && windowId == 0; ++id) {
+            if (SDL_GetWindowFromID(id) != nullptr) {
+                windowId = id;
+            }
+        }
+        ASSERT_NE(windowId, 0u);
+        SDL_GetWindowSize(SDL_GetWindowFromID(windowId), &windowWidth, &windowHeight);
+    }
+
+    void TearDown() override {
+        Director::destroyInstance();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+
+    void pushMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    void pushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+
+    void pushWindowEvent(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = windowId;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    View* view = nullptr;
+    Scene* scene = nullptr;
+    Uint32 windowId = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    std::vector<std::string> events;
+    Vec2 location;
+};
+
+TEST_F(WindowedView, AClickInsideOneFrameIsATapAtTheRightDesignPoint) {
+    pushMouse(SDL_MOUSEBUTTONDOWN, windowWidth / 2, windowHeight / 2);
+    pushMouse(SDL_MOUSEBUTTONUP, windowWidth / 2, windowHeight / 2);
+    const View::HostEvents host = view->pollEvents();
+    EXPECT_FALSE(host.quit);
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"}));
+    // The window is the frame scaled to fit the display: its middle is the design middle.
+    EXPECT_NEAR(location.x, 187.5f, 1.5f);
+    EXPECT_NEAR(location.y, 333.5f, 1.5f);
+}
+
+TEST_F(WindowedView, EscapeAndBackspaceAreTheBackKey) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        pushKey(SDL_KEYDOWN, key);
+        pushKey(SDL_KEYUP, key);
+    }
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 6", "down 6", "up 6"}));
+}
+
+TEST_F(WindowedView, MinimisingIsTheBackgroundAndRestoringTheForeground) {
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    View::HostEvents host = view->pollEvents();
+    EXPECT_TRUE(host.enteredBackground);
+    EXPECT_FALSE(host.enteredForeground);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    host = view->pollEvents();
+    EXPECT_TRUE(host.enteredForeground);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(view->pollEvents().enteredBackground);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(view->pollEvents().quit);
+}
+
+TEST(OpenUrl, OnlyWebAndMailAddressesAndHeadlessOnlyLogs) {
+    testsupport::LogCapture log;
+    Device::setHeadless(true);
+    EXPECT_TRUE(Device::openURL("https://brimble.example.org/"));
+    EXPECT_EQ(log.countContaining({"https://brimble.example.org/", "not opened"}), 1u);
+    for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a\nb", "--help"}) {
+        EXPECT_FALSE(Device::openURL(refused)) << refused;
+    }
+    Device::setHeadless(false);
+}
+
+}  // namespace

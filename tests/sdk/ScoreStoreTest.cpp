@@ -1,0 +1,70 @@
+#include "sdk/gpg/ScoreStore.h"
+
+#include "services/CapturedLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+TEST(ScoreStore, DamagedLinesAreSkippedAndTheOthersKept) {
+    TempDir dir;
+    {
+        std::ofstream out(dir.path() + "gpg-leaderboards.txt");
+        out << "Good 5\nbad line here\nAlso 7\nNeg -3\n\nHuge 99999999999999999999999\n"
+               "bad;id 4\nGood 2\n";
+    }
+    CapturedLog log;
+    gpg::ScoreStore store;
+    store.open(dir.path());
+    EXPECT_EQ(store.best("Good"), 5u);
+    EXPECT_EQ(store.best("Also"), 7u);
+    for (const char* id : {"bad", "Neg", "Huge", "bad;id"}) {
+        EXPECT_FALSE(store.best(id).has_value()) << id;
+    }
+    EXPECT_EQ(log.linesStartingWith("W/gpg:").size(), 5u);
+}
+
+TEST(ScoreStore, RefusesIdsThatCouldBreakTheFile) {
+    TempDir dir;
+    gpg::ScoreStore store;
+    store.open(dir.path());
+    const std::string refused[] = {"", "has space", "new\nline", "semi;colon", std::string(65, 'a'),
+                                   std::string("nul\0id", 6)};
+    CapturedLog log;
+    for (const auto& id : refused) {
+        EXPECT_FALSE(store.submit(id, 10)) << id;
+        EXPECT_FALSE(store.best(id).has_value());
+    }
+    size_t refusals = 0;
+    for (const auto& line : log.lines()) {
+        refusals += line.find("refused") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, std::size(refused));
+    EXPECT_TRUE(store.submit("CgkI0000000000EAIQAQ", 10));
+    EXPECT_TRUE(store.submit(std::string(64, 'a'), 10));
+}
+
+TEST(ScoreStore, AFailedWriteIsReportedAndKeepsTheScoreInMemory) {
+    TempDir dir;
+    gpg::ScoreStore store;
+    store.open(dir.path() + "missing/");
+    CapturedLog log;
+    EXPECT_FALSE(store.submit("Board", 8));
+    EXPECT_EQ(store.best("Board"), 8u);
+    EXPECT_TRUE(log.anyContains("could not write"));
+}
+
+TEST(ScoreStore, WritesLeaveNoTemporaryFileBehind) {
+    TempDir dir;
+    gpg::ScoreStore store;
+    store.open(dir.path());
+    ASSERT_TRUE(store.submit("Board", 8));
+    ASSERT_TRUE(store.submit("Board", 3));  // lower: the stored 8 stands
+    EXPECT_EQ(store.best("Board"), 8u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"gpg-leaderboards.txt"});
+}
