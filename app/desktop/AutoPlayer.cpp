@@ -43,7 +43,7 @@ T* findChild(const engine::Node* parent) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(float margin) : m_margin(margin) {}
+AutoPlayer::AutoPlayer(float reach) : m_reach(reach) {}
 
 void AutoPlayer::tapAt(float x, float y) {
     engine::View* view = engine::Director::getInstance()->getView();
@@ -102,6 +102,8 @@ void AutoPlayer::playGame(GameLayer* game) {
     // The nest's speed comes from watching it: two equal steps in a row mean it is in the
     // middle of a leg, not turning at an edge or scrolling.
     const float x = target->getPositionX();
+    const float eggDelta = egg->getPositionX() - m_lastEggX;
+    m_lastEggX = egg->getPositionX();
     if (target != m_tracked) {
         m_tracked = target;
         m_lastX = x;
@@ -119,7 +121,7 @@ void AutoPlayer::playGame(GameLayer* game) {
     if (dt <= 0) {
         return;
     }
-    if (wouldLand(game, delta / dt, m_margin)) {
+    if (wouldLand(game, delta / dt, eggDelta / dt, m_reach)) {
         tapAt(VisibleRect::center().x, VisibleRect::center().y);
         m_tracked = nullptr;
     }
@@ -160,11 +162,12 @@ std::optional<float> AutoPlayer::predictTargetX(GameLayer* game, float velocity)
     return low + travel;
 }
 
-bool AutoPlayer::wouldLand(GameLayer* game, float velocity, float margin) {
-    const std::optional<float> predicted = predictTargetX(game, velocity);
+bool AutoPlayer::wouldLand(GameLayer* game, float targetVelocity, float eggVelocity, float reach) {
+    const std::optional<float> predicted = predictTargetX(game, targetVelocity);
     if (!predicted) {
         return false;
     }
     const float halfWidth = game->getEgg()->getNestTarget()->getContentSize().width / 2;
-    return std::fabs(*predicted - game->getEgg()->getPositionX()) <= halfWidth - margin;
+    const float eggX = game->getEgg()->getPositionX() + eggVelocity * engine::Director::FIXED_FRAME_STEP;
+    return std::fabs(*predicted - eggX) <= halfWidth * reach;
 }

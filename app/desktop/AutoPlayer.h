@@ -11,8 +11,9 @@ class NestSprite;
 /// a game over it presses replay. Taps go through the view's input queue like a mouse's.
 class AutoPlayer {
 public:
-    /// `margin`: how far inside the target's edges (design points) a predicted landing must be.
-    explicit AutoPlayer(float margin = 8.0f);
+    /// `reach`: the part of the target's half width (0 to 1) around its centre that a
+    /// predicted landing must fall in; smaller waits for surer jumps.
+    explicit AutoPlayer(float reach = 0.4f);
 
     /// Looks at the running scene and queues a tap when one is due.
     void beforeFrame();
@@ -21,8 +22,10 @@ public:
     /// line; empty while the nest's speed is not known yet. `velocity` in points per second.
     static std::optional<float> predictTargetX(GameLayer* game, float velocity);
 
-    /// True when a tap now is predicted to land, given the target nest's `velocity`.
-    static bool wouldLand(GameLayer* game, float velocity, float margin);
+    /// True when a tap now is predicted to land within `reach` of the target's half width
+    /// around its centre, given the target's `velocity` and the egg's (it rides its nest for
+    /// one more frame before the jump starts), both in points per second.
+    static bool wouldLand(GameLayer* game, float targetVelocity, float eggVelocity, float reach);
 
     /// Taps the view at design point (x, y): a press and a release.
     static void tapAt(float x, float y);
@@ -30,10 +33,11 @@ public:
 private:
     void playGame(GameLayer* game);
 
-    float m_margin;
+    float m_reach;
     NestSprite* m_tracked = nullptr;
     float m_lastX = 0;
     float m_lastDelta = 0;
+    float m_lastEggX = 0;
     int m_steadyFrames = 0;
     int m_waitFrames = 0;
 };

@@ -46,7 +46,7 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--help] [--version]";
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--help] [--version]";
 }
 
 std::string HostOptions::help() {
@@ -59,6 +59,8 @@ std::string HostOptions::help() {
            "  --seed N           seeded random numbers, so a run repeats exactly\n"
            "  --screenshot FILE  save the last frame as PNG\n"
            "  --summary          print one JSON line at exit (always on with --headless)\n"
+           "  --autoplay         a bot plays: presses play, taps when the nest will be under the egg, replays\n"
+           "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME background | FRAME foreground\n"
            "  --help             this text\n"
            "  --version          the program's version\n";
 }
@@ -122,7 +124,7 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             seed = n;
-        } else if (name == "--data" || name == "--assets" || name == "--screenshot") {
+        } else if (name == "--data" || name == "--assets" || name == "--screenshot" || name == "--script") {
             if (!value(text)) {
                 return false;
             }
@@ -130,7 +132,10 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 m_error = name + " needs a non-empty path";
                 return false;
             }
-            (name == "--data" ? dataDirectory : name == "--assets" ? assetDirectory : screenshotPath) = text;
+            (name == "--data"     ? dataDirectory
+             : name == "--assets" ? assetDirectory
+             : name == "--script" ? scriptPath
+                                  : screenshotPath) = text;
         } else if (name == "--headless") {
             if (!flag()) {
                 return false;
@@ -141,6 +146,11 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             summary = true;
+        } else if (name == "--autoplay") {
+            if (!flag()) {
+                return false;
+            }
+            autoplay = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

@@ -7,7 +7,8 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --help, --version (each also as --option=VALUE).
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --help, --version (each also
+/// as --option=VALUE).
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.
@@ -34,6 +35,10 @@ public:
     std::optional<uint64_t> seed;
     std::string screenshotPath;
     bool summary = false;
+    /// A bot plays (AutoPlayer).
+    bool autoplay = false;
+    /// Timed input (InputScript); empty for none.
+    std::string scriptPath;
     bool showHelp = false;
     bool showVersion = false;
 

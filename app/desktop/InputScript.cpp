@@ -103,6 +103,7 @@ bool InputScript::load(const std::string& path, std::string& error) {
         error = path + " " + problem;
         return false;
     }
+    m_nextFrame = 0;
     return true;
 }
 
@@ -119,30 +120,40 @@ unsigned int InputScript::getLastFrame() const {
     return m_events.empty() ? 0 : m_events.rbegin()->first;
 }
 
-void InputScript::beforeFrame(unsigned int frame) const {
-    for (const Event& event : eventsAt(frame)) {
-        engine::View* view = engine::Director::getInstance()->getView();
-        engine::Application* application = engine::Application::getInstance();
-        switch (event.kind) {
-        case Event::Kind::Tap:
-            AutoPlayer::tapAt(event.x, event.y);
-            break;
-        case Event::Kind::Back:
-            if (view != nullptr) {
-                view->queueKey(engine::KeyCode::Back, true);
-                view->queueKey(engine::KeyCode::Back, false);
-            }
-            break;
-        case Event::Kind::Background:
-            if (application != nullptr) {
-                application->applicationDidEnterBackground();
-            }
-            break;
-        case Event::Kind::Foreground:
-            if (application != nullptr) {
-                application->applicationWillEnterForeground();
-            }
-            break;
+void InputScript::beforeFrame(unsigned int frame) {
+    if (frame < m_nextFrame) {
+        return;
+    }
+    const auto first = m_events.lower_bound(m_nextFrame);
+    const auto last = m_events.upper_bound(frame);
+    for (auto it = first; it != last; ++it) {
+        play(it->second);
+    }
+    m_nextFrame = frame + 1;
+}
+
+void InputScript::play(const Event& event) const {
+    engine::View* view = engine::Director::getInstance()->getView();
+    engine::Application* application = engine::Application::getInstance();
+    switch (event.kind) {
+    case Event::Kind::Tap:
+        AutoPlayer::tapAt(event.x, event.y);
+        break;
+    case Event::Kind::Back:
+        if (view != nullptr) {
+            view->queueKey(engine::KeyCode::Back, true);
+            view->queueKey(engine::KeyCode::Back, false);
         }
+        break;
+    case Event::Kind::Background:
+        if (application != nullptr) {
+            application->applicationDidEnterBackground();
+        }
+        break;
+    case Event::Kind::Foreground:
+        if (application != nullptr) {
+            application->applicationWillEnterForeground();
+        }
+        break;
     }
 }

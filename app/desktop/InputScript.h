@@ -24,9 +24,10 @@ public:
     /// Reads and parses the file at `path`; false with `error` when it cannot be read or parsed.
     [[nodiscard]] bool load(const std::string& path, std::string& error);
 
-    /// Plays the events of `frame` (taps and keys into the view's queue, background and
-    /// foreground to the application).
-    void beforeFrame(unsigned int frame) const;
+    /// Plays the events of every frame up to `frame` not played yet (taps and keys into the
+    /// view's queue, background and foreground to the application). A frame asked for again
+    /// (a windowed loop in the background does not count frames) plays nothing twice.
+    void beforeFrame(unsigned int frame);
 
     /// The events of `frame`, in file order.
     std::vector<Event> eventsAt(unsigned int frame) const;
@@ -35,5 +36,8 @@ public:
     bool isEmpty() const { return m_events.empty(); }
 
 private:
+    void play(const Event& event) const;
+
     std::multimap<unsigned int, Event> m_events;
+    unsigned int m_nextFrame = 0;
 };

@@ -1,9 +1,12 @@
 // The desktop host: parses the options, checks the folders, prepares the engine's files
 // and view settings, then runs the library's application (or an empty scene).
 
+#include "AssetCheck.h"
+#include "AutoPlayer.h"
 #include "EmptyApplication.h"
 #include "HostOptions.h"
 #include "HostSummary.h"
+#include "InputScript.h"
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -79,6 +82,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    InputScript script;
+    if (!options.scriptPath.empty()) {
+        std::string problem;
+        if (!script.load(options.scriptPath, problem)) {
+            std::fprintf(stderr, "brimble: --script %s\n%s\n", problem.c_str(), HostOptions::usage().c_str());
+            return 2;
+        }
+    }
+
     std::error_code error;
     const std::string assets =
         options.assetDirectory.empty() ? programDirectory() + "/assets" : options.assetDirectory;
@@ -89,6 +101,11 @@ int main(int argc, char** argv) {
     const std::string data = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
     if (!prepareDataDirectory(data)) {
         std::fprintf(stderr, "brimble: data folder is not writable: %s\n", data.c_str());
+        return 1;
+    }
+    const std::vector<std::string> missingAssets = AssetCheck::findMissing(assets);
+    if (!missingAssets.empty()) {
+        std::fprintf(stderr, "brimble: %s\n", AssetCheck::describe(assets, missingAssets).c_str());
         return 1;
     }
 
@@ -124,8 +141,13 @@ int main(int argc, char** argv) {
     run.maxFrames = options.frames;
     unsigned int framesRun = 0;
     const bool drawEveryFrame = !options.headless;
+    AutoPlayer bot;
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
+        if (options.autoplay) {
+            bot.beforeFrame();
+        }
+        script.beforeFrame(frame);
         // Headless, only the frame a screenshot keeps is worth drawing.
         if (!drawEveryFrame) {
             const bool last = options.frames != 0 && frame + 1 == options.frames;

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -62,7 +63,7 @@ protected:
         arguments.push_back("--data");
         arguments.push_back(dir.file("data"));
         arguments.push_back("--assets");
-        arguments.push_back(dir.path());
+        arguments.push_back(std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets");
         return arguments;
     }
 
