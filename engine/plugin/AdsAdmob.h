@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/plugin/ProtocolAds.h"
 
 #include <deque>
@@ -65,10 +67,21 @@ public:
     /// Position of the banner shown last (an AdsPosition).
     int getBannerPosition() const { return m_bannerPosition; }
 
+    /// The drawn placeholder (a child of the running scene), or null.
+    Node* getBannerNode() const { return m_banner; }
+
+    /// Size of the placeholder in design points: a phone banner, narrowed to `visible`.
+    static Size bannerSize(const Size& visible);
+
+    /// Lower-left corner of a banner of `banner` size at `position` (an AdsPosition; an
+    /// unknown one counts as bottom) in the visible area of `origin` and `visible` size.
+    static Vec2 bannerOrigin(int position, const Vec2& origin, const Size& visible, const Size& banner);
+
 private:
     void deliverResult(int code, std::string message);
     void placeBanner();
     void removeBanner();
+    void followRunningScene();
 
     AdsInfo m_developerInfo;
     std::vector<Request> m_requests;

@@ -2,10 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
 
-#include <SDL.h>
-
-#include <cstring>
 
 namespace engine {
 namespace plugin {
@@ -55,26 +55,15 @@ std::string resultJson(bool opened, const std::string& message) {
            ",\"message\":" + jsonQuote(message) + "}";
 }
 
-bool isHeadless() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        return true;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
-           std::strcmp(driver, "offscreen") == 0;
-}
-
 bool openInSystemBrowser(const std::string& url) {
-    if (isHeadless()) {
+    // Without a window nobody could use the page: say so rather than claim it was shown.
+    View* view = Director::getInstance()->getView();
+    Application* application = Application::getInstance();
+    if (view == nullptr || view->isHeadless() || application == nullptr) {
         engine::log("SocialAgent: headless, not opening %s", url.c_str());
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        engine::log("SocialAgent: could not open %s: %s", url.c_str(), SDL_GetError());
-        return false;
-    }
-    engine::log("SocialAgent: opened %s in the browser", url.c_str());
-    return true;
+    return application->openURL(url);
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
 }
 
-// Arrival order across all nodes: reordering a child moves it behind its new z-order peers.
-unsigned int nextOrderOfArrival() {
-    static unsigned int counter = 0;
-    return ++counter;
-}
-
 }  // namespace
 
 Node::Node() = default;
@@ -96,8 +90,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(Node* child) {
-    child->m_orderOfArrival = nextOrderOfArrival();
-    // Kept sorted at all times: after every child of a lower or equal z-order.
+    // Kept sorted at all times: after every child of a lower or equal z-order, so equal
+    // z-orders draw in the order they arrived (a reordered child arrives anew).
     auto position = std::upper_bound(
         m_children.begin(), m_children.end(), child->m_localZOrder,
         [](int z, const Node* other) { return z < other->m_localZOrder; });

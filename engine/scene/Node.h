@@ -234,7 +234,6 @@ private:
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
-    unsigned int m_orderOfArrival = 0;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

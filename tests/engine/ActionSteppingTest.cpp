@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <vector>
 
@@ -177,6 +179,10 @@ struct RemovalCase {
     const char* name;
     bool cleanup;
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SequenceRemovingItsNode : public ActionStepping,
                                 public ::testing::WithParamInterface<RemovalCase> {};

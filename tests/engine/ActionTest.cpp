@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -61,6 +63,10 @@ struct MoveCase {
     Vec2 argument;
     Vec2 end;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveThroughSetter : public Actions, public ::testing::WithParamInterface<MoveCase> {};
 

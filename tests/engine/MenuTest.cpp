@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 using namespace engine;
@@ -53,6 +55,10 @@ struct PressCase {
     bool enabled;
     int presses;
 };
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuPress : public Menus, public ::testing::WithParamInterface<PressCase> {};
 

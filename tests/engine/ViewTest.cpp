@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 using namespace engine;
@@ -16,6 +18,10 @@ struct FixedWidthCase {
     Size visible;
     float scale;
 };
+
+void PrintTo(const FixedWidthCase& c, std::ostream* os) {
+    *os << c.frame.width << "x" << c.frame.height;
+}
 
 class FixedWidth : public ::testing::TestWithParam<FixedWidthCase> {};
 

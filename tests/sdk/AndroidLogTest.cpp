@@ -1,6 +1,6 @@
 #include "sdk/android/AndroidLog.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@ TEST(AndroidLog, WritesPriorityLetterTagAndMessage) {
         {LogPriority::Error, "E/Glimmerfen: ready 7"},   {LogPriority::Fatal, "F/Glimmerfen: ready 7"},
     };
     for (const auto& c : cases) {
-        CapturedLog log;
+        testsupport::LogCapture log;
         android::logPrint(c.priority, "Glimmerfen", "ready %d", 7);
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.expected});
     }
 }
 
 TEST(AndroidLog, DropsTrailingNewlinesAndPrefixesEveryLine) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     android::logPrint(LogPriority::Info, "Glimmerfen", "Auth Result Callback name: %s\n", "onResult");
     android::logPrint(LogPriority::Info, "t", "one\ntwo\n\n");
     android::logPrint(LogPriority::Info, "t", "%s", "");

@@ -1,7 +1,7 @@
 #include "sdk/gpg/GameServices.h"
 #include "sdk/gpg/StandInScript.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include "engine/io/FileUtils.h"
 
@@ -77,8 +77,8 @@ private:
 class GameServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        ASSERT_FALSE(folderOf(m_dir).empty());
+        engine::FileUtils::getInstance()->setWritablePath(folderOf(m_dir));
         gpg::StandInScript::reset();
         gpg::StandInScript::setSignInDelay(10ms);
     }
@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(services.IsAuthorized());
     }
 
-    TempDir m_dir;
+    testsupport::TempDir m_dir;
     AuthRecorder m_recorder;
 };
 
@@ -175,7 +175,7 @@ TEST_F(GameServicesTest, TheBestScorePerLeaderboardIsKeptAcrossServices) {
         EXPECT_EQ(services->Leaderboards().getStoredScore("BoardA"), 9u);
         EXPECT_EQ(services->Leaderboards().getStoredScore("BoardB"), 3u);
     }
-    std::ifstream file(m_dir.path() + "gpg-leaderboards.txt");
+    std::ifstream file(folderOf(m_dir) + "gpg-leaderboards.txt");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "BoardA 9\nBoardB 3\n");
 
@@ -202,7 +202,7 @@ TEST_F(GameServicesTest, RequestsWhileSignedOutAreDroppedNotQueued) {
 }
 
 TEST_F(GameServicesTest, ScreensCloseWithTheScriptedResultAndAreLogged) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     auto services = create();
     signIn(*services);
     gpg::StandInScript::queueUIResult(gpg::UIStatus::ErrorCanceled);
@@ -214,8 +214,8 @@ TEST_F(GameServicesTest, ScreensCloseWithTheScriptedResultAndAreLogged) {
 
     EXPECT_EQ(screens, (std::vector<gpg::UIStatus>{gpg::UIStatus::ErrorCanceled, gpg::UIStatus::Valid}));
     EXPECT_TRUE(services->Achievements().isUnlocked("first-jump"));
-    EXPECT_TRUE(log.has("I/gpg: leaderboards screen closed: ErrorCanceled"));
-    EXPECT_TRUE(log.has("I/gpg: leaderboard BoardA screen opened"));
+    EXPECT_TRUE(hasLine(log, "I/gpg: leaderboards screen closed: ErrorCanceled"));
+    EXPECT_TRUE(hasLine(log, "I/gpg: leaderboard BoardA screen opened"));
 }
 
 TEST_F(GameServicesTest, DestroyingTheServicesDropsAPendingSignIn) {

@@ -1,6 +1,6 @@
 #include "sdk/gpg/ScoreStore.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +8,30 @@
 #include <fstream>
 
 TEST(ScoreStore, DamagedLinesAreSkippedAndTheOthersKept) {
-    TempDir dir;
+    testsupport::TempDir dir;
     {
-        std::ofstream out(dir.path() + "gpg-leaderboards.txt");
+        std::ofstream out(folderOf(dir) + "gpg-leaderboards.txt");
         out << "Good 5\nbad line here\nAlso 7\nNeg -3\n\nHuge 99999999999999999999999\n"
                "bad;id 4\nGood 2\n";
     }
-    CapturedLog log;
+    testsupport::LogCapture log;
     gpg::ScoreStore store;
-    store.open(dir.path());
+    store.open(folderOf(dir));
     EXPECT_EQ(store.best("Good"), 5u);
     EXPECT_EQ(store.best("Also"), 7u);
     for (const char* id : {"bad", "Neg", "Huge", "bad;id"}) {
         EXPECT_FALSE(store.best(id).has_value()) << id;
     }
-    EXPECT_EQ(log.linesStartingWith("W/gpg:").size(), 5u);
+    EXPECT_EQ(linesStartingWith(log, "W/gpg:").size(), 5u);
 }
 
 TEST(ScoreStore, RefusesIdsThatCouldBreakTheFile) {
-    TempDir dir;
+    testsupport::TempDir dir;
     gpg::ScoreStore store;
-    store.open(dir.path());
+    store.open(folderOf(dir));
     const std::string refused[] = {"", "has space", "new\nline", "semi;colon", std::string(65, 'a'),
                                    std::string("nul\0id", 6)};
-    CapturedLog log;
+    testsupport::LogCapture log;
     for (const auto& id : refused) {
         EXPECT_FALSE(store.submit(id, 10)) << id;
         EXPECT_FALSE(store.best(id).has_value());
@@ -46,24 +46,24 @@ TEST(ScoreStore, RefusesIdsThatCouldBreakTheFile) {
 }
 
 TEST(ScoreStore, AFailedWriteIsReportedAndKeepsTheScoreInMemory) {
-    TempDir dir;
+    testsupport::TempDir dir;
     gpg::ScoreStore store;
-    store.open(dir.path() + "missing/");
-    CapturedLog log;
+    store.open(folderOf(dir) + "missing/");
+    testsupport::LogCapture log;
     EXPECT_FALSE(store.submit("Board", 8));
     EXPECT_EQ(store.best("Board"), 8u);
-    EXPECT_TRUE(log.anyContains("could not write"));
+    EXPECT_TRUE(anyLineContains(log, "could not write"));
 }
 
 TEST(ScoreStore, WritesLeaveNoTemporaryFileBehind) {
-    TempDir dir;
+    testsupport::TempDir dir;
     gpg::ScoreStore store;
-    store.open(dir.path());
+    store.open(folderOf(dir));
     ASSERT_TRUE(store.submit("Board", 8));
     ASSERT_TRUE(store.submit("Board", 3));  // lower: the stored 8 stands
     EXPECT_EQ(store.best("Board"), 8u);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folderOf(dir))) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"gpg-leaderboards.txt"});

@@ -1,6 +1,6 @@
 #include "services/AdmobHelper.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/plugin/AdsAdmob.h"
@@ -84,7 +84,7 @@ TEST_F(AdmobHelperTest, EveryAnswerMarksTheAdShownAndOnlyNetworkOrUnknownErrorsH
     for (const auto& c : cases) {
         m_helper->hideAds();
         m_ads->clearRequests();
-        CapturedLog log;
+        testsupport::LogCapture log;
         m_ads->queueShowResult(c.code, "no fill");
         m_helper->showAds(4);
         deliver();
@@ -93,7 +93,7 @@ TEST_F(AdmobHelperTest, EveryAnswerMarksTheAdShownAndOnlyNetworkOrUnknownErrorsH
             c.hides ? std::vector<Kind>{Kind::Show, Kind::Hide} : std::vector<Kind>{Kind::Show};
         EXPECT_EQ(kinds(), expected) << "code " << c.code;
         EXPECT_TRUE(m_helper->isAdShowed()) << "code " << c.code;
-        EXPECT_TRUE(log.has("OnAdsResult, code : " + std::to_string(c.code) + ", msg : no fill"));
+        EXPECT_TRUE(hasLine(log, "OnAdsResult, code : " + std::to_string(c.code) + ", msg : no fill"));
         if (c.hides) {
             EXPECT_EQ(m_ads->getRequests()[1].info, kSettings);
         }
@@ -120,12 +120,12 @@ TEST_F(AdmobHelperTest, HideIsSentEvenWhenNothingIsShown) {
 }
 
 TEST_F(AdmobHelperTest, EarnedPointsAreLoggedAndSpent) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     m_ads->reportPlayerPoints(7);
     deliver();
     ASSERT_EQ(kinds(), std::vector<Kind>{Kind::SpendPoints});
     EXPECT_EQ(m_ads->getRequests()[0].points, 7);
-    EXPECT_TRUE(log.has("Player get points : 7"));
+    EXPECT_TRUE(hasLine(log, "Player get points : 7"));
 }
 
 TEST_F(AdmobHelperTest, AnAnswerAfterASecondInitializeReachesTheNewListener) {
@@ -155,9 +155,9 @@ TEST(AdsAdmob, AnswersOfAnUnloadedPlugInAreDropped) {
 }
 
 TEST(PluginManager, AnUnknownNameLoadsNothingAndSaysSo) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     EXPECT_EQ(PluginManager::getInstance()->loadPlugin("AdsNowhere"), nullptr);
-    EXPECT_TRUE(log.has("PluginManager: no plug-in named \"AdsNowhere\""));
+    EXPECT_TRUE(hasLine(log, "PluginManager: no plug-in named \"AdsNowhere\""));
     EXPECT_EQ(PluginManager::getInstance()->loadPlugin("AdsAdmob"),
               PluginManager::getInstance()->loadPlugin("AdsAdmob"));
 }

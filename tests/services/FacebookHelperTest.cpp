@@ -11,7 +11,7 @@ TEST_F(SocialTest, LoginWhileLoggedInStartsNothingAndTellsNobody) {
     JournalListener a("a", m_journal);
     add(a);
     agent()->clearCalls();
-    CapturedLog log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(helper()->login());
     deliver();
     EXPECT_TRUE(calls("login").empty());
@@ -31,14 +31,14 @@ TEST_F(SocialTest, LoginResultsReachEveryListenerInRegistrationOrder) {
     for (const auto& c : cases) {
         agent()->reset();
         m_journal.clear();
-        CapturedLog log;
+        testsupport::LogCapture log;
         agent()->queueResult(Op::Login, c.code, c.message);
         EXPECT_TRUE(helper()->login());
         EXPECT_TRUE(m_journal.empty());  // the answer comes later, on the main thread
         deliver();
         EXPECT_EQ(m_journal, (std::vector<std::string>{std::string("a:") + c.event,
                                                        std::string("b:") + c.event}));
-        EXPECT_TRUE(log.has(engine::format("FacebookHelper::login::type is %d, msg is %s", c.code,
+        EXPECT_TRUE(hasLine(log, engine::format("FacebookHelper::login::type is %d, msg is %s", c.code,
                                            c.message)));
         EXPECT_EQ(helper()->isLoggedIn(), c.code == 0);
     }
@@ -49,14 +49,14 @@ TEST_F(SocialTest, LoginWithPermissionsTellsSuccessWhateverTheResult) {
     add(a);
     add(b);
     agent()->queueResult(Op::Login, 1, "denied");
-    CapturedLog log;
+    testsupport::LogCapture log;
     helper()->loginWithPermissions();
     deliver();
     EXPECT_EQ(m_journal, (std::vector<std::string>{"a:loginSuccess", "b:loginSuccess"}));
     ASSERT_EQ(calls("loginWithPermissions").size(), 1u);
     EXPECT_EQ(calls("loginWithPermissions")[0].text,
               "create_event,create_note,manage_pages,publish_actions,user_about_me");
-    EXPECT_TRUE(log.has("FacebookHelper::loginWithPermissions::denied"));
+    EXPECT_TRUE(hasLine(log, "FacebookHelper::loginWithPermissions::denied"));
 }
 
 TEST_F(SocialTest, OnlyAPostGestureInTheMessageCountsAsAShare) {
@@ -184,7 +184,7 @@ TEST_F(SocialTest, AListenerMayRemoveItselfWhileBeingTold) {
 
 TEST_F(SocialTest, ReadsThatNeedALoginAreEmptyWhenLoggedOut) {
     {
-        CapturedLog log;
+        testsupport::LogCapture log;
         EXPECT_EQ(helper()->getUserId(), "");
         EXPECT_EQ(helper()->getToken(), "");
         EXPECT_EQ(log.lines(), (std::vector<std::string>{
@@ -193,7 +193,7 @@ TEST_F(SocialTest, ReadsThatNeedALoginAreEmptyWhenLoggedOut) {
                                }));
     }
     logIn("token-0001");
-    CapturedLog log;
+    testsupport::LogCapture log;
     EXPECT_EQ(helper()->getUserId(), "1234");
     EXPECT_EQ(helper()->getToken(), "token-0001");
     EXPECT_EQ(helper()->getUserFullName(), "Ada Egg");
@@ -207,7 +207,7 @@ TEST_F(SocialTest, ReadsThatNeedALoginAreEmptyWhenLoggedOut) {
 
 TEST_F(SocialTest, TheAccessTokenNeverReachesTheLog) {
     const std::string token = "EAAB-secret-7f3a";
-    CapturedLog log;
+    testsupport::LogCapture log;
     agent()->setAccount({"1234", "Ada Egg", "", token});
     agent()->queueResult(Op::Login, 0, R"({"accessToken":")" + token + R"(","permissions":"public"})");
     helper()->login();
@@ -226,8 +226,8 @@ TEST_F(SocialTest, TheAccessTokenNeverReachesTheLog) {
         EXPECT_EQ(line.find("other-token-9"), std::string::npos) << line;
         EXPECT_EQ(line.find("third"), std::string::npos) << line;
     }
-    EXPECT_TRUE(log.anyContains(R"({"accessToken":"***","permissions":"public"})"));
-    EXPECT_TRUE(log.has("FacebookHelper::loginWithPermissions::granted with ***"));
+    EXPECT_TRUE(anyLineContains(log, R"({"accessToken":"***","permissions":"public"})"));
+    EXPECT_TRUE(hasLine(log, "FacebookHelper::loginWithPermissions::granted with ***"));
 }
 
 TEST_F(SocialTest, OnTheDesktopAShareOpensTheWebSharePageAndClaimsNoPost) {
@@ -239,17 +239,17 @@ TEST_F(SocialTest, OnTheDesktopAShareOpensTheWebSharePageAndClaimsNoPost) {
     });
     JournalListener a("a", m_journal);
     add(a);
-    CapturedLog log;
+    testsupport::LogCapture log;
     helper()->shareSimpleTextLink("https://brimble.example.org/?a=1&b=2 3", "n", "c", "d");
     deliver();
     EXPECT_EQ(opened, std::vector<std::string>{
                           "https://www.facebook.com/sharer/sharer.php?u="
                           "https%3A%2F%2Fbrimble.example.org%2F%3Fa%3D1%26b%3D2%203"});
-    EXPECT_TRUE(log.anyContains("whether it was posted is not known"));
+    EXPECT_TRUE(anyLineContains(log, "whether it was posted is not known"));
 
     browserWorks = false;
     helper()->shareSimpleTextLink("https://brimble.example.org/", "n", "c", "d");
     deliver();
     EXPECT_EQ(m_journal, (std::vector<std::string>{"a:shareFailed", "a:shareFailed"}));
-    EXPECT_TRUE(log.anyContains("nothing was shared"));
+    EXPECT_TRUE(anyLineContains(log, "nothing was shared"));
 }

@@ -16,7 +16,7 @@ std::set<std::string> keysOf(const engine::plugin::SocialParams& params) {
 }  // namespace
 
 TEST_F(SocialTest, LogEventMakesExactlyThreeAgentCallsInOrder) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     helper()->logEvent();
     const auto& all = agent()->getCalls();
     ASSERT_EQ(all.size(), 3u);
@@ -33,12 +33,12 @@ TEST_F(SocialTest, LogEventMakesExactlyThreeAgentCallsInOrder) {
     EXPECT_TRUE(all[2].hasValue);
     EXPECT_DOUBLE_EQ(all[2].value, 888.888);
     EXPECT_EQ(all[2].params, params);
-    EXPECT_EQ(log.linesStartingWith("FacebookHelper::"),
+    EXPECT_EQ(linesStartingWith(log, "FacebookHelper::"),
               std::vector<std::string>{"FacebookHelper::logEvent is invoked"});
 }
 
 TEST_F(SocialTest, LogPurchaseSendsTheAmountCurrencyAndItsParameters) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     helper()->logPurchase();
     const auto purchases = calls("logPurchase");
     ASSERT_EQ(purchases.size(), 1u);
@@ -56,13 +56,13 @@ TEST_F(SocialTest, LogPurchaseSendsTheAmountCurrencyAndItsParameters) {
         EXPECT_EQ(p.at(key), value) << key;
     }
     EXPECT_TRUE(p.count("fb_search_string") && p.count("fb_description"));
-    EXPECT_TRUE(log.has("FacebookHelper::Purchase logged"));
+    EXPECT_TRUE(hasLine(log, "FacebookHelper::Purchase logged"));
 }
 
 TEST_F(SocialTest, GraphRequestsUseTheirPathsAndRequestApiLogsOnlySuccess) {
     for (const int code : {0, 1}) {
         agent()->reset();
-        CapturedLog log;
+        testsupport::LogCapture log;
         agent()->queueResult(Op::GraphRequest, code, "perms");
         agent()->queueResult(Op::GraphRequest, code, "photo");
         helper()->getPermissions();
@@ -76,9 +76,9 @@ TEST_F(SocialTest, GraphRequestsUseTheirPathsAndRequestApiLogsOnlySuccess) {
         EXPECT_EQ(graph[1].text, "/me/photos");
         EXPECT_EQ(graph[1].method, 1);
         EXPECT_EQ(keysOf(graph[1].params), std::set<std::string>{"url"});
-        EXPECT_TRUE(log.has("FacebookHelper::getPermissions: perms"));
-        EXPECT_EQ(log.has("FacebookHelper::requestAPI::photo"), code == 0);
-        EXPECT_EQ(log.linesStartingWith("FacebookHelper::requestAPI").size(), code == 0 ? 1u : 0u);
+        EXPECT_TRUE(hasLine(log, "FacebookHelper::getPermissions: perms"));
+        EXPECT_EQ(hasLine(log, "FacebookHelper::requestAPI::photo"), code == 0);
+        EXPECT_EQ(linesStartingWith(log, "FacebookHelper::requestAPI").size(), code == 0 ? 1u : 0u);
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(SocialTest, DialogsThatCannotBeShownOnlySaySo) {
             agent()->reset();
             agent()->setDialogPresentable(c.dialog, presentable);
             agent()->queueResult(Op::Dialog, 0, "done");
-            CapturedLog log;
+            testsupport::LogCapture log;
             c.open();
             deliver();
             const auto asked = calls("canPresentDialog");
@@ -116,7 +116,7 @@ TEST_F(SocialTest, DialogsThatCannotBeShownOnlySaySo) {
             EXPECT_EQ(asked[0].params.at("dialog"), c.dialog);
             EXPECT_EQ(keysOf(asked[0].params), c.keys) << c.dialog;
             EXPECT_EQ(calls("dialog").size(), presentable ? 1u : 0u) << c.dialog;
-            EXPECT_EQ(log.linesStartingWith("FacebookHelper::"),
+            EXPECT_EQ(linesStartingWith(log, "FacebookHelper::"),
                       std::vector<std::string>{presentable ? c.answered : c.cannotOpen});
         }
     }
@@ -124,7 +124,7 @@ TEST_F(SocialTest, DialogsThatCannotBeShownOnlySaySo) {
 
 TEST_F(SocialTest, TheMediaLinkIsOpenedWithoutAskingFirst) {
     agent()->queueResult(Op::Dialog, 1, "no media here");
-    CapturedLog log;
+    testsupport::LogCapture log;
     helper()->shareSimpleMediaLink("ignored");
     deliver();
     EXPECT_TRUE(calls("canPresentDialog").empty());
@@ -133,7 +133,7 @@ TEST_F(SocialTest, TheMediaLinkIsOpenedWithoutAskingFirst) {
     EXPECT_EQ(opened[0].params.at("dialog"), "shareLink");
     EXPECT_EQ(keysOf(opened[0].params),
               (std::set<std::string>{"dialog", "name", "caption", "description", "media_source", "link"}));
-    EXPECT_TRUE(log.has("FacebookHelper::shareSimpleMediaLink::no media here"));
+    EXPECT_TRUE(hasLine(log, "FacebookHelper::shareSimpleMediaLink::no media here"));
 }
 
 TEST_F(SocialTest, AppRequestsSendTheirFixedParameters) {
@@ -157,7 +157,7 @@ TEST_F(SocialTest, AppRequestsSendTheirFixedParameters) {
     for (const auto& c : cases) {
         agent()->reset();
         agent()->queueResult(Op::AppRequest, 3, "sent");
-        CapturedLog log;
+        testsupport::LogCapture log;
         c.send();
         deliver();
         const auto requests = calls("appRequest");

@@ -1,6 +1,6 @@
 #include "services/GoogleAnalyticsHelper.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include "engine/plugin/JavaBridge.h"
 
@@ -36,7 +36,7 @@ TEST(GoogleAnalyticsHelper, WithoutAJavaVmEveryReportIsASilentNoOp) {
         "(Ljava/lang/String;)V"));
     EXPECT_EQ(info.env, nullptr);
 
-    CapturedLog log;
+    testsupport::LogCapture log;
     auto* helper = GoogleAnalyticsHelper::getInstance();
     helper->init();
     helper->sendScreenView("Home Screen");

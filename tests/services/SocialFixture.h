@@ -3,7 +3,7 @@
 #include "services/FacebookHelper.h"
 #include "services/FacebookListener.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
@@ -41,8 +41,8 @@ private:
 class SocialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(m_dir.path().empty());
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        ASSERT_FALSE(folderOf(m_dir).empty());
+        engine::FileUtils::getInstance()->setWritablePath(folderOf(m_dir));
         engine::UserDefault::destroyInstance();
         engine::MainThreadQueue::getInstance().drain();
         agent()->reset();
@@ -83,7 +83,7 @@ protected:
         return out;
     }
 
-    TempDir m_dir;
+    testsupport::TempDir m_dir;
     std::vector<std::string> m_journal;
     std::vector<FacebookListener*> m_added;
 };

@@ -1,7 +1,7 @@
 #include "services/PlayServicesUtil.h"
 #include "services/StateManager.h"
 
-#include "services/CapturedLog.h"
+#include "services/LogLines.h"
 
 #include "engine/io/FileUtils.h"
 #include "sdk/gpg/StandInScript.h"
@@ -55,7 +55,7 @@ class StateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StateManager::destroyServices();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        engine::FileUtils::getInstance()->setWritablePath(folderOf(m_dir));
         gpg::StandInScript::reset();
         gpg::StandInScript::setSignInDelay(5ms);
     }
@@ -80,11 +80,11 @@ protected:
 
     void settle() { StateManager::getGameServices()->waitUntilIdle(); }
 
-    std::vector<std::string> bridgeLines(const CapturedLog& log) {
-        return log.linesStartingWith("I/Glimmerfen: ");
+    std::vector<std::string> bridgeLines(const testsupport::LogCapture& log) {
+        return linesStartingWith(log, "I/Glimmerfen: ");
     }
 
-    TempDir m_dir;
+    testsupport::TempDir m_dir;
     FinishedLatch m_finished;
     std::atomic<bool> m_inProgressWhenStarted{false};
 };
@@ -92,7 +92,7 @@ protected:
 }  // namespace
 
 TEST_F(StateManagerTest, BeforeTheServicesExistEveryCallDoesNothing) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     PlayServicesUtil::sigin();
     PlayServicesUtil::signOut();
     PlayServicesUtil::unlockAchievement("first-jump");
@@ -106,7 +106,7 @@ TEST_F(StateManagerTest, BeforeTheServicesExistEveryCallDoesNothing) {
 }
 
 TEST_F(StateManagerTest, ASecondInitKeepsTheFirstServicesAndTheirCallbacks) {
-    CapturedLog log;
+    testsupport::LogCapture log;
     init();
     gpg::GameServices* first = StateManager::getGameServices();
     ASSERT_NE(first, nullptr);
@@ -140,7 +140,7 @@ TEST_F(StateManagerTest, TheFlagSpansTheAuthorisationWhateverItsOutcome) {
         StateManager::destroyServices();
         m_inProgressWhenStarted = false;
         init();
-        CapturedLog log;
+        testsupport::LogCapture log;
         const int before = m_finished.count();
         gpg::StandInScript::queueSignInResult(c.status);
         StateManager::beginUserInitiatedSignIn();
@@ -150,15 +150,15 @@ TEST_F(StateManagerTest, TheFlagSpansTheAuthorisationWhateverItsOutcome) {
         EXPECT_FALSE(m_finished.inProgressWhenFinished());
         EXPECT_FALSE(StateManager::isAuthInProgress());
         EXPECT_EQ(StateManager::getGameServices()->IsAuthorized(), c.signedIn);
-        EXPECT_TRUE(log.has("I/Glimmerfen: StartAuthorizationUI"));
-        EXPECT_TRUE(log.has(c.line)) << c.line;
+        EXPECT_TRUE(hasLine(log, "I/Glimmerfen: StartAuthorizationUI"));
+        EXPECT_TRUE(hasLine(log, c.line)) << c.line;
     }
 }
 
 TEST_F(StateManagerTest, SignInWhileSignedInDoesNothingAndLogsNothing) {
     init();
     signIn();
-    CapturedLog log;
+    testsupport::LogCapture log;
     PlayServicesUtil::sigin();
     settle();
     EXPECT_TRUE(log.lines().empty());
@@ -167,22 +167,22 @@ TEST_F(StateManagerTest, SignInWhileSignedInDoesNothingAndLogsNothing) {
 
 TEST_F(StateManagerTest, AScoreSubmittedWhileSignedOutIsNeverSent) {
     init();
-    CapturedLog log;
+    testsupport::LogCapture log;
     PlayServicesUtil::submitHighScore("Board", 12);
     signIn();
     auto& leaderboards = StateManager::getGameServices()->Leaderboards();
     EXPECT_FALSE(leaderboards.getStoredScore("Board").has_value());
-    EXPECT_FALSE(log.has("I/Glimmerfen: High score submitted"));
+    EXPECT_FALSE(hasLine(log, "I/Glimmerfen: High score submitted"));
 
     PlayServicesUtil::submitHighScore("Board", 13);
     settle();
-    EXPECT_TRUE(log.has("I/Glimmerfen: High score submitted"));
+    EXPECT_TRUE(hasLine(log, "I/Glimmerfen: High score submitted"));
     EXPECT_EQ(leaderboards.getStoredScore("Board"), 13u);
 }
 
 TEST_F(StateManagerTest, SignedOutTheLeaderboardButtonSignsInAndTheOtherScreensDoNothing) {
     init();
-    CapturedLog log;
+    testsupport::LogCapture log;
     PlayServicesUtil::showAchievements();
     PlayServicesUtil::showLeaderboards();
     EXPECT_TRUE(bridgeLines(log).empty());
@@ -191,9 +191,9 @@ TEST_F(StateManagerTest, SignedOutTheLeaderboardButtonSignsInAndTheOtherScreensD
     ASSERT_TRUE(m_finished.waitFor(1));
     settle();
     EXPECT_TRUE(StateManager::getGameServices()->IsAuthorized());
-    EXPECT_TRUE(log.has("I/Glimmerfen: StartAuthorizationUI"));
-    EXPECT_FALSE(log.anyContains("Show leaderboard"));
-    EXPECT_FALSE(log.anyContains("leaderboard Board screen"));
+    EXPECT_TRUE(hasLine(log, "I/Glimmerfen: StartAuthorizationUI"));
+    EXPECT_FALSE(anyLineContains(log, "Show leaderboard"));
+    EXPECT_FALSE(anyLineContains(log, "leaderboard Board screen"));
 }
 
 TEST_F(StateManagerTest, SignedInTheScreensOpenAndLogTheirResults) {
@@ -214,7 +214,7 @@ TEST_F(StateManagerTest, SignedInTheScreensOpenAndLogTheirResults) {
             if (!success) {
                 gpg::StandInScript::queueUIResult(gpg::UIStatus::ErrorCanceled);
             }
-            CapturedLog log;
+            testsupport::LogCapture log;
             screen.open();
             settle();
             const std::string expected = std::string("I/Glimmerfen: ") + screen.result +
@@ -228,7 +228,7 @@ TEST_F(StateManagerTest, SignedInTheScreensOpenAndLogTheirResults) {
 TEST_F(StateManagerTest, SignOutAndAchievementsNeedASignedInPlayer) {
     init();
     signIn();
-    CapturedLog log;
+    testsupport::LogCapture log;
     PlayServicesUtil::unlockAchievement("first-jump");
     settle();
     EXPECT_TRUE(StateManager::getGameServices()->Achievements().isUnlocked("first-jump"));

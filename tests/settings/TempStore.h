@@ -1,42 +1,30 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "support/TempDir.h"
 
 /// A settings store of its own in a fresh temporary folder, removed again at the end.
-/// reopen() closes and reopens the store file, as a restart of the program would.
+/// reopen() closes the store file; the next use opens it again, as a restart would.
 class TempStore {
 public:
     TempStore() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brimble-settings-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_directory = pattern;
-        }
         engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_directory);
+        engine::FileUtils::getInstance()->setWritablePath(m_folder.path());
     }
 
-    ~TempStore() {
-        engine::UserDefault::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_directory, ignored);
-    }
+    ~TempStore() { engine::UserDefault::destroyInstance(); }
 
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
     void reopen() { engine::UserDefault::destroyInstance(); }
 
-    bool isReady() const { return !m_directory.empty(); }
-    const std::string& getDirectory() const { return m_directory; }
+    bool isReady() const { return !m_folder.path().empty(); }
+    const std::string& getDirectory() const { return m_folder.path(); }
 
 private:
-    std::string m_directory;
+    testsupport::TempDir m_folder;
 };
