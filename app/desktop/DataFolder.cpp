@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 #include <cctype>
@@ -131,7 +132,15 @@ bool DataFolder::open() {
         }
         // A reset holds its exclusive lock only while it removes the folder, so this waits
         // for milliseconds at most.
-        if (flock(fd, LOCK_SH) != 0 || !sameFile(fd, m_path)) {
+        int locked = flock(fd, LOCK_SH);
+        while (locked != 0 && errno == EINTR) {
+            locked = flock(fd, LOCK_SH);
+        }
+        if (locked != 0) {
+            // Some network file systems have no locks; the game still runs there.
+            engine::log("brimble: cannot lock %s (%s); --reset-data will not know the game is running",
+                        m_path.c_str(), std::strerror(errno));
+        } else if (!sameFile(fd, m_path)) {
             ::close(fd);
             continue;
         }
@@ -213,8 +222,13 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     }
     FolderLock lock(fd);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        std::fprintf(err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
-                     m_path.c_str());
+        if (errno == EWOULDBLOCK) {
+            std::fprintf(err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
+                         m_path.c_str());
+        } else {
+            std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n", m_path.c_str(),
+                         std::strerror(errno));
+        }
         return 1;
     }
     fs::remove_all(folder, error);
