@@ -62,7 +62,8 @@ void AutoPlayer::beforeFrame() {
     }
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
-    if (scene == nullptr || director->hasPendingScene()) {
+    // In the background nothing moves and queued taps would only pile up for the return.
+    if (scene == nullptr || director->hasPendingScene() || !director->isAnimating()) {
         return;
     }
     if (HomeLayer* home = findChild<HomeLayer>(scene)) {

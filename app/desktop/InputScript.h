@@ -33,6 +33,7 @@ public:
     std::vector<Event> eventsAt(unsigned int frame) const;
     /// The last frame with an event (0 when there is none).
     unsigned int getLastFrame() const;
+    /// True when the script holds no event.
     bool isEmpty() const { return m_events.empty(); }
 
 private:

@@ -76,7 +76,7 @@ void playFrames(benchmark::State& state, bool draw) {
 void BM_GameFrameUpdate(benchmark::State& state) {
     playFrames(state, false);
 }
-BENCHMARK(BM_GameFrameUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_GameFrameUpdateAndDraw720x1280(benchmark::State& state) {
     playFrames(state, true);

@@ -15,20 +15,26 @@ public:
     static EggSprite* create();
 
     ~EggSprite() override;
+    /// Loads "egg.png" and anchors it at (0.5, 0); false when the picture cannot load.
     bool init() override;
     /// Forwards to the two-coordinate setter.
     void setPosition(const engine::Vec2& position) override;
     /// Moves the egg; while it falls, tests the bottom and then the landing line.
     void setPosition(float x, float y) override;
 
+    /// The nest the next jump aims at.
     virtual NestSprite* getNestTarget();
     virtual void setNestTarget(NestSprite* nest);
+    /// The nest the egg last sat in.
     virtual NestSprite* getCurrentNest();
     virtual void setCurrentNest(NestSprite* nest);
+    /// The receiver of the egg's events (the game layer).
     virtual EggDelegate* getDelegate();
     virtual void setDelegate(EggDelegate* delegate);
+    /// A layer the egg may be told of; the game neither sets nor reads it.
     virtual engine::Layer* getmLayerParent();
     virtual void setmLayerParent(engine::Layer* layer);
+    /// Where the egg is in its jump.
     virtual EggState getState();
     virtual void setState(EggState state);
 

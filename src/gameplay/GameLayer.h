@@ -20,21 +20,26 @@ public:
     /// A new game layer, autoreleased; null when it cannot be built.
     static GameLayer* create();
 
+    /// Builds the sky clouds, labels, egg and nests, starts the slides and listens for taps.
     bool init() override;
     /// Each time the layer enters the running scene: score 0, banner, screen view.
     void onEnter() override;
+    /// Leaving the running scene: the layer's own handling only.
     void onExit() override;
     /// A tap jumps while the game is playing and the egg is not in the air. Claims every touch.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
+    /// Never sent; does nothing.
     void onEggWillDie() override;
     /// Ends the game.
     void onEggDidDie() override;
     /// A landing: sound, and above a quarter of the screen a scroll and a point.
     void onEggOnNest(NestSprite* nest) override;
+    /// Does nothing: leaving a nest changes no rule.
     void onNestPassed(NestSprite* nest) override;
     /// Moves a nest that left the screen at the bottom to one spacing above the top nest.
     void onNestDisable(NestSprite* nest) override;
+    /// The phase of the game.
     virtual GameState getState();
     virtual void setState(GameState state);
 
@@ -50,6 +55,7 @@ public:
     void setNestPositions();
     /// Seats the egg in the first nest and starts play.
     void startEgg();
+    /// Sets the column moving (addNestActions).
     void addActions();
     /// Sets every nest sliding, neighbours in opposite directions.
     void addNestActions();

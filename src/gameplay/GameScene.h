@@ -10,6 +10,7 @@ public:
     /// A new game scene, autoreleased; null when it cannot be built.
     static GameScene* create();
 
+    /// Adds the sky, then the game layer above it; false when the game layer cannot be built.
     bool init() override;
 
     /// The game layer of this scene, or null.

@@ -14,22 +14,28 @@ public:
     static NestSprite* create();
 
     ~NestSprite() override;
+    /// Loads "nest.png"; false when the picture cannot load.
     bool init() override;
     /// Forwards to the two-coordinate setter.
     void setPosition(const engine::Vec2& position) override;
     /// Moves the nest, and the seated egg to its seat (design points).
     void setPosition(float x, float y) override;
 
+    /// The next nest up the column (the egg's next target when it sits here).
     virtual NestSprite* getAbove();
     virtual void setAbove(NestSprite* above);
+    /// The next nest down the column.
     virtual NestSprite* getBelow();
     virtual void setBelow(NestSprite* below);
+    /// What the nest is doing with the egg.
     virtual NestState getState();
     virtual void setState(NestState state);
     /// True when the next slide sets off towards the left edge.
     virtual bool isLeftDirection();
     virtual void setLeftDirection(bool left);
+    /// The seated egg, or null.
     virtual EggSprite* getEgg();
+    /// The receiver of the nest's events (the game layer).
     virtual NestDelegate* getDelegate();
     virtual void setDelegate(NestDelegate* delegate);
 

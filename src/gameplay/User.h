@@ -7,9 +7,11 @@ public:
     /// The one record, built on first use; it reads the stored best score.
     static User* getInstance();
 
+    /// The best score reached on this device.
     virtual int getBestScore();
     /// Stores the best score, keeps it and submits it to the leaderboard.
     virtual void setBestScore(int value);
+    /// The score of the game in progress.
     virtual int getScore();
     /// Sets the running score; a score above the best becomes the new best.
     virtual void setScore(int value);

@@ -1,11 +1,13 @@
 #include "shell/GameApplication.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLContextAttrs.h"
 #include "engine/director/ResolutionPolicy.h"
@@ -54,6 +56,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::View* view = director->getView();
     if (view == nullptr) {
         view = engine::View::create("Unlimited");
+        if (view == nullptr) {
+            // Nothing can be shown or laid out without a screen; the engine has said why.
+            engine::log("GameApplication: no view could be made; the game cannot start");
+            return false;
+        }
         director->setView(view);
     }
 
@@ -99,7 +106,10 @@ void GameApplication::setResourceSearchResolution() {
         operations[i] = [params, init = kProfiles[i].init] { (params->*init)(); };
     }
 
-    const engine::Size frame = engine::Director::getInstance()->getView()->getFrameSize();
+    const engine::View* view = engine::Director::getInstance()->getView();
+    assert(view != nullptr && "make the view before choosing the resources (applicationDidFinishLaunching does)");
+    // Without a view no row is compared: "common" alone, as for a screen no row serves.
+    const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(1e9f, 1e9f);
 
     // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
     // as the iphone4 profile.

@@ -18,16 +18,27 @@ public:
     /// The six font sizes of the common profile.
     void initFont();
 
+    /// Profile iphonesd (320 x 480 design): the common values and the iphone4 points.
     void initIphonesd();
+    /// Profile iphone4 (320 x 480 design): smaller fonts and its points.
     void initIphone4();
+    /// Profile iphone5 (320 x 568 design): a wider logo gap and its points.
     void initIphone5();
+    /// The step the two 320-wide phone profiles share (nothing yet).
     void initIphone4_5();
+    /// Profile iphone6 (375 x 667 design): the larger phones' speeds and its points.
     void initIphone6();
+    /// Profile iphone6plus (414 x 736 design): the larger phones' speeds and its points.
     void initIphone6plus();
+    /// Speeds, spacing and seat of the two larger phone profiles.
     void initIphone6_6plus();
+    /// Profile ipadsd (768 x 1024 design): the tablet values.
     void initIpadsd();
+    /// Profile ipadhd (768 x 1024 design): the tablet values.
     void initIpadhd();
+    /// Profile tabpro84 (768 x 1024 design): the tablet values.
     void initTabPro84();
+    /// Every tablet value but the home-screen margins and the cloud speed.
     void initIpadsd_hd();
 
     float fontSize1 = 0;

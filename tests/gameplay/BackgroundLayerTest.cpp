@@ -8,6 +8,7 @@
 namespace {
 
 struct HourCase {
+    const char* clock;  // the local time; the sky reads only its hour
     int hour;
     const char* picture;
 };
@@ -15,16 +16,17 @@ struct HourCase {
 TEST(BackgroundLayer, SkyFollowsTheLocalHour) {
     GameWorld world;
     const HourCase cases[] = {
-        {0, "bg_3.png"},  {5, "bg_3.png"},  {6, "bg_1.png"},  {12, "bg_1.png"},
-        {13, "bg_2.png"}, {18, "bg_2.png"}, {19, "bg_3.png"}, {23, "bg_3.png"},
+        {"00:00", 0, "bg_3.png"},  {"05:59", 5, "bg_3.png"},  {"06:00", 6, "bg_1.png"},
+        {"12:59", 12, "bg_1.png"}, {"13:00", 13, "bg_2.png"}, {"18:59", 18, "bg_2.png"},
+        {"19:00", 19, "bg_3.png"}, {"23:59", 23, "bg_3.png"},
     };
     for (const HourCase& c : cases) {
         platform::setLocalHourSource([&c] { return c.hour; });
         BackgroundLayer* sky = BackgroundLayer::create();
         ASSERT_NE(sky, nullptr);
-        EXPECT_EQ(sky->getBackgroundImage(), c.picture) << "hour " << c.hour;
-        EXPECT_NE(sky->getBackGroundSprite(), nullptr) << "hour " << c.hour;
-        EXPECT_EQ(world.countLogLines(engine::format("hour = %d", c.hour)), 1) << "hour " << c.hour;
+        EXPECT_EQ(sky->getBackgroundImage(), c.picture) << c.clock;
+        EXPECT_NE(sky->getBackGroundSprite(), nullptr) << c.clock;
+        EXPECT_EQ(world.countLogLines(engine::format("hour = %d", c.hour)), 1) << c.clock;
     }
     platform::setLocalHourSource({});
 }

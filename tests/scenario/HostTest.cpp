@@ -188,6 +188,28 @@ TEST(Host, AScriptTapsPlayAndTheBackKeyDoesNothing) {
     }
 }
 
+TEST(Host, AScriptSendsTheGameToTheBackgroundAndBack) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* script;
+        const char* egg;
+    };
+    const Case cases[] = {
+        // In the background the frame loop stands: the tap waits, the egg does not jump.
+        {"10 tap 187.5 333.5\n100 background\n120 tap 60 500\n", "Ready"},
+        // Back in front the loop runs again and taps jump.
+        {"10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n", "Jumping"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = dir.write("input.txt", c.script);
+        const HostRun run = runGame({"--script", script, "--frames", "155", "--seed", "4"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document summary = summaryOf(run);
+        ASSERT_TRUE(summary["egg"].IsString()) << c.script;
+        EXPECT_STREQ(summary["egg"].GetString(), c.egg) << c.script;
+    }
+}
+
 TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {
     struct BadScript {
         const char* text;
