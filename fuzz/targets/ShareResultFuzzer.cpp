@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   helper->shareSimpleTextLink("https://brimble.example.org/", "Brimble", "caption", "description");
   engine::MainThreadQueue::getInstance().drain();
   helper->removeListener(&outcomes, false);
+  // The agent records every call for tests; a fuzz run makes millions.
+  engine::plugin::SocialAgent::getInstance()->clearCalls();
 
   FUZZ_CHECK(outcomes.successes + outcomes.failures == 1);
   if (std::memchr(message.data(), '\0', message.size()) == nullptr) {

@@ -61,6 +61,19 @@ const StoreCase kStoreCases[] = {
      },
      StoreCase::Outcome::MovedAside,
      [](const std::string& kept, const std::string&) { EXPECT_EQ(proof::querySql(kept, "SELECT v FROM settings"), "99"); }},
+    {"a store whose key index is damaged",
+     [](const std::string& store) {
+         // Found by the settings-store fuzz target: every page reads, the rows are whole, but the
+         // index on the key disagrees with them, so each read or save of a key fails.
+         const std::string source = std::string(std::getenv("BRIMBLE_SOURCE_DIR")) + "/fuzz/corpus/settings_store/damaged-index";
+         writeBytes(store, proof::readFile(source));
+         ASSERT_GT(proof::readFile(store).size(), 4096u);
+     },
+     StoreCase::Outcome::MovedAside,
+     [](const std::string& kept, const std::string& original) {
+         EXPECT_EQ(proof::readFile(kept), proof::readFile(original));
+         EXPECT_EQ(proof::querySql(kept, "SELECT count(*) FROM settings"), "5") << "every row is still there";
+     }},
     {"a store from a newer version",
      [](const std::string& store) {
          ASSERT_TRUE(proof::writeStore(store, 321));
