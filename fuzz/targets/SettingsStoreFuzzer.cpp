@@ -15,7 +15,8 @@ namespace {
 
 // The same file, allowing for what opening it may change before the store is found unusable:
 // SQLite's header bookkeeping when the journal mode switches to WAL (the format bytes 18-19,
-// the change counter 24-27 and the version it is valid for, 92-95). The pages are untouched.
+// the change counter 24-27, the page count 28-31, which SQLite mends when it disagrees with
+// the file, and the version it is valid for, 92-95). The pages are untouched.
 bool sameFile(const std::string& moved, const std::string& original) {
   if (moved == original) {
     return true;
@@ -24,7 +25,7 @@ bool sameFile(const std::string& moved, const std::string& original) {
     return false;
   }
   for (std::size_t i = 0; i < original.size(); ++i) {
-    const bool bookkeeping = i == 18 || i == 19 || (i >= 24 && i < 28) || (i >= 92 && i < 96);
+    const bool bookkeeping = i == 18 || i == 19 || (i >= 24 && i < 32) || (i >= 92 && i < 96);
     if (moved[i] != original[i] && !bookkeeping) {
       return false;
     }
