@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
 PERF_BUILD ?= $(BUILD)/perf
+PACKAGE_BUILD ?= $(BUILD)/package
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play test bench package clean
 
 all: build
 
@@ -34,6 +35,13 @@ bench: deps
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@scripts/run-bench $(PERF_BUILD)
+
+# The Debian package, from an optimised tree without sanitizers, then tried out unpacked.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+	@packaging/check-package $(PACKAGE_BUILD)
 
 clean:
 	rm -rf $(BUILD)

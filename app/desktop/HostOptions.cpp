@@ -46,7 +46,8 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] [--help] [--version]";
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] [--help] [--version] "
+           "[--reset-data [--yes]]";
 }
 
 std::string HostOptions::help() {
@@ -55,7 +56,7 @@ std::string HostOptions::help() {
            "  --headless         no window and no audio device; fixed 60 Hz steps\n"
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --data DIR         writable directory (default $XDG_DATA_HOME/brimble)\n"
-           "  --assets DIR       resource root (default: assets beside the program)\n"
+           "  --assets DIR       resource root (default: assets beside the program, or ../share/brimble/assets)\n"
            "  --seed N           seeded random numbers, so a run repeats exactly\n"
            "  --screenshot FILE  save the last frame as PNG\n"
            "  --summary          print one JSON line at exit (always on with --headless)\n"
@@ -63,7 +64,9 @@ std::string HostOptions::help() {
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME background | FRAME foreground\n"
            "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
-           "  --version          the program's version\n";
+           "  --version          the program's version\n"
+           "  --reset-data       remove the data folder after one y/N question on standard input\n"
+           "  --yes              with --reset-data: remove without asking\n";
 }
 
 bool HostOptions::parse(const std::vector<std::string>& arguments) {
@@ -161,10 +164,19 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
             showHelp = true;
         } else if (name == "--version") {
             showVersion = true;
+        } else if (name == "--reset-data" || name == "--yes") {
+            if (!flag()) {
+                return false;
+            }
+            (name == "--yes" ? assumeYes : resetData) = true;
         } else {
             m_error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + arguments[i];
             return false;
         }
+    }
+    if (assumeYes && !resetData) {
+        m_error = "--yes only goes with --reset-data";
+        return false;
     }
     if (headless) {
         summary = true;

@@ -7,8 +7,8 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version (each also
-/// as --option=VALUE).
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version, --reset-data,
+/// --yes (each also as --option=VALUE).
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.
@@ -43,6 +43,10 @@ public:
     bool kitDemo = false;
     bool showHelp = false;
     bool showVersion = false;
+    /// Remove the data folder (DataFolder::reset) instead of running the game.
+    bool resetData = false;
+    /// Remove it without asking.
+    bool assumeYes = false;
 
 private:
     std::string m_error;

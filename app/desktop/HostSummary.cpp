@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -38,6 +41,18 @@ void set(rapidjson::Document& document, const char* name, rapidjson::Value value
     } else {
         document.AddMember(rapidjson::Value(name, allocator), value, allocator);
     }
+}
+
+// Resident memory of this process in KiB (VmRSS), or -1 where /proc does not tell it. Taken
+// before the engine shuts down, so a soak can compare runs of different lengths.
+int64_t residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtoll(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -69,6 +84,7 @@ std::string buildHostSummary(unsigned int frames) {
     set(document, "profile", std::move(profile));
     set(document, "searchPaths", std::move(searchPaths));
     set(document, "frames", rapidjson::Value(frames));
+    set(document, "rssKiB", rapidjson::Value(residentKiB()));
     for (const char* name : {"scene", "state", "score", "best", "egg"}) {
         set(document, name, rapidjson::Value(rapidjson::kNullType));
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -92,7 +93,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 
 bool InputScript::load(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens like a file here and reads as nothing: it would pass as an empty script.
+    std::error_code folderError;
+    if (!file || std::filesystem::is_directory(path, folderError)) {
         error = "cannot read \"" + path + "\"";
         return false;
     }

@@ -3,10 +3,13 @@
 
 #include "AssetCheck.h"
 #include "AutoPlayer.h"
+#include "DataFolder.h"
 #include "EmptyApplication.h"
 #include "HostOptions.h"
 #include "HostSummary.h"
 #include "InputScript.h"
+#include "InstallLayout.h"
+#include "WindowIcon.h"
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -24,51 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string programDirectory() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
-}
-
-std::string defaultDataDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/brimble";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/share/brimble";
-}
-
-// Made if missing, then proved writable by writing and removing a file in it.
-bool prepareDataDirectory(const std::string& directory) {
-    std::error_code error;
-    fs::create_directories(directory, error);
-    if (!fs::is_directory(directory, error)) {
-        return false;
-    }
-    const fs::path probe = fs::path(directory) / (".brimble-write-test-" + std::to_string(getpid()));
-    {
-        std::ofstream out(probe, std::ios::binary);
-        if (!out || !(out << "ok") || !out.flush()) {
-            return false;
-        }
-    }
-    fs::remove(probe, error);
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -77,13 +41,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brimble: %s\n%s\n", options.getError().c_str(), HostOptions::usage().c_str());
         return 2;
     }
+    DataFolder dataFolder(options.dataDirectory);
     if (options.showHelp) {
-        std::printf("%s", HostOptions::help().c_str());
+        std::printf("%s%s", HostOptions::help().c_str(), dataFolder.describe().c_str());
         return 0;
     }
     if (options.showVersion) {
         std::printf("brimble %s\n", BRIMBLE_VERSION);
         return 0;
+    }
+    if (options.resetData) {
+        return dataFolder.reset(options.assumeYes, stdin, stdout, stderr);
     }
 
     InputScript script;
@@ -96,17 +64,26 @@ int main(int argc, char** argv) {
     }
 
     std::error_code error;
-    const std::string assets =
-        options.assetDirectory.empty() ? programDirectory() + "/assets" : options.assetDirectory;
+    std::string assets = options.assetDirectory;
+    if (assets.empty()) {
+        const std::string here = InstallLayout::programDirectory();
+        assets = InstallLayout::findAssets(here);
+        if (assets.empty()) {
+            const std::vector<std::string> tried = InstallLayout::assetCandidates(here);
+            std::fprintf(stderr, "brimble: asset folder not found: %s (nor %s); pass --assets DIR\n",
+                         tried[0].c_str(), tried[1].c_str());
+            return 1;
+        }
+    }
     if (!fs::is_directory(assets, error)) {
         std::fprintf(stderr, "brimble: asset folder not found: %s\n", assets.c_str());
         return 1;
     }
-    const std::string data = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!prepareDataDirectory(data)) {
-        std::fprintf(stderr, "brimble: data folder is not writable: %s\n", data.c_str());
+    if (!dataFolder.open()) {
+        std::fprintf(stderr, "brimble: %s\n", dataFolder.getError().c_str());
         return 1;
     }
+    const std::string data = dataFolder.getPath();
     const std::vector<std::string> missingAssets = AssetCheck::findMissing(assets);
     if (!missingAssets.empty()) {
         std::fprintf(stderr, "brimble: %s\n", AssetCheck::describe(assets, missingAssets).c_str());
@@ -123,7 +100,7 @@ int main(int argc, char** argv) {
     }
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
-    files->setWritablePath(fs::absolute(data, error).lexically_normal().string() + "/");
+    files->setWritablePath(data + "/");
 
     engine::ViewSettings settings;
     settings.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
@@ -155,6 +132,10 @@ int main(int argc, char** argv) {
     unsigned int framesRun = 0;
     const bool drawEveryFrame = !options.headless;
     AutoPlayer bot;
+    std::unique_ptr<WindowIcon> icon;
+    if (!options.headless) {
+        icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" / "brimble.png");
+    }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
         if (frame == 0 && options.kitDemo) {
@@ -164,6 +145,9 @@ int main(int argc, char** argv) {
             } else {
                 std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
             }
+        }
+        if (icon) {
+            icon->apply();
         }
         if (options.autoplay) {
             bot.beforeFrame();
@@ -192,6 +176,7 @@ int main(int argc, char** argv) {
     application->setRunSettings(run);
     const int status = application->run();
     AndroidMain::onStopWithoutActivity();
+    icon.reset();
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);

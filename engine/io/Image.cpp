@@ -79,6 +79,24 @@ Format sniff(const unsigned char* data, size_t length, long long& width, long lo
     return Format::Unknown;
 }
 
+// SDL_image's PNG reader does not stop at the end of its stream: on a PNG whose chunks run
+// past the data it loops for ever. So the chunk chain is walked first, and only a PNG whose
+// every chunk, up to and including IEND, lies within the data reaches the decoder.
+bool pngChunksFit(const unsigned char* data, size_t length) {
+    size_t pos = 8;
+    while (pos + 12 <= length) {
+        const size_t chunk = 12 + static_cast<size_t>(readBigEndian(data + pos, 4));
+        if (chunk > length - pos) {
+            return false;
+        }
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        pos += chunk;
+    }
+    return false;
+}
+
 Format formatForPath(const std::string& path) {
     size_t dot = path.find_last_of('.');
     size_t slash = path.find_last_of('/');
@@ -135,6 +153,10 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
     }
     if (length > static_cast<size_t>(INT32_MAX)) {
         log("Image: refused %zu bytes of picture data", length);
+        return false;
+    }
+    if (format == Format::Png && !pngChunksFit(data, length)) {
+        log("Image: the PNG picture of %zu bytes is cut short or damaged (its chunks run past the end)", length);
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));

@@ -154,10 +154,12 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 
-    // quick_check reads every page; the store holds a handful of rows, so this costs
-    // microseconds and catches damage at open instead of at some later read.
+    // integrity_check reads every page and also proves the key index matches the rows (a
+    // quick_check passes a damaged index, and then every read and save of a key fails). The
+    // store holds a handful of rows, so this costs microseconds and catches damage at open
+    // instead of at some later read.
     sqlite3_stmt* check = nullptr;
-    resultCode = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    resultCode = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (resultCode != SQLITE_OK) {
         sqlite3_finalize(check);
         return failWithCode(resultCode);

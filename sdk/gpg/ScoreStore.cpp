@@ -2,6 +2,11 @@
 
 #include "sdk/android/AndroidLog.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,29 @@ namespace {
 
 constexpr const char* kFileName = "gpg-leaderboards.txt";
 constexpr size_t kMaxIdLength = 64;
+
+/// Holds an exclusive lock on "<file>.lock" for its lifetime, so that two running games
+/// sharing a data folder read, merge and write the scores one after the other.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+        m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileLock() {
+        if (m_fd >= 0) {
+            ::close(m_fd);  // closing releases the lock
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 bool parseScore(const std::string& text, uint64_t& out) {
     if (text.empty() || text[0] < '0' || text[0] > '9') {
@@ -85,7 +113,9 @@ void ScoreStore::load() {
 }
 
 bool ScoreStore::save() const {
-    const std::string temporary = m_path + ".tmp";
+    // A name of this process's own, so another game writing at the same moment never
+    // shares (and truncates) the half-written file.
+    const std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const auto& [id, score] : m_best) {
@@ -112,14 +142,20 @@ bool ScoreStore::submit(const std::string& leaderboardId, uint64_t score) {
         return false;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_path.empty()) {
+        auto& best = m_best[leaderboardId];
+        best = std::max(best, score);
+        return true;
+    }
+    // Another game on the same data folder may have written since: merge its scores
+    // first, so the best of both survives whichever writes last.
+    FileLock fileLock(m_path);
+    load();
     auto found = m_best.find(leaderboardId);
     if (found != m_best.end() && found->second >= score) {
         return true;  // the stored score stands
     }
     m_best[leaderboardId] = score;
-    if (m_path.empty()) {
-        return true;
-    }
     if (!save()) {
         android::logPrint(android::LogPriority::Error, "gpg", "could not write %s", m_path.c_str());
         return false;

@@ -142,10 +142,13 @@ void SqlObject::addRow(SqlRow* row) {
     }
     const int count = row->numberOfCells();
     assert(count <= numberOfColumns() && "SqlObject::addRow: the row has more cells than the table has columns");
-    for (int i = 0; i < count; ++i) {
+    // The row's list is read directly: every index below its size is in range, so the
+    // bounds test of a call to cellAt per cell would only repeat itself.
+    std::vector<SqlCell*>& cells = row->cells();
+    for (int i = 0; i < count && static_cast<size_t>(i) < cells.size(); ++i) {
         // A cell without a column stays with its row, which still owns and deletes it.
         if (SqlColumn* column = columnAt(i)) {
-            column->addCell(row->cellAt(i));
+            column->addCell(cells[static_cast<size_t>(i)]);
         }
     }
     m_rows.push_back(row);

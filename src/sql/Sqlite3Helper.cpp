@@ -106,33 +106,41 @@ SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
         return table;
     }
     const int count = sqlite3_column_count(statement);
+    // The kinds are looked up once: nothing in the loop changes a column, and a lookup per
+    // cell (two virtual calls) cost more than reading the value.
+    std::vector<int> kinds(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        SqlColumn* column = table->columnAt(i);
+        kinds[static_cast<size_t>(i)] = column ? static_cast<int>(column->getType()) : 0;
+    }
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         SqlRow* row = table->newRow();
         // One allocation for the row's list instead of one per doubling.
         row->cells().reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
+            // The cell is a plain SqlCell made here, so its setters are called directly.
             SqlCell* cell = new SqlCell();
-            SqlColumn* column = table->columnAt(i);
-            switch (column ? static_cast<int>(column->getType()) : 0) {
+            switch (kinds[static_cast<size_t>(i)]) {
             case SqlTypeText: {
                 const unsigned char* text = sqlite3_column_text(statement, i);
-                // By length, not up to a null byte, so the text comes back whole.
-                const int length = sqlite3_column_bytes(statement, i);
                 if (text) {
-                    cell->setTextValue(std::string(reinterpret_cast<const char*>(text),
-                                                   static_cast<size_t>(length)));
+                    // By length, not up to a null byte, so the text comes back whole; the
+                    // string is built in place and moved into the cell.
+                    const int length = sqlite3_column_bytes(statement, i);
+                    cell->SqlCell::setTextValue(std::string(reinterpret_cast<const char*>(text),
+                                                            static_cast<size_t>(length)));
                 }
                 break;
             }
             case SqlTypeInteger:
-                cell->setIntegerValue(sqlite3_column_int(statement, i));
+                cell->SqlCell::setIntegerValue(sqlite3_column_int(statement, i));
                 break;
             case SqlTypeReal:
-                cell->setRealValue(static_cast<float>(sqlite3_column_double(statement, i)));
+                cell->SqlCell::setRealValue(static_cast<float>(sqlite3_column_double(statement, i)));
                 break;
             case SqlTypeBoolean:
-                cell->setBooleanValue(sqlite3_column_int(statement, i) != 0);
+                cell->SqlCell::setBooleanValue(sqlite3_column_int(statement, i) != 0);
                 break;
             default:
                 break;

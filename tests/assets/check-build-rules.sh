@@ -15,7 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
 make_project() {
   local root=$1
   mkdir -p "$root/assets/art"
-  cp "$source_dir/CMakeLists.txt" "$root/assets/"
+  cp "$source_dir/CMakeLists.txt" "$source_dir/RenderPicture.cmake" "$root/assets/"
   cp -r "$source_dir/sounds" "$source_dir/fonts" "$root/assets/"
   cp "$source_dir/art/egg.svg" "$source_dir/art/nest.svg" "$root/assets/art/"
   cat >"$root/CMakeLists.txt" <<'CMAKE'

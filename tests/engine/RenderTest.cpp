@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 using namespace engine;
 
@@ -174,24 +175,29 @@ TEST_F(Rendering, PicturesAreCachedByFullPathAndAMissingOneIsLoggedOnce) {
 TEST_F(Rendering, RenderTextureFileAppearsAfterTheNextDrawnFrame) {
     testsupport::HeadlessEngine engine(options());
     engine.run(sceneWithBackground());
-    RenderTexture* capture = RenderTexture::create(50, 50);
-    ASSERT_NE(capture, nullptr);
-    Sprite* sprite = Sprite::create("white.png");
-    sprite->setPosition(25.0f, 25.0f);
-    sprite->setColor(Color3B(0, 255, 0));
-    capture->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-    sprite->visit();
-    capture->end();
-    std::string written;
-    ASSERT_TRUE(capture->saveToFile("capture.png", true, [&written](RenderTexture*, const std::string& path) { written = path; }));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("data/capture.png")));
-    engine.step();
-    EXPECT_EQ(written, dir.file("data/capture.png"));
-    Picture picture(written);
-    ASSERT_TRUE(picture.ok());
-    EXPECT_EQ(picture.width(), 50);
-    EXPECT_TRUE(near(picture.at(25, 25), Color4B(0, 255, 0, 255)));
-    EXPECT_TRUE(near(picture.at(1, 1), Color4B::BLACK));
+    // JPEG is lossy, so its pixels are compared with a wider tolerance.
+    for (const auto& [name, tolerance] : {std::pair<const char*, int>{"capture.png", 6}, {"capture.jpg", 24}}) {
+        SCOPED_TRACE(name);
+        RenderTexture* capture = RenderTexture::create(50, 50);
+        ASSERT_NE(capture, nullptr);
+        Sprite* sprite = Sprite::create("white.png");
+        sprite->setPosition(25.0f, 25.0f);
+        sprite->setColor(Color3B(0, 255, 0));
+        capture->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        sprite->visit();
+        capture->end();
+        std::string written;
+        ASSERT_TRUE(capture->saveToFile(name, true, [&written](RenderTexture*, const std::string& path) { written = path; }));
+        EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("data/") + name)));
+        engine.step();
+        EXPECT_EQ(written, dir.file(std::string("data/") + name));
+        Picture picture(written);
+        ASSERT_TRUE(picture.ok());
+        EXPECT_EQ(picture.width(), 50);
+        EXPECT_EQ(picture.height(), 50);
+        EXPECT_TRUE(near(picture.at(25, 25), Color4B(0, 255, 0, 255), tolerance));
+        EXPECT_TRUE(near(picture.at(1, 1), Color4B::BLACK, tolerance));
+    }
 }
 
 TEST_F(Rendering, RenderTextureRefusesNamesOutsideTheWritablePath) {

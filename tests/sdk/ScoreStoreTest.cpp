@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -66,5 +67,22 @@ TEST(ScoreStore, WritesLeaveNoTemporaryFileBehind) {
     for (const auto& entry : std::filesystem::directory_iterator(folderOf(dir))) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"gpg-leaderboards.txt"});
+    std::sort(names.begin(), names.end());
+    // The lock file stays: removing it could let two games lock different files.
+    EXPECT_EQ(names, (std::vector<std::string>{"gpg-leaderboards.txt", "gpg-leaderboards.txt.lock"}));
+}
+
+TEST(ScoreStore, TwoGamesOnOneFolderKeepEachOthersBestScores) {
+    testsupport::TempDir dir;
+    gpg::ScoreStore first;
+    gpg::ScoreStore second;
+    first.open(folderOf(dir));
+    second.open(folderOf(dir));  // both read the folder before either writes
+    ASSERT_TRUE(first.submit("Board", 9));
+    ASSERT_TRUE(second.submit("Other", 4));
+    ASSERT_TRUE(second.submit("Board", 7));  // lower than what the first game wrote
+    gpg::ScoreStore reader;
+    reader.open(folderOf(dir));
+    EXPECT_EQ(reader.best("Board"), 9u);
+    EXPECT_EQ(reader.best("Other"), 4u);
 }

@@ -1,0 +1,244 @@
+#include "DataFolder.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files the game writes, as the engine, the stand-ins and the game name them.
+constexpr const char* kSettingsStore = "UserDefault.sqlite";
+constexpr const char* kLeaderboards = "gpg-leaderboards.txt";
+
+std::string withoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+int openDirectory(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Holds a lock on a folder for as long as it lives; flock on the folder itself, so there
+// is no lock file to leave behind or to remove.
+class FolderLock {
+public:
+    explicit FolderLock(int fd) : m_fd(fd) {}
+    ~FolderLock() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+bool isYes(std::string answer) {
+    while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) {
+        answer.pop_back();
+    }
+    size_t start = 0;
+    while (start < answer.size() && std::isspace(static_cast<unsigned char>(answer[start]))) {
+        ++start;
+    }
+    answer = answer.substr(start);
+    for (char& c : answer) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return answer == "y" || answer == "yes";
+}
+
+}  // namespace
+
+DataFolder::DataFolder(const std::string& path) {
+    if (path.empty()) {
+        m_path = defaultPath();
+        m_isDefault = !m_path.empty();
+    } else {
+        std::error_code error;
+        m_path = withoutTrailingSeparator(fs::absolute(path, error).lexically_normal().string());
+        m_isDefault = m_path == defaultPath();
+    }
+}
+
+DataFolder::~DataFolder() {
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+    }
+}
+
+std::string DataFolder::defaultPath() {
+    return withoutTrailingSeparator(engine::FileUtils::getDefaultWritablePath());
+}
+
+std::string DataFolder::describe() const {
+    if (m_path.empty()) {
+        return "data: no folder known (HOME and XDG_DATA_HOME are unset); pass --data DIR\n";
+    }
+    return "data folder: " + m_path + "\n"
+           "  settings store:         " + m_path + "/" + kSettingsStore + "\n"
+           "  leaderboard stand-in:   " + m_path + "/" + kLeaderboards + "\n"
+           "  caches:                 " + m_path + "/ (avatar pictures, share screenshots, database copies)\n";
+}
+
+bool DataFolder::open() {
+    if (m_path.empty()) {
+        m_error = "no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR";
+        return false;
+    }
+    // A reset may remove the folder between our making it and locking it; the lock only
+    // counts once it is on the folder that the path still names.
+    for (int attempt = 0; attempt < 3 && m_lockFd < 0; ++attempt) {
+        std::error_code error;
+        const bool made = fs::create_directories(m_path, error);
+        if (!fs::is_directory(m_path, error)) {
+            m_error = "data folder is not writable: " + m_path;
+            return false;
+        }
+        if (made) {
+            std::ofstream marker(fs::path(m_path) / kMarkerName, std::ios::binary);
+            marker << "Brimble keeps its settings, scores and caches here; "
+                      "`brimble --reset-data` removes this folder.\n";
+        }
+        const int fd = openDirectory(m_path);
+        if (fd < 0) {
+            m_error = "data folder is not readable: " + m_path + " (" + std::strerror(errno) + ")";
+            return false;
+        }
+        // A reset holds its exclusive lock only while it removes the folder, so this waits
+        // for milliseconds at most.
+        int locked = flock(fd, LOCK_SH);
+        while (locked != 0 && errno == EINTR) {
+            locked = flock(fd, LOCK_SH);
+        }
+        if (locked != 0) {
+            // Some network file systems have no locks; the game still runs there.
+            engine::log("brimble: cannot lock %s (%s); --reset-data will not know the game is running",
+                        m_path.c_str(), std::strerror(errno));
+        } else if (!sameFile(fd, m_path)) {
+            ::close(fd);
+            continue;
+        }
+        m_lockFd = fd;
+    }
+    if (m_lockFd < 0) {
+        m_error = "data folder keeps disappearing: " + m_path;
+        return false;
+    }
+
+    const fs::path probe = fs::path(m_path) / (".brimble-write-test-" + std::to_string(getpid()));
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::binary);
+        written = out && (out << "ok") && out.flush();
+    }
+    std::error_code error;
+    fs::remove(probe, error);
+    if (!written) {
+        m_error = "data folder is not writable: " + m_path;
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::isGamesFolder() const {
+    std::error_code error;
+    return m_isDefault || fs::is_regular_file(fs::path(m_path) / kMarkerName, error);
+}
+
+int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err) {
+    if (m_path.empty()) {
+        std::fprintf(err, "brimble: no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR\n");
+        return 1;
+    }
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(m_path, error);
+    if (!fs::exists(status)) {
+        std::fprintf(out, "brimble: no data at %s; nothing to remove\n", m_path.c_str());
+        return 0;
+    }
+    // Through a symbolic link the data is in the folder it points to; removing only the
+    // link would report success and keep every file.
+    const std::string folder = fs::canonical(m_path, error).string();
+    if (error || !fs::is_directory(folder, error)) {
+        std::fprintf(err, "brimble: %s is not a folder; nothing removed\n", m_path.c_str());
+        return 1;
+    }
+    if (!isGamesFolder()) {
+        std::fprintf(err,
+                     "brimble: %s was not made by brimble (it has no %s); nothing removed. "
+                     "Remove it yourself if it holds only the game's data\n",
+                     m_path.c_str(), kMarkerName);
+        return 1;
+    }
+
+    if (!assumeYes) {
+        std::fprintf(out, "Remove %s and everything in it (settings, best score, leaderboard, caches)? [y/N] ",
+                     m_path.c_str());
+        std::fflush(out);
+        char line[256];
+        if (in == nullptr || std::fgets(line, sizeof line, in) == nullptr) {
+            std::fprintf(out, "\n");
+            std::fprintf(err, "brimble: no answer on standard input; nothing removed (pass --yes to remove "
+                              "without asking)\n");
+            return 1;
+        }
+        if (!isYes(line)) {
+            std::fprintf(out, "brimble: nothing removed\n");
+            return 1;
+        }
+    }
+
+    // Asked first, locked after: a game starting while the question waits is not held up.
+    const int fd = openDirectory(folder);
+    if (fd < 0) {
+        std::fprintf(err, "brimble: cannot open %s: %s; nothing removed\n", folder.c_str(), std::strerror(errno));
+        return 1;
+    }
+    FolderLock lock(fd);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            std::fprintf(err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
+                         m_path.c_str());
+        } else {
+            std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n", m_path.c_str(),
+                         std::strerror(errno));
+        }
+        return 1;
+    }
+    fs::remove_all(folder, error);
+    if (error) {
+        std::fprintf(err, "brimble: cannot remove all of %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    if (folder != m_path) {
+        fs::remove(m_path, error);
+    }
+    std::fprintf(out, "brimble: removed %s\n", m_path.c_str());
+    return 0;
+}

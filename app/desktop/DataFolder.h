@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+/// The folder where the game keeps everything it writes: the settings store, the
+/// leaderboard stand-in's scores and the caches (avatar pictures, share screenshots, working
+/// copies of databases). By default "brimble" under the XDG data directory.
+///
+/// A running game holds a shared lock on the folder, so that --reset-data never removes it
+/// from under a game (two games may share it: the settings store is safe for that). A folder
+/// the game makes itself is marked with kMarkerName; --reset-data removes only the default
+/// folder or a marked one, so a mistyped --data can never empty someone's own folder.
+class DataFolder {
+public:
+    /// The file that marks a folder as made by the game.
+    static constexpr const char* kMarkerName = ".brimble-data";
+
+    /// `path`: the folder (from --data), or empty for the default one.
+    explicit DataFolder(const std::string& path);
+    ~DataFolder();
+
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    /// $XDG_DATA_HOME/brimble, or ~/.local/share/brimble when that is unset or relative;
+    /// empty when neither is known. No trailing separator.
+    static std::string defaultPath();
+
+    /// The folder, without a trailing separator; empty when there is no default.
+    const std::string& getPath() const { return m_path; }
+
+    /// Lines for --help naming where each kind of data lives in this folder.
+    std::string describe() const;
+
+    /// Makes the folder if missing (marked as the game's), takes the shared lock that lasts
+    /// as long as this object, and proves the folder writable. False, with getError() set.
+    [[nodiscard]] bool open();
+
+    /// --reset-data: asks one y/N line on `in` (unless `assumeYes`), then removes the folder
+    /// and everything in it. Refuses a folder that is not the game's, one that a running game
+    /// holds, and a missing answer. Messages go to `out` and `err`; returns the exit status.
+    int reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err);
+
+    const std::string& getError() const { return m_error; }
+
+private:
+    bool isGamesFolder() const;
+
+    std::string m_path;
+    bool m_isDefault = false;
+    int m_lockFd = -1;
+    std::string m_error;
+};

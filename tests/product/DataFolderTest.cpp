@@ -1,0 +1,202 @@
+#include "ProgramRun.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using producttest::Launch;
+
+namespace {
+
+// The option name ("--reset-data") that starts at `at` in `text`.
+std::string optionAt(const std::string& text, size_t at) {
+    size_t end = at + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
+        ++end;
+    }
+    return text.substr(at, end - at);
+}
+
+// Every run gets a home of its own, so no test can reach the real data folder.
+class DataFolderTest : public ::testing::Test {
+protected:
+    Launch game(std::vector<std::string> arguments) const {
+        Launch launch;
+        launch.program = BRIMBLE_HOST_PATH;
+        launch.arguments = std::move(arguments);
+        launch.environment["HOME"] = scratch.file("home");
+        launch.environment["XDG_DATA_HOME"] = std::nullopt;
+        return launch;
+    }
+
+    /// A folder the game made and used: one short headless run in it.
+    void playOnce(const std::string& data) const {
+        const auto result = producttest::run(game({"--headless", "--frames", "3", "--data", data}), scratch, "play");
+        ASSERT_EQ(result.status, 0) << result.err;
+        ASSERT_TRUE(fs::exists(fs::path(data) / "UserDefault.sqlite"));
+    }
+
+    testsupport::TempDir scratch;
+};
+
+TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
+    const std::string home = scratch.file("home");
+    struct Case {
+        std::map<std::string, std::optional<std::string>> environment;
+        std::vector<std::string> arguments;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {{{"XDG_DATA_HOME", scratch.file("xdg")}}, {}, scratch.file("xdg") + "/brimble"},
+        {{}, {}, home + "/.local/share/brimble"},
+        // The XDG rules say a relative value is to be ignored.
+        {{{"XDG_DATA_HOME", "relative/data"}}, {}, home + "/.local/share/brimble"},
+        {{{"XDG_DATA_HOME", scratch.file("xdg")}}, {"--data", scratch.file("mine")}, scratch.file("mine")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--help");
+        Launch launch = game(arguments);
+        for (const auto& [name, value] : c.environment) {
+            launch.environment[name] = value;
+        }
+        const auto result = producttest::run(launch, scratch);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(c.folder + "/UserDefault.sqlite"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.folder + "/gpg-leaderboards.txt"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("caches:"), std::string::npos) << result.out;
+        EXPECT_FALSE(fs::exists(c.folder)) << "--help made " << c.folder;
+
+        // Each option of the usage line has exactly one line of its own.
+        std::istringstream lines(result.out);
+        std::string usage;
+        std::getline(lines, usage);
+        std::map<std::string, int> described;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  --", 0) == 0) {
+                ++described[optionAt(line, 2)];
+            }
+        }
+        std::set<std::string> offered;
+        for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+            offered.insert(optionAt(usage, at));
+        }
+        EXPECT_TRUE(offered.count("--reset-data") && offered.count("--yes") && offered.count("--version")) << usage;
+        for (const std::string& name : offered) {
+            EXPECT_EQ(described[name], 1) << name << " in:\n" << result.out;
+        }
+        EXPECT_EQ(described.size(), offered.size()) << result.out;
+    }
+}
+
+TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        std::optional<std::string> input;
+        int status;
+        bool removed;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"yes on stdin", {}, std::string("y\n"), 0, true, "removed"},
+        {"Yes, spaced", {}, std::string("  Yes \n"), 0, true, "removed"},
+        {"--yes, stdin closed", {"--yes"}, std::nullopt, 0, true, "removed"},
+        {"no", {}, std::string("n\n"), 1, false, "nothing removed"},
+        {"just enter", {}, std::string("\n"), 1, false, "nothing removed"},
+        {"something else", {}, std::string("yes please\n"), 1, false, "nothing removed"},
+        {"empty stdin", {}, std::string(""), 1, false, "--yes"},
+        {"stdin closed", {}, std::nullopt, 1, false, "--yes"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string data = scratch.file("data" + std::to_string(n++));
+        playOnce(data);
+        std::vector<std::string> arguments{"--reset-data", "--data", data};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        Launch launch = game(arguments);
+        launch.input = c.input;
+        const auto result = producttest::run(launch, scratch);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.out << result.err;
+        EXPECT_EQ(!fs::exists(data), c.removed) << c.name;
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << c.name << ": " << result.out << result.err;
+        if (!c.removed) {
+            EXPECT_TRUE(fs::exists(fs::path(data) / "UserDefault.sqlite")) << c.name;
+        }
+        if (c.extra.empty()) {
+            EXPECT_NE(result.out.find("[y/N]"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(DataFolderTest, ResetLeavesAFolderTheGameDidNotMake) {
+    // Someone's own folder given as --data by mistake: made by them, not by the game.
+    const std::string own = scratch.file("documents");
+    scratch.write("documents/letter.txt", "keep me");
+    ASSERT_EQ(producttest::run(game({"--headless", "--frames", "3", "--data", own}), scratch).status, 0);
+    ASSERT_TRUE(fs::exists(own + "/UserDefault.sqlite"));
+
+    const auto refused = producttest::run(game({"--reset-data", "--yes", "--data", own}), scratch);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("not made by brimble"), std::string::npos) << refused.err;
+    EXPECT_EQ(producttest::readFile(own + "/letter.txt"), "keep me");
+
+    // The default folder is the game's by its name, even without the mark.
+    const std::string fallback = scratch.file("home/.local/share/brimble");
+    scratch.write("home/.local/share/brimble/UserDefault.sqlite", "");
+    const auto removed = producttest::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(fallback));
+    EXPECT_TRUE(fs::exists(scratch.file("home/.local/share")));
+
+    const auto nothing = producttest::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_NE(nothing.out.find("nothing to remove"), std::string::npos) << nothing.out;
+}
+
+TEST_F(DataFolderTest, ResetThroughALinkRemovesTheDataItselfAndTheLink) {
+    const std::string real = scratch.file("elsewhere/brimble");
+    playOnce(real);
+    const std::string link = scratch.file("link");
+    fs::create_directory_symlink(real, link);
+    const auto result = producttest::run(game({"--reset-data", "--yes", "--data", link}), scratch);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::exists(real));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+}
+
+TEST_F(DataFolderTest, ResetWaitsForARunningGameToClose) {
+    const std::string data = scratch.file("data");
+    // A window on SDL's dummy driver keeps real time, so the game is still running when
+    // the reset comes; it is killed long before its frames are done.
+    Launch running = game({"--frames", "3600", "--data", data});
+    running.environment["SDL_VIDEODRIVER"] = "dummy";
+    running.environment["SDL_AUDIODRIVER"] = "dummy";
+    producttest::Child child(running, scratch, "game");
+    ASSERT_TRUE(child.isStarted());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(data + "/UserDefault.sqlite") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(data + "/UserDefault.sqlite")) << "the game never opened its store";
+
+    const auto refused = producttest::run(game({"--reset-data", "--yes", "--data", data}), scratch);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("running brimble"), std::string::npos) << refused.err;
+    EXPECT_TRUE(fs::exists(data + "/UserDefault.sqlite"));
+
+    child.kill();
+    const auto removed = producttest::run(game({"--reset-data", "--yes", "--data", data}), scratch);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+}  // namespace
