@@ -90,8 +90,11 @@ int Application::run() {
         const float dt = static_cast<float>(frameStart - last) / static_cast<float>(frequency);
         last = frameStart;
         if (!director->isAnimating()) {
-            // In the background: sleep until something happens instead of spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
+            // In the background: sleep until something happens or a frame's time has
+            // passed, never spin. The frame still counts, as headless, so a host's script
+            // can bring the app back at a given frame and a frame limit is still reached.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(director->getAnimationInterval() * 1000.0));
+            ++frame;
             continue;
         }
         director->mainLoop(dt);

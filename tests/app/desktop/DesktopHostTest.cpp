@@ -151,6 +151,20 @@ TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
     EXPECT_EQ(score, best) << "the leaderboard keeps the best, written before the program ended";
 }
 
+TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
+    // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
+    const std::string script =
+        dir.write("input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
+    const Result result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    rapidjson::Document summary;
+    summary.Parse(result.out.c_str());
+    ASSERT_FALSE(summary.HasParseError()) << result.out;
+    EXPECT_EQ(summary["frames"].GetInt(), 155);
+    ASSERT_TRUE(summary["egg"].IsString());
+    EXPECT_STREQ(summary["egg"].GetString(), "Jumping") << "the tap after the foreground line jumps";
+}
+
 TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
     // The same run twice, with and without the option; the two last frames must differ.
     std::vector<SDL_Surface*> shots;
