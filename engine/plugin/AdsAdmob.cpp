@@ -5,20 +5,78 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
 namespace plugin {
 namespace {
 
-constexpr float kBannerWidth = 320.0f;
-constexpr float kBannerHeight = 50.0f;
-constexpr float kBannerBorder = 2.0f;
+// A phone banner is 320 x 50; the placeholder keeps that shape across the visible width.
+constexpr float kBannerAspect = 50.0f / 320.0f;
+constexpr float kBannerBorder = 1.0f;
+constexpr float kBannerCornerRadius = 6.0f;
+const char* const kBannerFont = "fonts/CarterOne.ttf";
+const char* const kBannerText = "Ad placeholder";
+// Light and partly see-through, so nothing under it looks broken or hidden.
+constexpr Color4B kBannerFill(246, 246, 242, 190);
+constexpr Color4B kBannerEdge(120, 120, 120, 230);
+constexpr Color4B kBannerLabel(90, 90, 90, 255);
 // Above anything a screen adds, as a real banner floats above the game's view.
 constexpr int kBannerZOrder = 1 << 20;
+
+// How far inside a rounded rectangle of `w` x `h` with corner `radius` the point (x, y)
+// lies: positive inside, negative outside, in the same units.
+float insideRoundedRect(float x, float y, float w, float h, float radius) {
+    const float dx = std::max(std::abs(x - w / 2.0f) - (w / 2.0f - radius), 0.0f);
+    const float dy = std::max(std::abs(y - h / 2.0f) - (h / 2.0f - radius), 0.0f);
+    const float toEdge = std::min(w / 2.0f - std::abs(x - w / 2.0f), h / 2.0f - std::abs(y - h / 2.0f));
+    if (dx > 0.0f && dy > 0.0f) {
+        return radius - std::sqrt(dx * dx + dy * dy);
+    }
+    return toEdge;
+}
+
+uint8_t mix(uint8_t from, uint8_t to, float amount) {
+    return static_cast<uint8_t>(std::lround(from + (to - from) * amount));
+}
+
+// The panel's pixels: fill, a thin border and rounded corners, edges smoothed by coverage
+// so it stays tidy at any content scale.
+Texture2D* makePanelTexture(const Size& points, float scale) {
+    const int wide = std::max(1, static_cast<int>(std::lround(points.width * scale)));
+    const int high = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    const float radius = std::min({kBannerCornerRadius * scale, wide / 2.0f, high / 2.0f});
+    const float border = std::max(1.0f, kBannerBorder * scale);
+    std::vector<unsigned char> rgba(static_cast<size_t>(wide) * static_cast<size_t>(high) * 4);
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            const float depth = insideRoundedRect(x + 0.5f, y + 0.5f, static_cast<float>(wide),
+                                                  static_cast<float>(high), radius);
+            const float coverage = std::clamp(depth + 0.5f, 0.0f, 1.0f);
+            const float fillAmount = std::clamp(depth - border + 0.5f, 0.0f, 1.0f);
+            unsigned char* pixel = &rgba[(static_cast<size_t>(y) * wide + x) * 4];
+            pixel[0] = mix(kBannerEdge.r, kBannerFill.r, fillAmount);
+            pixel[1] = mix(kBannerEdge.g, kBannerFill.g, fillAmount);
+            pixel[2] = mix(kBannerEdge.b, kBannerFill.b, fillAmount);
+            pixel[3] = static_cast<uint8_t>(std::lround(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage));
+        }
+    }
+    auto* texture = new Texture2D();
+    if (!texture->initWithData(rgba.data(), wide, high)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->setContentSizeInPoints(points);
+    return texture;
+}
 
 }  // namespace
 
@@ -119,7 +177,7 @@ void AdsAdmob::deliverResult(int code, std::string message) {
 }
 
 Size AdsAdmob::bannerSize(const Size& visible) {
-    return Size(std::min(kBannerWidth, visible.width), std::min(kBannerHeight, visible.height));
+    return Size(visible.width, std::min(visible.width * kBannerAspect, visible.height));
 }
 
 Vec2 AdsAdmob::bannerOrigin(int position, const Vec2& origin, const Size& visible, const Size& banner) {
@@ -147,20 +205,10 @@ void AdsAdmob::placeBanner() {
         return;  // nothing to draw on
     }
     if (m_banner == nullptr) {
-        const Size size = bannerSize(director->getVisibleSize());
-        LayerColor* banner = LayerColor::create(Color4B(40, 40, 40, 230), size.width, size.height);
-        if (banner == nullptr) {
+        m_banner = makeBanner(bannerSize(director->getVisibleSize()), director->getContentScaleFactor());
+        if (m_banner == nullptr) {
             return;
         }
-        LayerColor* inner = LayerColor::create(Color4B(190, 190, 190, 255),
-                                               std::max(0.0f, size.width - 2 * kBannerBorder),
-                                               std::max(0.0f, size.height - 2 * kBannerBorder));
-        if (inner != nullptr) {
-            inner->setPosition(kBannerBorder, kBannerBorder);
-            banner->addChild(inner);
-        }
-        banner->retain();
-        m_banner = banner;
     }
     const Size size = m_banner->getContentSize();
     const Vec2 at = bannerOrigin(m_bannerPosition, director->getVisibleOrigin(), director->getVisibleSize(), size);
@@ -170,6 +218,34 @@ void AdsAdmob::placeBanner() {
     if (Scheduler* scheduler = director->getScheduler()) {
         scheduler->scheduleUpdate([this](float) { followRunningScene(); }, this, false);
     }
+}
+
+Node* AdsAdmob::makeBanner(const Size& size, float scale) {
+    Node* banner = Node::create();
+    Texture2D* texture = makePanelTexture(size, scale > 0.0f ? scale : 1.0f);
+    if (banner == nullptr || texture == nullptr) {
+        engine::log("AdsAdmob: cannot draw the placeholder banner");
+        if (texture != nullptr) {
+            texture->release();
+        }
+        return nullptr;
+    }
+    banner->setContentSize(size);
+    if (Sprite* panel = Sprite::createWithTexture(texture)) {
+        panel->setPosition(size.width / 2.0f, size.height / 2.0f);
+        banner->addChild(panel);
+    }
+    texture->release();
+    // The label is a courtesy: without the game's font the panel alone still says enough.
+    if (!FileUtils::getInstance()->fullPathForFilename(kBannerFont).empty()) {
+        if (Label* label = Label::createWithTTF(kBannerText, kBannerFont, std::max(1.0f, size.height * 0.3f))) {
+            label->setTextColor(kBannerLabel);
+            label->setPosition(size.width / 2.0f, size.height / 2.0f);
+            banner->addChild(label, 1);
+        }
+    }
+    banner->retain();
+    return banner;
 }
 
 void AdsAdmob::followRunningScene() {

@@ -16,8 +16,8 @@ class Node;
 
 namespace plugin {
 
-/// The desktop "AdsAdmob": no ad network, an honest placeholder. showAds draws a grey
-/// banner at the asked position over the running scene and reports kAdsReceived (unless a
+/// The desktop "AdsAdmob": no ad network, an honest placeholder. showAds draws a light,
+/// see-through "Ad placeholder" panel at the asked position over the running scene and reports kAdsReceived (unless a
 /// test queued another result); hideAds removes it. Every request is recorded so tests
 /// can read what the game asked for. Results reach the listener on the main thread.
 class AdsAdmob : public ProtocolAds {
@@ -70,7 +70,8 @@ public:
     /// The drawn placeholder (a child of the running scene), or null.
     Node* getBannerNode() const { return m_banner; }
 
-    /// Size of the placeholder in design points: a phone banner, narrowed to `visible`.
+    /// Size of the placeholder in design points: a 320 x 50 banner's shape across the
+    /// visible width, no taller than `visible`.
     static Size bannerSize(const Size& visible);
 
     /// Lower-left corner of a banner of `banner` size at `position` (an AdsPosition; an
@@ -80,6 +81,8 @@ public:
 private:
     void deliverResult(int code, std::string message);
     void placeBanner();
+    /// A retained banner node of `size` points drawn at `scale` pixels a point, or null.
+    static Node* makeBanner(const Size& size, float scale);
     void removeBanner();
     void followRunningScene();
 
