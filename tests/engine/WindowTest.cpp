@@ -113,6 +113,33 @@ TEST_F(WindowedView, AClickInsideOneFrameIsATapAtTheRightDesignPoint) {
     EXPECT_NEAR(location.y, 333.5f, 1.5f);
 }
 
+TEST_F(WindowedView, AResizedWindowKeepsTheFramesShapeAndClicksMapThroughItsBars) {
+    // Wider than the frame's shape: bars left and right, the frame 700 high and centred.
+    SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 1000, 700);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    view->pollEvents();
+    const float boxWidth = 720.0f * 700.0f / 1280.0f;
+    const float boxLeft = (1000.0f - boxWidth) / 2.0f;
+    const float designScale = 720.0f / 375.0f;  // frame pixels a design point, fixed width
+
+    // A click in a bar is no touch at all.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 350);
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 350);
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_TRUE(events.empty());
+
+    // A quarter of the way across the frame and three quarters down it.
+    const int x = static_cast<int>(boxLeft + boxWidth / 4.0f);
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, 525);
+    pushMouse(SDL_MOUSEBUTTONUP, x, 525);
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_NEAR(location.x, 180.0f / designScale, 2.0f);
+    EXPECT_NEAR(location.y, (1280.0f - 960.0f) / designScale, 2.0f);
+}
+
 TEST_F(WindowedView, EscapeAndBackspaceAreTheBackKey) {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
         pushKey(SDL_KEYDOWN, key);
