@@ -1,20 +1,17 @@
 #include "engine/action/Sequence.h"
 
+#include "engine/base/NullTerminatedList.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
-#include <cstdarg>
 
 namespace engine {
 
 Sequence* Sequence::create(FiniteTimeAction* action, ...) {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, action);
-    for (FiniteTimeAction* next = action; next != nullptr; next = va_arg(args, FiniteTimeAction*)) {
-        actions.push_back(next);
-    }
+    const std::vector<FiniteTimeAction*> actions = collectUntilNull(action, args);
     va_end(args);
     return create(actions);
 }

@@ -1,19 +1,16 @@
 #include "engine/action/Spawn.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NullTerminatedList.h"
 
 #include <algorithm>
-#include <cstdarg>
 
 namespace engine {
 
 Spawn* Spawn::create(FiniteTimeAction* action, ...) {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, action);
-    for (FiniteTimeAction* next = action; next != nullptr; next = va_arg(args, FiniteTimeAction*)) {
-        actions.push_back(next);
-    }
+    const std::vector<FiniteTimeAction*> actions = collectUntilNull(action, args);
     va_end(args);
     return create(actions);
 }

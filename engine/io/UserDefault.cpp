@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,15 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
     }
     std::string reason;
     OpenResult result = openFile(reason);
+    // Another process may be making the same fresh store at this moment; once it has, the
+    // store opens as an existing one.
+    for (int attempt = 0; result == OpenResult::Busy && attempt < 40; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        result = openFile(reason);
+    }
+    if (result == OpenResult::Busy) {
+        result = OpenResult::Unusable;
+    }
     if (result == OpenResult::Broken && moveBrokenFileAside(reason)) {
         result = openFile(reason);
     } else if (result == OpenResult::Broken) {
@@ -191,7 +202,9 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
                            "PRAGMA user_version=1;"
                            "COMMIT;")) {
             std::string why = sqlite3_errmsg(m_db);
-            return fail(OpenResult::Unusable, "cannot initialise: " + why);
+            const int primary = sqlite3_errcode(m_db) & 0xff;
+            const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+            return fail(busy ? OpenResult::Busy : OpenResult::Unusable, "cannot initialise: " + why);
         }
         applicationId = kApplicationId;
     }

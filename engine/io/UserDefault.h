@@ -43,7 +43,7 @@ public:
     UserDefault& operator=(const UserDefault&) = delete;
 
 private:
-    enum class OpenResult { Ok, Broken, Unusable };
+    enum class OpenResult { Ok, Broken, Unusable, Busy };
 
     explicit UserDefault(std::string path);
     ~UserDefault();

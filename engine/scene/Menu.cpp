@@ -1,11 +1,11 @@
 #include "engine/scene/Menu.h"
 
+#include "engine/base/NullTerminatedList.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/MenuItem.h"
 
-#include <cstdarg>
 
 namespace engine {
 namespace {
@@ -31,12 +31,9 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::create(MenuItem* item, ...) {
-    std::vector<MenuItem*> items;
     va_list args;
     va_start(args, item);
-    for (MenuItem* next = item; next != nullptr; next = va_arg(args, MenuItem*)) {
-        items.push_back(next);
-    }
+    const std::vector<MenuItem*> items = collectUntilNull(item, args);
     va_end(args);
     return createWithArray(items);
 }

@@ -1,18 +1,15 @@
 #include "engine/scene/MenuItemToggle.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NullTerminatedList.h"
 
-#include <cstdarg>
 
 namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, MenuItem* item, ...) {
-    std::vector<MenuItem*> items;
     va_list args;
     va_start(args, item);
-    for (MenuItem* next = item; next != nullptr; next = va_arg(args, MenuItem*)) {
-        items.push_back(next);
-    }
+    const std::vector<MenuItem*> items = collectUntilNull(item, args);
     va_end(args);
     return createWithCallback(callback, items);
 }

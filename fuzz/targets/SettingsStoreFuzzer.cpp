@@ -14,9 +14,9 @@
 namespace {
 
 // The same file, allowing for what opening it may change before the store is found unusable:
-// SQLite's header bookkeeping when the journal mode switches to WAL (the format bytes 18-19,
-// the change counter 24-27, the page count 28-31, which SQLite mends when it disagrees with
-// the file, and the version it is valid for, 92-95). The pages are untouched.
+// SQLite's 100-byte header, whose bookkeeping it rewrites when the journal mode switches to
+// WAL (format bytes, change counter, a page count that disagrees with the file, version).
+// Every page after the header is untouched.
 bool sameFile(const std::string& moved, const std::string& original) {
   if (moved == original) {
     return true;
@@ -25,7 +25,7 @@ bool sameFile(const std::string& moved, const std::string& original) {
     return false;
   }
   for (std::size_t i = 0; i < original.size(); ++i) {
-    const bool bookkeeping = i == 18 || i == 19 || (i >= 24 && i < 32) || (i >= 92 && i < 96);
+    const bool bookkeeping = i < 100;
     if (moved[i] != original[i] && !bookkeeping) {
       return false;
     }

@@ -87,9 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::plugin::SocialAgent::getInstance()->clearCalls();
 
   FUZZ_CHECK(outcomes.successes + outcomes.failures == 1);
-  // RapidJSON's length-taking parse skips a leading byte-order mark (even a lone 0xEF); the
-  // in-place reading here does not, so such texts are left to the other properties.
-  const bool startsWithMark = size > 0 && data[0] == 0xEF;
+  // RapidJSON's length-taking parse skips the bytes of a leading byte-order mark, each one on
+  // its own (a lone 0xEF, 0xBB or 0xBF too); the in-place reading here does not, so such texts
+  // are left to the other properties.
+  const bool startsWithMark = size > 0 && (data[0] == 0xEF || data[0] == 0xBB || data[0] == 0xBF);
   if (!startsWithMark && std::memchr(message.data(), '\0', message.size()) == nullptr) {
     FUZZ_CHECK((outcomes.successes == 1) == reportsAPost(message));
   }
