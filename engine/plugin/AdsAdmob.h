@@ -17,8 +17,8 @@ class Node;
 namespace plugin {
 
 /// The desktop "AdsAdmob": no ad network, an honest placeholder. showAds draws a light,
-/// see-through "Ad placeholder" panel at the asked position over the running scene and reports kAdsReceived (unless a
-/// test queued another result); hideAds removes it. Every request is recorded so tests
+/// see-through "Ad placeholder" panel at the asked position over the running scene and
+/// reports kAdsReceived (unless a test queued another result); hideAds removes it. Every request is recorded so tests
 /// can read what the game asked for. Results reach the listener on the main thread.
 class AdsAdmob : public ProtocolAds {
 public:
