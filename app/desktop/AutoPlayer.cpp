@@ -28,19 +28,6 @@ engine::Vec2 worldPosition(const engine::Node* node) {
     return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-template <typename T>
-T* findChild(const engine::Node* parent) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 AutoPlayer::AutoPlayer(float reach) : m_reach(reach) {}
@@ -66,7 +53,7 @@ void AutoPlayer::beforeFrame() {
     if (scene == nullptr || director->hasPendingScene() || !director->isAnimating()) {
         return;
     }
-    if (HomeLayer* home = findChild<HomeLayer>(scene)) {
+    if (HomeLayer* home = engine::findChildOfType<HomeLayer>(scene)) {
         if (home->getPlayItem() != nullptr) {
             const engine::Vec2 play = worldPosition(home->getPlayItem());
             tapAt(play.x, play.y);
@@ -79,7 +66,7 @@ void AutoPlayer::beforeFrame() {
     if (game == nullptr) {
         return;  // a cross-fade is running
     }
-    if (OverLayer* over = findChild<OverLayer>(game)) {
+    if (OverLayer* over = engine::findChildOfType<OverLayer>(game)) {
         if (over->getReplayItem() != nullptr && over->getNumberOfRunningActions() == 0) {
             const engine::Vec2 replay = worldPosition(over->getReplayItem());
             tapAt(replay.x, replay.y);

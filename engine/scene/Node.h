@@ -250,4 +250,18 @@ private:
     uint8_t m_opacity = 255;
 };
 
+/// The first direct child of `parent` that is a T, or null (also when `parent` is null).
+template <typename T>
+T* findChildOfType(const Node* parent) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace engine

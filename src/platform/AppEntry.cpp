@@ -55,23 +55,13 @@ const char* eggStateName(EggState state) {
     return "None";
 }
 
-template <typename T>
-T* findChild(const engine::Node* parent) {
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 /// The scene a person is looking at: the running one, or the one a cross-fade leads to.
 engine::Node* shownScene(engine::Node* running) {
-    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr || findChild<HomeLayer>(running)) {
+    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr || engine::findChildOfType<HomeLayer>(running)) {
         return running;
     }
     for (engine::Node* child : running->getChildren()) {
-        if (dynamic_cast<GameScene*>(child) != nullptr || findChild<HomeLayer>(child) != nullptr) {
+        if (dynamic_cast<GameScene*>(child) != nullptr || engine::findChildOfType<HomeLayer>(child) != nullptr) {
             return child;  // a transition's incoming scene
         }
     }
@@ -102,7 +92,7 @@ std::string describeHostState() {
     writer.Key("scene");
     if (game != nullptr) {
         writer.String("game");
-    } else if (scene != nullptr && findChild<HomeLayer>(scene) != nullptr) {
+    } else if (scene != nullptr && engine::findChildOfType<HomeLayer>(scene) != nullptr) {
         writer.String("home");
     } else if (dynamic_cast<KitDemoScene*>(scene) != nullptr) {
         writer.String("kit");

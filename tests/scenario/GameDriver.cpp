@@ -33,19 +33,6 @@ namespace {
 
 bool s_launched = false;
 
-template <typename T>
-T* findChild(const engine::Node* parent) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 std::string assetsDirectory() {
     const char* build = std::getenv("BRIMBLE_BUILD_DIR");
     return std::string(build != nullptr ? build : ".") + "/assets";
@@ -114,7 +101,7 @@ engine::Vec2 GameDriver::worldPositionOf(const engine::Node* node) {
 }
 
 HomeLayer* GameDriver::getHome() const {
-    return findChild<HomeLayer>(engine::Director::getInstance()->getRunningScene());
+    return engine::findChildOfType<HomeLayer>(engine::Director::getInstance()->getRunningScene());
 }
 
 GameLayer* GameDriver::getGame() const {
@@ -123,7 +110,7 @@ GameLayer* GameDriver::getGame() const {
 }
 
 OverLayer* GameDriver::getOver() const {
-    return findChild<OverLayer>(getGame());
+    return engine::findChildOfType<OverLayer>(getGame());
 }
 
 void GameDriver::startGame() {
