@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// Moves the target by `delta` design points over `duration` seconds, at constant speed.
+/// Moves the target by `delta` design points over `duration` seconds, at constant speed,
+/// on top of any other motion of the target (two moves by run side by side add up).
 /// Every step calls the target's setPosition(float, float).
 class MoveBy : public ActionInterval {
 public:
@@ -23,6 +24,7 @@ protected:
 
     Vec2 m_delta;
     Vec2 m_startPosition;
+    Vec2 m_previousPosition;
 };
 
 }  // namespace engine

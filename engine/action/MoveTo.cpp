@@ -22,6 +22,15 @@ void MoveTo::startWithTarget(Node* target) {
     m_delta = m_endPosition - m_startPosition;
 }
 
+void MoveTo::update(float t) {
+    if (Node* target = getTarget()) {
+        // Absolute: the path runs from where the target was to the end point, whatever else
+        // moves it meanwhile, so the last step lands exactly there.
+        const Vec2 position = m_startPosition + m_delta * t;
+        target->setPosition(position.x, position.y);
+    }
+}
+
 MoveTo* MoveTo::clone() const {
     return MoveTo::create(getDuration(), m_endPosition);
 }

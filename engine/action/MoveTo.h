@@ -14,6 +14,7 @@ public:
     bool initWithDuration(float duration, const Vec2& position);
 
     void startWithTarget(Node* target) override;
+    void update(float t) override;
     MoveTo* clone() const override;
     /// A move-to has no reverse: null.
     MoveTo* reverse() const override;

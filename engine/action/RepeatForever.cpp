@@ -6,12 +6,7 @@ namespace engine {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
-    if (!repeat->initWithAction(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return autoreleasedIfInitialised(repeat, repeat->initWithAction(action));
 }
 
 RepeatForever::~RepeatForever() {

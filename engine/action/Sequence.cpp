@@ -2,9 +2,9 @@
 
 #include "engine/base/NullTerminatedList.h"
 #include "engine/action/ActionManager.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
+#include <algorithm>
 
 namespace engine {
 
@@ -18,35 +18,15 @@ Sequence* Sequence::create(FiniteTimeAction* action, ...) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
-    if (!sequence->initWithActions(actions)) {
-        delete sequence;
-        return nullptr;
-    }
-    sequence->autorelease();
-    return sequence;
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : m_actions) {
-        action->release();
-    }
+    return autoreleasedIfInitialised(sequence, sequence->initWithActions(actions));
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty()) {
-        log("Sequence::create: no actions");
+    if (!adoptActions(actions, "Sequence")) {
         return false;
     }
     float total = 0.0f;
     for (FiniteTimeAction* action : actions) {
-        if (action == nullptr) {
-            log("Sequence::create: a null action in the list");
-            return false;
-        }
-    }
-    for (FiniteTimeAction* action : actions) {
-        action->retain();
-        m_actions.push_back(action);
         total += action->getDuration();
         m_ends.push_back(total);
     }
@@ -61,9 +41,9 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) {
+    if (m_currentStarted && m_current < actions().size()) {
         m_currentStarted = false;
-        m_actions[m_current]->stop();
+        actions()[m_current]->stop();
     }
     ActionInterval::stop();
 }
@@ -78,8 +58,8 @@ void Sequence::update(float t) {
     // A part may stop us (a call-back that stops all actions of the target), restart us,
     // or drop the last reference to us: hold one and re-check after every call out.
     retain();
-    while (m_current < m_actions.size()) {
-        FiniteTimeAction* part = m_actions[m_current];
+    while (m_current < actions().size()) {
+        FiniteTimeAction* part = actions()[m_current];
         if (!m_currentStarted) {
             m_currentStarted = true;
             part->startWithTarget(target);
@@ -105,27 +85,15 @@ void Sequence::update(float t) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : m_actions) {
-        FiniteTimeAction* copy = action->clone();
-        if (copy == nullptr) {
-            return nullptr;
-        }
-        copies.push_back(copy);
-    }
-    return create(copies);
+    const std::vector<FiniteTimeAction*> copies = copiedActions(false);
+    return copies.empty() ? nullptr : create(copies);
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
-        if (back == nullptr) {
-            return nullptr;
-        }
-        reversed.push_back(back);
-    }
-    return create(reversed);
+    // Played backwards, the last action comes first.
+    std::vector<FiniteTimeAction*> reversed = copiedActions(true);
+    std::reverse(reversed.begin(), reversed.end());
+    return reversed.empty() ? nullptr : create(reversed);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/ActionGroup.h"
 
 #include <vector>
 
@@ -10,14 +10,12 @@ namespace engine {
 /// one ends goes to the next in the same step, so zero-length actions (call-backs, moves
 /// of no distance) run at once. If an action stops the sequence (say, a call-back stops
 /// all actions of the target), the rest is not run.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     /// A sequence of the null-terminated list; null when the list is empty.
     static Sequence* create(FiniteTimeAction* action, ...);
     /// A sequence of `actions`; null when empty or when one is null.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-
-    ~Sequence() override;
 
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
@@ -31,7 +29,6 @@ protected:
     Sequence() = default;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
     std::vector<float> m_ends;
     size_t m_current = 0;
     bool m_currentStarted = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/ActionGroup.h"
 
 #include <vector>
 
@@ -8,14 +8,12 @@ namespace engine {
 
 /// Runs its actions at the same time; its duration is the longest one's. Each action ends
 /// (and is stopped) at its own duration.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     /// A spawn of the null-terminated list; null when the list is empty.
     static Spawn* create(FiniteTimeAction* action, ...);
     /// A spawn of `actions`; null when empty or when one is null.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-
-    ~Spawn() override;
 
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
@@ -29,7 +27,6 @@ protected:
     Spawn() = default;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
     std::vector<bool> m_finished;
 };
 

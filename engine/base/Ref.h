@@ -46,17 +46,18 @@ private:
     bool m_clearing = false;
 };
 
-/// Factory helper: runs `init` on a fresh T and returns it autoreleased, or null (and the
-/// object freed) when the initialiser fails.
-template <typename T, typename... Args>
-T* createAutoreleased(bool (T::*init)(Args...), Args... args) {
-    T* object = new T();
-    if ((object->*init)(args...)) {
-        object->autorelease();
-        return object;
+/// The end of a factory: `object` autoreleased when it `initialised`, otherwise deleted
+/// and null returned, so a half-made object never reaches the caller.
+///     auto* layer = new Layer();
+///     return autoreleasedIfInitialised(layer, layer->init());
+template <typename T>
+T* autoreleasedIfInitialised(T* object, bool initialised) {
+    if (!initialised) {
+        delete object;
+        return nullptr;
     }
-    delete object;
-    return nullptr;
+    object->autorelease();
+    return object;
 }
 
 }  // namespace engine

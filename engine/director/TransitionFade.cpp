@@ -30,12 +30,7 @@ Texture2D* ensureTarget(Texture2D* texture, Renderer& renderer, int width, int h
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {
     auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return autoreleasedIfInitialised(transition, transition->initWithDuration(duration, scene));
 }
 
 TransitionFade::~TransitionFade() {

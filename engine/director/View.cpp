@@ -37,12 +37,7 @@ View* View::create(const std::string& viewName) {
 
 View* View::createWithSettings(const std::string& viewName, const ViewSettings& settings) {
     auto* view = new View();
-    if (!view->init(viewName, settings)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIfInitialised(view, view->init(viewName, settings));
 }
 
 void View::setDefaultSettings(const ViewSettings& settings) {

@@ -13,22 +13,12 @@ namespace engine {
 
 ClippingNode* ClippingNode::create() {
     auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    if (!node->init(stencil)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init(stencil));
 }
 
 ClippingNode::~ClippingNode() {

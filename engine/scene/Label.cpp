@@ -46,12 +46,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment) {
     auto* label = new Label();
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleasedIfInitialised(label, label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label::~Label() {

@@ -6,12 +6,7 @@ namespace engine {
 
 Layer* Layer::create() {
     auto* node = new Layer();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init());
 }
 
 bool Layer::init() {

@@ -7,22 +7,12 @@ namespace engine {
 
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIfInitialised(layer, layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIfInitialised(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {

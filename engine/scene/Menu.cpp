@@ -40,12 +40,7 @@ Menu* Menu::create(MenuItem* item, ...) {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedIfInitialised(menu, menu->initWithArray(items));
 }
 
 Menu* Menu::createWithItem(MenuItem* item) {

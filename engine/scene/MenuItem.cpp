@@ -4,12 +4,7 @@ namespace engine {
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
     auto* item = new MenuItem();
-    if (!item->initWithCallback(callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleasedIfInitialised(item, item->initWithCallback(callback));
 }
 
 bool MenuItem::initWithCallback(const MenuCallback& callback) {

@@ -15,12 +15,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuC
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const MenuCallback& callback) {
     auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleasedIfInitialised(item, item->initWithNormalSprite(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,

@@ -17,12 +17,7 @@ MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback,
 MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback,
                                                    const std::vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();
-    if (!toggle->initWithCallback(callback, items)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return autoreleasedIfInitialised(toggle, toggle->initWithCallback(callback, items));
 }
 
 MenuItemToggle* MenuItemToggle::create(MenuItem* item) {

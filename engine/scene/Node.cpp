@@ -30,12 +30,7 @@ Node::Node() = default;
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init());
 }
 
 Node::~Node() {

@@ -48,12 +48,7 @@ bool isSafeRelativeName(const std::string& name) {
 
 RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format) {
     auto* texture = new RenderTexture();
-    if (!texture->initWithWidthAndHeight(width, height, format)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return autoreleasedIfInitialised(texture, texture->initWithWidthAndHeight(width, height, format));
 }
 
 RenderTexture::~RenderTexture() {

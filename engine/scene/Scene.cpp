@@ -6,12 +6,7 @@ namespace engine {
 
 Scene* Scene::create() {
     auto* node = new Scene();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init());
 }
 
 bool Scene::init() {

@@ -9,42 +9,22 @@ namespace engine {
 
 Sprite* Sprite::create(const std::string& filename) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithFile(filename)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIfInitialised(sprite, sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::create() {
     auto* node = new Sprite();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(node, node->init());
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIfInitialised(sprite, sprite->initWithTexture(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIfInitialised(sprite, sprite->initWithTexture(texture, rect));
 }
 
 Sprite::~Sprite() {

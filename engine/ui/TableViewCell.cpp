@@ -4,12 +4,7 @@ namespace engine {
 
 TableViewCell* TableViewCell::create() {
     auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return autoreleasedIfInitialised(cell, cell->init());
 }
 
 }  // namespace engine

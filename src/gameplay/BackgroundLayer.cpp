@@ -5,12 +5,7 @@
 
 BackgroundLayer* BackgroundLayer::create() {
     auto* layer = new BackgroundLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(layer, layer->init());
 }
 
 bool BackgroundLayer::init() {

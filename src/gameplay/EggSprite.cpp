@@ -22,12 +22,7 @@ float moveDuration(float distance, float speed) {
 
 EggSprite* EggSprite::create() {
     auto* egg = new EggSprite();
-    if (!egg->init()) {
-        delete egg;
-        return nullptr;
-    }
-    egg->autorelease();
-    return egg;
+    return engine::autoreleasedIfInitialised(egg, egg->init());
 }
 
 EggSprite::~EggSprite() = default;

@@ -39,12 +39,7 @@ const engine::Color4B kOutline(190, 138, 44, 255);
 
 GameLayer* GameLayer::create() {
     auto* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(layer, layer->init());
 }
 
 bool GameLayer::init() {

@@ -6,12 +6,7 @@
 
 GameScene* GameScene::create() {
     auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleasedIfInitialised(scene, scene->init());
 }
 
 bool GameScene::init() {

@@ -28,12 +28,7 @@ float legDuration(float distance, float speed) {
 
 NestSprite* NestSprite::create() {
     auto* nest = new NestSprite();
-    if (!nest->init()) {
-        delete nest;
-        return nullptr;
-    }
-    nest->autorelease();
-    return nest;
+    return engine::autoreleasedIfInitialised(nest, nest->init());
 }
 
 NestSprite::~NestSprite() = default;

@@ -46,12 +46,7 @@ AvatarClipper* AvatarClipper::createWithMenuItem(engine::Node* parent, engine::M
 AvatarClipper* AvatarClipper::make(engine::Node* parent, engine::Node* content,
                                    engine::Node* stencil, bool isMenuItem) {
     auto* clipper = new AvatarClipper();
-    if (!clipper->init(parent, content, stencil, isMenuItem)) {
-        delete clipper;
-        return nullptr;
-    }
-    clipper->autorelease();
-    return clipper;
+    return engine::autoreleasedIfInitialised(clipper, clipper->init(parent, content, stencil, isMenuItem));
 }
 
 AvatarClipper::~AvatarClipper() { setClipper(nullptr); }

@@ -15,12 +15,7 @@ const engine::Color3B kPressedTint{166, 166, 166};
 
 AvatarNode* AvatarNode::create(const std::string& profileId, const std::string& defaultImg) {
     auto* node = new AvatarNode();
-    if (!node->initWithProfile(profileId, defaultImg)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::autoreleasedIfInitialised(node, node->initWithProfile(profileId, defaultImg));
 }
 
 AvatarNode::~AvatarNode() { dropDownloader(); }

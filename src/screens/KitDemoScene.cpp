@@ -361,12 +361,7 @@ DemoLayer* demoLayerOf(const engine::Node* scene) {
 
 KitDemoScene* KitDemoScene::create() {
     auto* scene = new KitDemoScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleasedIfInitialised(scene, scene->init());
 }
 
 bool KitDemoScene::init() {

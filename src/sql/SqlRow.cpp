@@ -10,13 +10,18 @@
 SqlRow::SqlRow() = default;
 
 SqlRow::SqlRow(SqlCell* first, ...) {
+    va_list rest;
+    va_start(rest, first);
+    appendUntilNull(first, rest);
+    va_end(rest);
+}
+
+void SqlRow::appendUntilNull(SqlCell* first, va_list rest) {
+    // The first argument is stored even when null; only the ones after it can end the list.
     m_cells.push_back(first);
-    va_list args;
-    va_start(args, first);
-    while (SqlCell* cell = va_arg(args, SqlCell*)) {
+    while (SqlCell* cell = va_arg(rest, SqlCell*)) {
         m_cells.push_back(cell);
     }
-    va_end(args);
 }
 
 SqlRow::~SqlRow() {
@@ -46,13 +51,10 @@ void SqlRow::addCells(const std::vector<SqlCell*>& cells) {
 }
 
 void SqlRow::addCells(SqlCell* first, ...) {
-    m_cells.push_back(first);
-    va_list args;
-    va_start(args, first);
-    while (SqlCell* cell = va_arg(args, SqlCell*)) {
-        m_cells.push_back(cell);
-    }
-    va_end(args);
+    va_list rest;
+    va_start(rest, first);
+    appendUntilNull(first, rest);
+    va_end(rest);
 }
 
 std::vector<SqlCell*>& SqlRow::cells() { return m_cells; }

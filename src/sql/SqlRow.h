@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,7 @@ public:
     SqlRow& operator=(const SqlRow&) = delete;
 
 private:
+    void appendUntilNull(SqlCell* first, va_list rest);
+
     std::vector<SqlCell*> m_cells;
 };

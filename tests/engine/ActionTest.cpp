@@ -164,6 +164,49 @@ TEST_F(Actions, ActionsOfANodeOffTheStageWaitUntilItEnters) {
     offStage->release();
 }
 
+TEST_F(Actions, AReversedSequenceRunsItsPartsBackwardsAndAClonePlaysTheSamePath) {
+    // Right 30, then up 40; backwards that is down 40 first, then left 30.
+    auto* path = Sequence::create(MoveBy::create(0.5f, Vec2(30.0f, 0.0f)),
+                                  MoveBy::create(0.5f, Vec2(0.0f, 40.0f)), nullptr);
+    ASSERT_NE(path, nullptr);
+    path->retain();  // the frames below drain the autorelease pool
+    Sequence* back = path->reverse();
+    ASSERT_NE(back, nullptr);
+    node->runAction(back);
+    engine.step(30);
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), -20.0f, 1e-3f);
+    engine.step(31);
+    EXPECT_EQ(node->getPosition(), Vec2(-20.0f, -20.0f));
+
+    node->runAction(path->clone());
+    path->release();
+    engine.step(61);
+    EXPECT_EQ(node->getPosition(), Vec2(10.0f, 20.0f)) << "the clone has its own, fresh parts";
+}
+
+TEST_F(Actions, AReversedSpawnRunsEveryPartReversedSideBySide) {
+    auto* both = Spawn::create(MoveBy::create(0.5f, Vec2(30.0f, 0.0f)),
+                               MoveBy::create(1.0f, Vec2(0.0f, 40.0f)), nullptr);
+    Spawn* back = both->reverse();
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getDuration(), 1.0f);
+    node->runAction(back);
+    engine.step(61);
+    EXPECT_EQ(node->getPosition(), Vec2(-20.0f, -20.0f));
+}
+
+TEST(ActionFactories, AGroupWithAPartThatCannotBeReversedHasNoReverse) {
+    testsupport::HeadlessEngine engine;
+    // An absolute move has no way back.
+    auto* withMoveTo = Sequence::create(DelayTime::create(0.1f),
+                                        MoveTo::create(0.1f, Vec2(1.0f, 1.0f)), nullptr);
+    EXPECT_EQ(withMoveTo->reverse(), nullptr);
+    EXPECT_NE(withMoveTo->clone(), nullptr);
+    auto* spawn = Spawn::create(MoveTo::create(0.1f, Vec2(1.0f, 1.0f)), nullptr);
+    EXPECT_EQ(spawn->reverse(), nullptr);
+}
+
 TEST(ActionFactories, RefuseEmptyOrNullLists) {
     testsupport::HeadlessEngine engine;
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
