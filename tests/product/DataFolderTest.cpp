@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "support/ChildProcess.h"
 
 #include "support/TempDir.h"
 
@@ -12,7 +12,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using producttest::Launch;
+using testsupport::Launch;
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
 
     /// A folder the game made and used: one short headless run in it.
     void playOnce(const std::string& data) const {
-        const auto result = producttest::run(game({"--headless", "--frames", "3", "--data", data}), scratch, "play");
+        const auto result = testsupport::run(game({"--headless", "--frames", "3", "--data", data}), scratch, "play");
         ASSERT_EQ(result.status, 0) << result.err;
         ASSERT_TRUE(fs::exists(fs::path(data) / "UserDefault.sqlite"));
     }
@@ -68,7 +68,7 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
         for (const auto& [name, value] : c.environment) {
             launch.environment[name] = value;
         }
-        const auto result = producttest::run(launch, scratch);
+        const auto result = testsupport::run(launch, scratch);
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_NE(result.out.find(c.folder + "/UserDefault.sqlite"), std::string::npos) << result.out;
         EXPECT_NE(result.out.find(c.folder + "/gpg-leaderboards.txt"), std::string::npos) << result.out;
@@ -124,7 +124,7 @@ TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         Launch launch = game(arguments);
         launch.input = c.input;
-        const auto result = producttest::run(launch, scratch);
+        const auto result = testsupport::run(launch, scratch);
         EXPECT_EQ(result.status, c.status) << c.name << ": " << result.out << result.err;
         EXPECT_EQ(!fs::exists(data), c.removed) << c.name;
         EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << c.name << ": " << result.out << result.err;
@@ -141,23 +141,23 @@ TEST_F(DataFolderTest, ResetLeavesAFolderTheGameDidNotMake) {
     // Someone's own folder given as --data by mistake: made by them, not by the game.
     const std::string own = scratch.file("documents");
     scratch.write("documents/letter.txt", "keep me");
-    ASSERT_EQ(producttest::run(game({"--headless", "--frames", "3", "--data", own}), scratch).status, 0);
+    ASSERT_EQ(testsupport::run(game({"--headless", "--frames", "3", "--data", own}), scratch).status, 0);
     ASSERT_TRUE(fs::exists(own + "/UserDefault.sqlite"));
 
-    const auto refused = producttest::run(game({"--reset-data", "--yes", "--data", own}), scratch);
+    const auto refused = testsupport::run(game({"--reset-data", "--yes", "--data", own}), scratch);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("not made by brimble"), std::string::npos) << refused.err;
-    EXPECT_EQ(producttest::readFile(own + "/letter.txt"), "keep me");
+    EXPECT_EQ(testsupport::readFile(own + "/letter.txt"), "keep me");
 
     // The default folder is the game's by its name, even without the mark.
     const std::string fallback = scratch.file("home/.local/share/brimble");
     scratch.write("home/.local/share/brimble/UserDefault.sqlite", "");
-    const auto removed = producttest::run(game({"--reset-data", "--yes"}), scratch);
+    const auto removed = testsupport::run(game({"--reset-data", "--yes"}), scratch);
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_FALSE(fs::exists(fallback));
     EXPECT_TRUE(fs::exists(scratch.file("home/.local/share")));
 
-    const auto nothing = producttest::run(game({"--reset-data", "--yes"}), scratch);
+    const auto nothing = testsupport::run(game({"--reset-data", "--yes"}), scratch);
     EXPECT_EQ(nothing.status, 0);
     EXPECT_NE(nothing.out.find("nothing to remove"), std::string::npos) << nothing.out;
 }
@@ -167,7 +167,7 @@ TEST_F(DataFolderTest, ResetThroughALinkRemovesTheDataItselfAndTheLink) {
     playOnce(real);
     const std::string link = scratch.file("link");
     fs::create_directory_symlink(real, link);
-    const auto result = producttest::run(game({"--reset-data", "--yes", "--data", link}), scratch);
+    const auto result = testsupport::run(game({"--reset-data", "--yes", "--data", link}), scratch);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(fs::exists(real));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
@@ -180,7 +180,7 @@ TEST_F(DataFolderTest, ResetWaitsForARunningGameToClose) {
     Launch running = game({"--frames", "3600", "--data", data});
     running.environment["SDL_VIDEODRIVER"] = "dummy";
     running.environment["SDL_AUDIODRIVER"] = "dummy";
-    producttest::Child child(running, scratch, "game");
+    testsupport::Child child(running, scratch, "game");
     ASSERT_TRUE(child.isStarted());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(data + "/UserDefault.sqlite") && std::chrono::steady_clock::now() < deadline) {
@@ -188,13 +188,13 @@ TEST_F(DataFolderTest, ResetWaitsForARunningGameToClose) {
     }
     ASSERT_TRUE(fs::exists(data + "/UserDefault.sqlite")) << "the game never opened its store";
 
-    const auto refused = producttest::run(game({"--reset-data", "--yes", "--data", data}), scratch);
+    const auto refused = testsupport::run(game({"--reset-data", "--yes", "--data", data}), scratch);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("running brimble"), std::string::npos) << refused.err;
     EXPECT_TRUE(fs::exists(data + "/UserDefault.sqlite"));
 
     child.kill();
-    const auto removed = producttest::run(game({"--reset-data", "--yes", "--data", data}), scratch);
+    const auto removed = testsupport::run(game({"--reset-data", "--yes", "--data", data}), scratch);
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_FALSE(fs::exists(data));
 }

@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "support/ChildProcess.h"
 
 #include "support/TempDir.h"
 
@@ -10,7 +10,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using producttest::Launch;
+using testsupport::Launch;
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
         Launch install;
         install.program = BRIMBLE_CMAKE;
         install.arguments = {"--install", BRIMBLE_BUILD_TREE, "--prefix", scratch.file("staged")};
-        const auto result = producttest::run(install, scratch, "install");
+        const auto result = testsupport::run(install, scratch, "install");
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         fs::rename(scratch.file("staged"), scratch.file("moved"));
         prefix = scratch.file("moved");
@@ -73,21 +73,21 @@ TEST_F(InstalledTree, HoldsTheProgramItsLibraryTheMenuEntryAndTheIcons) {
     Launch validate;
     validate.program = BRIMBLE_DESKTOP_FILE_VALIDATE;
     validate.arguments = {prefix + "/share/applications/brimble.desktop"};
-    const auto checked = producttest::run(validate, scratch, "validate");
+    const auto checked = testsupport::run(validate, scratch, "validate");
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     EXPECT_EQ(checked.out + checked.err, "");
-    const std::string entry = producttest::readFile(prefix + "/share/applications/brimble.desktop");
+    const std::string entry = testsupport::readFile(prefix + "/share/applications/brimble.desktop");
     EXPECT_NE(entry.find("\nExec=brimble\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=brimble\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nName=Brimble\n"), std::string::npos) << entry;
 }
 
 TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary) {
-    const auto version = producttest::run(installed({"--version"}), scratch, "version");
+    const auto version = testsupport::run(installed({"--version"}), scratch, "version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "brimble " BRIMBLE_EXPECTED_VERSION "\n");
 
-    const auto played = producttest::run(installed({"--headless", "--frames", "5"}), scratch, "play");
+    const auto played = testsupport::run(installed({"--headless", "--frames", "5"}), scratch, "play");
     ASSERT_EQ(played.status, 0) << played.err;
     rapidjson::Document summary;
     summary.Parse(played.out.c_str());
@@ -101,7 +101,7 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     Launch ldd;
     ldd.program = "/usr/bin/ldd";
     ldd.arguments = {prefix + "/bin/brimble"};
-    const auto linked = producttest::run(ldd, scratch, "ldd");
+    const auto linked = testsupport::run(ldd, scratch, "ldd");
     ASSERT_EQ(linked.status, 0) << linked.err;
     EXPECT_NE(linked.out.find("libbrimble.so => " + prefix + "/bin/../lib/brimble/libbrimble.so"), std::string::npos)
         << linked.out;
@@ -109,7 +109,7 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
 
 TEST_F(InstalledTree, ProgramWithoutItsAssetsNamesWhereItLooked) {
     fs::remove_all(prefix + "/share/brimble/assets");
-    const auto result = producttest::run(installed({"--headless", "--frames", "5"}), scratch);
+    const auto result = testsupport::run(installed({"--headless", "--frames", "5"}), scratch);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(prefix + "/share/brimble/assets"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(prefix + "/bin/assets"), std::string::npos) << result.err;

@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "support/ChildProcess.h"
 
 #include "support/TempDir.h"
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-producttest::Launch writer(const std::string& dir, const std::string& name, const std::string& other) {
-    producttest::Launch launch;
+testsupport::Launch writer(const std::string& dir, const std::string& name, const std::string& other) {
+    testsupport::Launch launch;
     launch.program = BRIMBLE_STORE_WRITER;
     launch.arguments = {dir, name, other, "150"};
     return launch;
@@ -37,8 +37,8 @@ TEST(SharedSettingsStore, TwoProcessesSettingAtOnceBothSeeEveryValue) {
         testsupport::TempDir scratch;
         const std::string data = scratch.file("data");
         std::filesystem::create_directories(data);
-        producttest::Child a(writer(data, "a", "b"), scratch, "a");
-        producttest::Child b(writer(data, "b", "a"), scratch, "b");
+        testsupport::Child a(writer(data, "a", "b"), scratch, "a");
+        testsupport::Child b(writer(data, "b", "a"), scratch, "b");
         ASSERT_TRUE(a.isStarted() && b.isStarted());
         const auto first = a.wait();
         const auto second = b.wait();

@@ -1,10 +1,8 @@
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,69 +10,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/TempDir.h"
-
-extern char** environ;
-
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using HostRun = testsupport::Finished;
 
 std::string builtAssets() {
     return std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets";
 }
 
-/// Starts the desktop program with `arguments`, its output going to files in `dir`.
-pid_t startHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    std::vector<std::string> all{BRIMBLE_HOST_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& each : all) {
-        argv.push_back(each.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, dir.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        child = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-HostRun finish(pid_t child, const testsupport::TempDir& dir) {
-    HostRun run;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child) {
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    run.out = readFile(dir.file("out.txt"));
-    run.err = readFile(dir.file("err.txt"));
-    return run;
+testsupport::Launch hostLaunch(const std::vector<std::string>& arguments) {
+    testsupport::Launch launch;
+    launch.program = BRIMBLE_HOST_PATH;
+    launch.arguments = arguments;
+    return launch;
 }
 
 HostRun runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    return finish(startHost(arguments, dir), dir);
+    return testsupport::run(hostLaunch(arguments), dir, "host");
 }
 
 /// A headless run on the built assets with its own data folder.
@@ -147,11 +103,10 @@ TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
     std::vector<std::string> arguments{"--headless", "--autoplay", "--frames", "4000000", "--seed", "2",
                                        "--assets", builtAssets(), "--data", dir.file("data")};
-    const pid_t child = startHost(arguments, dir);
-    ASSERT_GT(child, 0);
+    testsupport::Child child(hostLaunch(arguments), dir, "killed");
+    ASSERT_TRUE(child.isStarted());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(child, SIGKILL);
-    finish(child, dir);
+    child.kill();
 
     const HostRun after = runGame({"--frames", "1"}, dir);
     ASSERT_EQ(after.status, 0) << after.err;

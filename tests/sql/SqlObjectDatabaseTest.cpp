@@ -7,6 +7,8 @@
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
 
+#include "sql/ItemTable.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,13 +17,8 @@
 
 namespace {
 
-std::unique_ptr<SqlObject> makeItemTable() {
-    auto table = std::make_unique<SqlObject>("item");
-    table->setColumnNames("id", "name", nullptr);
-    table->setColumnTypes(SqlTypeInteger, SqlTypeText, -1);
-    table->setIdFieldIndexes(0, -1);
-    return table;
-}
+using sqltest::itemRow;
+using sqltest::makeItemTable;
 
 std::string cli(const std::string& database, const std::string& sql) {
     const sqltest::CliResult result = sqltest::runSqliteCli(database, sql);

@@ -6,6 +6,8 @@
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
 
+#include "sql/ItemTable.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,18 +18,8 @@
 
 namespace {
 
-// The table item(id INT, name TEXT) keyed on id.
-std::unique_ptr<SqlObject> makeItemTable() {
-    auto table = std::make_unique<SqlObject>("item");
-    table->setColumnNames("id", "name", nullptr);
-    table->setColumnTypes(SqlTypeInteger, SqlTypeText, -1);
-    table->setIdFieldIndexes(0, -1);
-    return table;
-}
-
-SqlRow* itemRow(int id, const std::string& name) {
-    return new SqlRow(new SqlCell(id), new SqlCell(name), nullptr);
-}
+using sqltest::itemRow;
+using sqltest::makeItemTable;
 
 }  // namespace
 

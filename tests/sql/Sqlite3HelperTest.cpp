@@ -9,6 +9,8 @@
 
 #include "engine/io/FileUtils.h"
 
+#include "sql/ItemTable.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,19 +21,10 @@
 
 namespace {
 
+using sqltest::itemRow;
+using sqltest::makeItemTable;
+
 const char* const kItemSchema = "CREATE TABLE item(id INT, name TEXT, PRIMARY KEY(id));";
-
-std::unique_ptr<SqlObject> makeItemTable() {
-    auto table = std::make_unique<SqlObject>("item");
-    table->setColumnNames("id", "name", nullptr);
-    table->setColumnTypes(SqlTypeInteger, SqlTypeText, -1);
-    table->setIdFieldIndexes(0, -1);
-    return table;
-}
-
-SqlRow* itemRow(int id, const std::string& name) {
-    return new SqlRow(new SqlCell(id), new SqlCell(name), nullptr);
-}
 
 std::string cli(const std::string& database, const std::string& sql) {
     const sqltest::CliResult result = sqltest::runSqliteCli(database, sql);

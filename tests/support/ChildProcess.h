@@ -1,0 +1,169 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+/// The whole of a file; empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A program started as a person or a script starts it: its own environment changes,
+/// standard input from a text or from /dev/null, output to files in a scratch folder.
+struct Launch {
+    std::string program;
+    std::vector<std::string> arguments;
+    /// Variables to set; an empty optional removes the variable.
+    std::map<std::string, std::optional<std::string>> environment;
+    /// Fed on standard input; none: standard input reads as empty.
+    std::optional<std::string> input;
+};
+
+/// How a child ended, and what it wrote.
+struct Finished {
+    /// Exit code; -1 when it did not exit normally or never ran.
+    int status = -1;
+    /// The signal that ended it, 0 for none.
+    int signal = 0;
+    /// True when it outran its deadline and was killed.
+    bool hung = false;
+    std::string out;
+    std::string err;
+};
+
+/// A running child; kill() or wait() it. The destructor kills a child still running.
+class Child {
+public:
+    Child(const Launch& launch, const TempDir& scratch, const std::string& tag)
+        : m_out(scratch.file(tag + ".out")), m_err(scratch.file(tag + ".err")) {
+        std::vector<std::string> argumentText{launch.program};
+        argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
+        std::vector<std::string> environmentText = environmentOf(launch);
+        std::vector<char*> argv = pointersTo(argumentText);
+        std::vector<char*> envp = pointersTo(environmentText);
+
+        const std::string inPath = launch.input ? scratch.write(tag + ".in", *launch.input) : "/dev/null";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool isStarted() const { return m_pid > 0; }
+
+    /// Waits for the child to end. One still running after `deadline` is killed and
+    /// reported as hung, so a hang fails a test instead of stalling the suite.
+    Finished wait(std::chrono::seconds deadline = std::chrono::seconds(120)) {
+        Finished result;
+        if (m_pid > 0) {
+            const auto until = std::chrono::steady_clock::now() + deadline;
+            int status = 0;
+            while (waitpid(m_pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > until) {
+                    result.hung = true;
+                    ::kill(m_pid, SIGKILL);
+                    waitpid(m_pid, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (WIFEXITED(status)) {
+                result.status = WEXITSTATUS(status);
+            } else if (WIFSIGNALED(status)) {
+                result.signal = WTERMSIG(status);
+            }
+            m_pid = -1;
+        }
+        result.out = readFile(m_out);
+        result.err = readFile(m_err);
+        return result;
+    }
+
+    /// Ends the child (SIGKILL) and reaps it.
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    // This process's environment with the launch's changes applied, as NAME=value texts.
+    static std::vector<std::string> environmentOf(const Launch& launch) {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text(*entry);
+            const size_t equals = text.find('=');
+            if (equals != std::string::npos) {
+                variables[text.substr(0, equals)] = text.substr(equals + 1);
+            }
+        }
+        for (const auto& [name, value] : launch.environment) {
+            if (value) {
+                variables[name] = *value;
+            } else {
+                variables.erase(name);
+            }
+        }
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : variables) {
+            texts.push_back(name + "=" + value);
+        }
+        return texts;
+    }
+
+    // A null-terminated list of pointers into `texts`, which must outlive it.
+    static std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+        std::vector<char*> pointers;
+        for (std::string& each : texts) {
+            pointers.push_back(each.data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    pid_t m_pid = -1;
+    std::string m_out;
+    std::string m_err;
+};
+
+/// Runs `launch` to its end (or its deadline).
+inline Finished run(const Launch& launch, const TempDir& scratch, const std::string& tag = "run",
+                    std::chrono::seconds deadline = std::chrono::seconds(120)) {
+    Child child(launch, scratch, tag);
+    return child.wait(deadline);
+}
+
+}  // namespace testsupport
