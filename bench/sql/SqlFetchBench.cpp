@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -114,6 +115,33 @@ struct PlainRows {
     std::vector<bool> actives;
 };
 
+// One whole read of the table through fetchData, freed again; the rows read.
+size_t fetchAndFree() {
+    auto table = BenchDatabase::makeTable("item");
+    Sqlite3Helper::getInstance()->fetchData(table.get());
+    const size_t rows = static_cast<size_t>(table->numberOfRows());
+    benchmark::DoNotOptimize(table.get());
+    return rows;
+}
+
+// The same read with the plain loop into vectors, freed again; the rows read.
+size_t readPlainAndFree(sqlite3* db) {
+    PlainRows rows;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, name, score, active FROM item", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.ids.push_back(sqlite3_column_int(select, 0));
+        const unsigned char* text = sqlite3_column_text(select, 1);
+        rows.names.emplace_back(reinterpret_cast<const char*>(text),
+                                static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+        rows.scores.push_back(static_cast<float>(sqlite3_column_double(select, 2)));
+        rows.actives.push_back(sqlite3_column_int(select, 3) != 0);
+    }
+    sqlite3_finalize(select);
+    benchmark::DoNotOptimize(rows.names.data());
+    return rows.ids.size();
+}
+
 void BM_PlainSqliteLoop(benchmark::State& state) {
     database();
     const bool timedTeardown = state.range(0) != 0;
@@ -146,6 +174,38 @@ void BM_PlainSqliteLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_PlainSqliteLoop)->ArgName("timedTeardown")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Both readers in turns inside one loop, teardown included, the order swapped every
+// iteration: each sees the same state of the heap and of SQLite's caches, which separate
+// benchmarks do not (the plain loop alone runs some milliseconds slower than it does right
+// after a fetch). The counters give each reader's mean and their ratio.
+void BM_FetchDataAgainstPlainLoopInTurns(benchmark::State& state) {
+    database();
+    sqlite3* db = Sqlite3Helper::getInstance()->getSqlite3();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration fetching{};
+    Clock::duration plain{};
+    bool fetchFirst = false;
+    for (auto _ : state) {
+        fetchFirst = !fetchFirst;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool fetch = (turn == 0) == fetchFirst;
+            const auto start = Clock::now();
+            const size_t rows = fetch ? fetchAndFree() : readPlainAndFree(db);
+            (fetch ? fetching : plain) += Clock::now() - start;
+            if (rows != static_cast<size_t>(kRows)) {
+                state.SkipWithError("a reader read the wrong number of rows");
+            }
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double fetchMs = std::chrono::duration<double, std::milli>(fetching).count() / iterations;
+    const double plainMs = std::chrono::duration<double, std::milli>(plain).count() / iterations;
+    state.counters["fetchMs"] = fetchMs;
+    state.counters["plainMs"] = plainMs;
+    state.counters["ratio"] = plainMs > 0 ? fetchMs / plainMs : 0;
+}
+BENCHMARK(BM_FetchDataAgainstPlainLoopInTurns)->Unit(benchmark::kMillisecond);
 
 // Each insert is its own transaction, so each waits for the journal and the database file
 // to reach the disk: this is the price of insertData, not hidden behind a transaction.
