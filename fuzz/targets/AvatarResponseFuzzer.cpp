@@ -1,4 +1,5 @@
 #include "FuzzCheck.h"
+#include "FuzzQuietLog.h"
 #include "FuzzScratch.h"
 
 #include "engine/base/Log.h"
@@ -39,11 +40,7 @@ struct Received : AvatarDownloadDelegate {
 // body is a picture; only a tag this class makes becomes a file, in the writable directory
 // and nowhere else, and it holds that picture whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::setLogSink([](const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  silenceEngineLog();
   if (size == 0) {
     return 0;
   }

@@ -1,6 +1,6 @@
 #include "FuzzCheck.h"
+#include "FuzzQuietLog.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/Image.h"
 
 #include <cstddef>
@@ -11,11 +11,7 @@
 // bytes either decode to a picture within the size limits, whose pixels copy back
 // exactly, or leave the image empty; nothing faults and nothing is half-filled.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::setLogSink([](const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  silenceEngineLog();
 
   engine::Image image;
   const bool decoded = image.initWithImageData(data, size);

@@ -1,4 +1,5 @@
 #include "FuzzCheck.h"
+#include "FuzzQuietLog.h"
 #include "FuzzScratch.h"
 
 #include "engine/base/Log.h"
@@ -40,11 +41,7 @@ bool sameFile(const std::string& moved, const std::string& original) {
 // is moved aside with every byte it had (never emptied or deleted), and a value saved is
 // the value read back, also after the store is opened again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::setLogSink([](const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  silenceEngineLog();
 
   FuzzScratch scratch;
   FUZZ_CHECK(scratch.isValid());
