@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// One value of a table. A cell has no kind of its own: it carries one slot for each kind,
@@ -45,6 +46,11 @@ public:
     virtual void setRealValue(float realValue);
 
     virtual ~SqlCell();
+
+    /// Cells are made and freed by the hundred thousand when a table is read: they come
+    /// from a block pool rather than from the heap (objects of a subclass of another size do not).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
 private:
     std::string m_textValue;

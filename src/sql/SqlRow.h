@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     virtual std::string toString();
 
     virtual ~SqlRow();
+
+    /// Rows are made and freed by the hundred thousand when a table is read: they come
+    /// from a block pool rather than from the heap (objects of a subclass of another size do not).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     // A copy would delete the same cells twice.
     SqlRow(const SqlRow&) = delete;
