@@ -1,12 +1,9 @@
 #include "sql/SqlCell.h"
 
-#include "sql/BlockPool.h"
-
 #include "engine/base/Format.h"
 
 #include <utility>
 
-SqlCell::SqlCell() = default;
 
 SqlCell::SqlCell(const std::string& textValue) : m_textValue(textValue) {}
 
@@ -52,9 +49,3 @@ void SqlCell::setBooleanValue(bool booleanValue) { m_booleanValue = booleanValue
 float SqlCell::getRealValue() { return m_realValue; }
 
 void SqlCell::setRealValue(float realValue) { m_realValue = realValue; }
-
-void* SqlCell::operator new(std::size_t size) { return sql::allocatePooled<SqlCell>(size); }
-
-void SqlCell::operator delete(void* memory, std::size_t size) noexcept {
-    sql::deallocatePooled<SqlCell>(memory, size);
-}

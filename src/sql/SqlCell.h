@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/BlockPool.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,7 +13,7 @@
 class SqlCell {
 public:
     /// A cell with every slot at its default: empty text, 0, 0.0 and false.
-    SqlCell();
+    SqlCell() = default;
     /// A cell whose text slot holds `textValue`; the other slots keep their defaults.
     SqlCell(const std::string& textValue);
     /// A cell whose text slot holds `textValue`. Without it a string literal would pick
@@ -58,3 +60,10 @@ private:
     bool m_booleanValue = false;
     float m_realValue = 0.0f;
 };
+
+// Inline, so that making a cell in a loop takes a block from the thread's list in place.
+inline void* SqlCell::operator new(std::size_t size) { return sql::allocatePooled<SqlCell>(size); }
+
+inline void SqlCell::operator delete(void* memory, std::size_t size) noexcept {
+    sql::deallocatePooled<SqlCell>(memory, size);
+}

@@ -1,6 +1,5 @@
 #include "sql/SqlRow.h"
 
-#include "sql/BlockPool.h"
 #include "sql/SqlCell.h"
 
 #include "engine/base/Format.h"
@@ -72,10 +71,4 @@ std::string SqlRow::toString() {
         text += ", ";
     }
     return text;
-}
-
-void* SqlRow::operator new(std::size_t size) { return sql::allocatePooled<SqlRow>(size); }
-
-void SqlRow::operator delete(void* memory, std::size_t size) noexcept {
-    sql::deallocatePooled<SqlRow>(memory, size);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/BlockPool.h"
+
 #include <cstddef>
 #include <cstdarg>
 #include <string>
@@ -53,3 +55,10 @@ private:
 
     std::vector<SqlCell*> m_cells;
 };
+
+// Inline, so that making a row in a loop takes a block from the thread's list in place.
+inline void* SqlRow::operator new(std::size_t size) { return sql::allocatePooled<SqlRow>(size); }
+
+inline void SqlRow::operator delete(void* memory, std::size_t size) noexcept {
+    sql::deallocatePooled<SqlRow>(memory, size);
+}
