@@ -143,7 +143,7 @@ private:
 };
 
 /// Operator new of a class whose objects come from a pool when they have exactly the size
-/// of `T` (subclasses that add members go to the global operator new).
+/// of `T`; objects of any other size (a subclass's) go to the global operator new.
 template <class T>
 void* allocatePooled(std::size_t size) {
     if (kPooledMapping && size == sizeof(T)) {
