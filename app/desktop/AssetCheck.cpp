@@ -5,20 +5,20 @@
 
 namespace {
 
-const char* const kProfiles[] = {"iphonesd", "iphone4", "iphone5", "iphone6",
-                                 "ipadsd",   "iphone6plus", "ipadhd", "tabpro84"};
+const char* const kProfiles[] = {"iphonesd", "iphone4",     "iphone5", "iphone6",
+                                 "ipadsd",   "iphone6plus", "ipadhd",  "tabpro84"};
 
 const char* const kPictures[] = {
-    "bg_1.png",       "bg_2.png",     "bg_3.png",      "cloud_1.png",     "cloud_2.png",
-    "cloud_3.png",    "nest.png",     "egg.png",       "logo.png",        "play.png",
-    "music.png",      "sound.png",    "rate.png",      "over_bg.png",     "share.png",
+    "bg_1.png",       "bg_2.png",        "bg_3.png",        "cloud_1.png",    "cloud_2.png",
+    "cloud_3.png",    "nest.png",        "egg.png",         "logo.png",       "play.png",
+    "music.png",      "sound.png",       "rate.png",        "over_bg.png",    "share.png",
     "home.png",       "leaderboard.png", "egg_default.png", "egg_bronze.png", "egg_gold.png",
-    "egg_silver.png", "over_box.png", "over_text.png", "replay.png",
+    "egg_silver.png", "over_box.png",    "over_text.png",   "replay.png",
 };
 
 const char* const kCommon[] = {
-    "common/fonts/CarterOne.ttf",    "common/sounds/normal_button.mp3", "common/sounds/cutting.wav",
-    "common/sounds/egg.mp3",         "common/sounds/main_game_bg.mp3",
+    "common/fonts/CarterOne.ttf", "common/sounds/normal_button.mp3", "common/sounds/cutting.wav",
+    "common/sounds/egg.mp3",      "common/sounds/main_game_bg.mp3",
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "AutoPlayer.h"
 
-#include <cmath>
-
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/input/InputEvent.h"
@@ -16,6 +14,8 @@
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
+#include <cmath>
+
 namespace {
 
 // Frames to leave a screen alone after pressing one of its buttons, and before pressing
@@ -25,7 +25,8 @@ constexpr int kOverPause = 60;
 
 engine::Vec2 worldPosition(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
-    return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return parent != nullptr ? parent->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void AutoPlayer::playGame(GameLayer* game) {
         return;
     }
     const float delta = x - m_lastX;
-    m_steadyFrames = (delta != 0 && std::fabs(delta - m_lastDelta) < 0.01f) ? m_steadyFrames + 1 : 0;
+    m_steadyFrames =
+        (delta != 0 && std::fabs(delta - m_lastDelta) < 0.01f) ? m_steadyFrames + 1 : 0;
     m_lastDelta = delta;
     m_lastX = x;
     if (m_steadyFrames < 2 || !egg->isAvailabel() || egg->getState() == EggState::Missed) {
@@ -156,6 +158,7 @@ bool AutoPlayer::wouldLand(GameLayer* game, float targetVelocity, float eggVeloc
         return false;
     }
     const float halfWidth = game->getEgg()->getNestTarget()->getContentSize().width / 2;
-    const float eggX = game->getEgg()->getPositionX() + eggVelocity * engine::Director::FIXED_FRAME_STEP;
+    const float eggX =
+        game->getEgg()->getPositionX() + eggVelocity * engine::Director::FIXED_FRAME_STEP;
     return std::fabs(*predicted - eggX) <= halfWidth * reach;
 }

@@ -3,17 +3,17 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,8 +37,8 @@ int openDirectory(const std::string& path) {
 bool sameFile(int fd, const std::string& path) {
     struct stat opened {};
     struct stat named {};
-    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // Holds a lock on a folder for as long as it lives; flock on the folder itself, so there
@@ -100,10 +100,16 @@ std::string DataFolder::describe() const {
     if (m_path.empty()) {
         return "data: no folder known (HOME and XDG_DATA_HOME are unset); pass --data DIR\n";
     }
-    return "data folder: " + m_path + "\n"
-           "  settings store:         " + m_path + "/" + kSettingsStore + "\n"
-           "  leaderboard stand-in:   " + m_path + "/" + kLeaderboards + "\n"
-           "  caches:                 " + m_path + "/ (avatar pictures, share screenshots, database copies)\n";
+    return "data folder: " + m_path +
+           "\n"
+           "  settings store:         " +
+           m_path + "/" + kSettingsStore +
+           "\n"
+           "  leaderboard stand-in:   " +
+           m_path + "/" + kLeaderboards +
+           "\n"
+           "  caches:                 " +
+           m_path + "/ (avatar pictures, share screenshots, database copies)\n";
 }
 
 bool DataFolder::open() {
@@ -138,8 +144,9 @@ bool DataFolder::open() {
         }
         if (locked != 0) {
             // Some network file systems have no locks; the game still runs there.
-            engine::log("brimble: cannot lock %s (%s); --reset-data will not know the game is running",
-                        m_path.c_str(), std::strerror(errno));
+            engine::log(
+                "brimble: cannot lock %s (%s); --reset-data will not know the game is running",
+                m_path.c_str(), std::strerror(errno));
         } else if (!sameFile(fd, m_path)) {
             ::close(fd);
             continue;
@@ -173,7 +180,8 @@ bool DataFolder::isGamesFolder() const {
 
 int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err) {
     if (m_path.empty()) {
-        std::fprintf(err, "brimble: no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR\n");
+        std::fprintf(
+            err, "brimble: no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR\n");
         return 1;
     }
     std::error_code error;
@@ -198,14 +206,18 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     }
 
     if (!assumeYes) {
-        std::fprintf(out, "Remove %s and everything in it (settings, best score, leaderboard, caches)? [y/N] ",
-                     m_path.c_str());
+        std::fprintf(
+            out,
+            "Remove %s and everything in it (settings, best score, leaderboard, caches)? [y/N] ",
+            m_path.c_str());
         std::fflush(out);
         char line[256];
         if (in == nullptr || std::fgets(line, sizeof line, in) == nullptr) {
             std::fprintf(out, "\n");
-            std::fprintf(err, "brimble: no answer on standard input; nothing removed (pass --yes to remove "
-                              "without asking)\n");
+            std::fprintf(
+                err,
+                "brimble: no answer on standard input; nothing removed (pass --yes to remove "
+                "without asking)\n");
             return 1;
         }
         if (!isYes(line)) {
@@ -217,23 +229,26 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     // Asked first, locked after: a game starting while the question waits is not held up.
     const int fd = openDirectory(folder);
     if (fd < 0) {
-        std::fprintf(err, "brimble: cannot open %s: %s; nothing removed\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(err, "brimble: cannot open %s: %s; nothing removed\n", folder.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     FolderLock lock(fd);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            std::fprintf(err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
-                         m_path.c_str());
+            std::fprintf(
+                err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
+                m_path.c_str());
         } else {
-            std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n", m_path.c_str(),
-                         std::strerror(errno));
+            std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n",
+                         m_path.c_str(), std::strerror(errno));
         }
         return 1;
     }
     fs::remove_all(folder, error);
     if (error) {
-        std::fprintf(err, "brimble: cannot remove all of %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(err, "brimble: cannot remove all of %s: %s\n", folder.c_str(),
+                     error.message().c_str());
         return 1;
     }
     if (folder != m_path) {

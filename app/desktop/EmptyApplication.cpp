@@ -14,7 +14,8 @@ bool EmptyApplication::applicationDidFinishLaunching() {
         }
         director->setView(view);
     }
-    director->getView()->setDesignResolutionSize(375.0f, 667.0f, engine::ResolutionPolicy::FixedWidth);
+    director->getView()->setDesignResolutionSize(375.0f, 667.0f,
+                                                 engine::ResolutionPolicy::FixedWidth);
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(engine::Color4B(126, 192, 238, 255)));
     director->runWithScene(scene);

@@ -33,8 +33,8 @@ bool parseFrame(const std::string& text, int& width, int& height) {
     }
     uint64_t w = 0;
     uint64_t h = 0;
-    if (!parseUnsigned(text.substr(0, x), 16384, w) || !parseUnsigned(text.substr(x + 1), 16384, h) ||
-        w == 0 || h == 0) {
+    if (!parseUnsigned(text.substr(0, x), 16384, w) ||
+        !parseUnsigned(text.substr(x + 1), 16384, h) || w == 0 || h == 0) {
         return false;
     }
     width = static_cast<int>(w);
@@ -46,22 +46,27 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] [--help] [--version] "
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] "
+           "[--help] [--version] "
            "[--reset-data [--yes]]";
 }
 
 std::string HostOptions::help() {
-    return usage() + "\n"
+    return usage() +
+           "\n"
            "  --frame WxH        emulated device screen in pixels (default 720x1280)\n"
            "  --headless         no window and no audio device; fixed 60 Hz steps\n"
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --data DIR         writable directory (default $XDG_DATA_HOME/brimble)\n"
-           "  --assets DIR       resource root (default: assets beside the program, or ../share/brimble/assets)\n"
+           "  --assets DIR       resource root (default: assets beside the program, or "
+           "../share/brimble/assets)\n"
            "  --seed N           seeded random numbers, so a run repeats exactly\n"
            "  --screenshot FILE  save the last frame as PNG\n"
            "  --summary          print one JSON line at exit (always on with --headless)\n"
-           "  --autoplay         a bot plays: presses play, taps when the nest will be under the egg, replays\n"
-           "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME background | FRAME foreground\n"
+           "  --autoplay         a bot plays: presses play, taps when the nest will be under the "
+           "egg, replays\n"
+           "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME "
+           "background | FRAME foreground\n"
            "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
@@ -128,7 +133,8 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             seed = n;
-        } else if (name == "--data" || name == "--assets" || name == "--screenshot" || name == "--script") {
+        } else if (name == "--data" || name == "--assets" || name == "--screenshot" ||
+                   name == "--script") {
             if (!value(text)) {
                 return false;
             }
@@ -170,7 +176,8 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
             }
             (name == "--yes" ? assumeYes : resetData) = true;
         } else {
-            m_error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + arguments[i];
+            m_error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") +
+                      arguments[i];
             return false;
         }
     }

@@ -7,7 +7,8 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version, --reset-data,
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version,
+/// --reset-data,
 /// --yes (each also as --option=VALUE).
 class HostOptions {
 public:

@@ -64,7 +64,8 @@ std::string buildHostSummary(unsigned int frames) {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size::ZERO;
-    const engine::Size design = view != nullptr ? view->getDesignResolutionSize() : engine::Size::ZERO;
+    const engine::Size design =
+        view != nullptr ? view->getDesignResolutionSize() : engine::Size::ZERO;
     const engine::Size visible = director->getVisibleSize();
     set(document, "frame", pair(frame.width, frame.height, allocator));
     set(document, "design", pair(design.width, design.height, allocator));
@@ -94,7 +95,8 @@ std::string buildHostSummary(unsigned int frames) {
         rapidjson::Document members;
         members.Parse(extra.c_str());
         if (members.HasParseError() || !members.IsObject()) {
-            engine::log("brimble: the library's state is not a JSON object; left out of the summary");
+            engine::log(
+                "brimble: the library's state is not a JSON object; left out of the summary");
         } else {
             for (auto& member : members.GetObject()) {
                 rapidjson::Value copy(member.value, allocator);

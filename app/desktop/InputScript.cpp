@@ -1,5 +1,11 @@
 #include "InputScript.h"
 
+#include "AutoPlayer.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/input/KeyCode.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,16 +13,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "AutoPlayer.h"
-#include "engine/director/Application.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
-#include "engine/input/KeyCode.h"
-
 namespace {
 
 bool parseFrame(const std::string& word, unsigned int& frame) {
-    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos ||
+        word.size() > 9) {
         return false;
     }
     frame = static_cast<unsigned int>(std::stoul(word));
@@ -72,7 +73,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         Event event;
         const std::string& verb = parts[1];
         if (verb == "tap") {
-            if (parts.size() != 4 || !parseCoordinate(parts[2], event.x) || !parseCoordinate(parts[3], event.y)) {
+            if (parts.size() != 4 || !parseCoordinate(parts[2], event.x) ||
+                !parseCoordinate(parts[3], event.y)) {
                 return fail("tap needs two numbers, X and Y in design points");
             }
             event.kind = Event::Kind::Tap;

@@ -28,7 +28,8 @@ int WindowIcon::onEvent(void* self, SDL_Event* event) {
     // apply() does the work on the main thread.
     if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN) {
         uint32_t none = 0;
-        static_cast<WindowIcon*>(self)->m_windowId.compare_exchange_strong(none, event->window.windowID);
+        static_cast<WindowIcon*>(self)->m_windowId.compare_exchange_strong(none,
+                                                                           event->window.windowID);
     }
     return 1;
 }

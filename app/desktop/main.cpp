@@ -10,7 +10,6 @@
 #include "InputScript.h"
 #include "InstallLayout.h"
 #include "WindowIcon.h"
-
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
@@ -38,7 +37,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!options.parse(arguments)) {
-        std::fprintf(stderr, "brimble: %s\n%s\n", options.getError().c_str(), HostOptions::usage().c_str());
+        std::fprintf(stderr, "brimble: %s\n%s\n", options.getError().c_str(),
+                     HostOptions::usage().c_str());
         return 2;
     }
     DataFolder dataFolder(options.dataDirectory);
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     if (!options.scriptPath.empty()) {
         std::string problem;
         if (!script.load(options.scriptPath, problem)) {
-            std::fprintf(stderr, "brimble: --script %s\n%s\n", problem.c_str(), HostOptions::usage().c_str());
+            std::fprintf(stderr, "brimble: --script %s\n%s\n", problem.c_str(),
+                         HostOptions::usage().c_str());
             return 2;
         }
     }
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         assets = InstallLayout::findAssets(here);
         if (assets.empty()) {
             const std::vector<std::string> tried = InstallLayout::assetCandidates(here);
-            std::fprintf(stderr, "brimble: asset folder not found: %s (nor %s); pass --assets DIR\n",
+            std::fprintf(stderr,
+                         "brimble: asset folder not found: %s (nor %s); pass --assets DIR\n",
                          tried[0].c_str(), tried[1].c_str());
             return 1;
         }
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
     files->setWritablePath(data + "/");
 
     engine::ViewSettings settings;
-    settings.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    settings.frameSize = engine::Size(static_cast<float>(options.frameWidth),
+                                      static_cast<float>(options.frameHeight));
     settings.headless = options.headless;
     settings.title = "Brimble";
     engine::View::setDefaultSettings(settings);
@@ -134,7 +137,8 @@ int main(int argc, char** argv) {
     AutoPlayer bot;
     std::unique_ptr<WindowIcon> icon;
     if (!options.headless) {
-        icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" / "brimble.png");
+        icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" /
+                                            "brimble.png");
     }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
@@ -159,7 +163,8 @@ int main(int argc, char** argv) {
         // Headless, only the frame a screenshot keeps is worth drawing.
         if (!drawEveryFrame) {
             const bool last = options.frames != 0 && frame + 1 == options.frames;
-            engine::Director::getInstance()->setDrawingEnabled(last && !options.screenshotPath.empty());
+            engine::Director::getInstance()->setDrawingEnabled(last &&
+                                                               !options.screenshotPath.empty());
         }
     };
     bool screenshotFailed = false;
@@ -186,7 +191,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (screenshotFailed) {
-        std::fprintf(stderr, "brimble: cannot write the screenshot: %s\n", options.screenshotPath.c_str());
+        std::fprintf(stderr, "brimble: cannot write the screenshot: %s\n",
+                     options.screenshotPath.c_str());
         return 1;
     }
     SDL_Quit();

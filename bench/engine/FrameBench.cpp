@@ -57,11 +57,13 @@ bool buildScene() {
     scene->addChild(LayerColor::create(Color4B(126, 192, 238, 255)), -1);
     for (int i = 0; i < 100; ++i) {
         Sprite* sprite = Sprite::createWithTexture(texture);
-        sprite->setPosition(25.0f + static_cast<float>(i % 10) * 35.0f, 40.0f + static_cast<float>(i / 10) * 60.0f);
+        sprite->setPosition(25.0f + static_cast<float>(i % 10) * 35.0f,
+                            40.0f + static_cast<float>(i / 10) * 60.0f);
         const float distance = 40.0f + static_cast<float>(i % 7) * 10.0f;
         sprite->runAction(RepeatForever::create(Sequence::create(
             MoveBy::create(0.5f + static_cast<float>(i % 5) * 0.1f, Vec2(distance, 0.0f)),
-            MoveBy::create(0.5f + static_cast<float>(i % 5) * 0.1f, Vec2(-distance, 0.0f)), nullptr)));
+            MoveBy::create(0.5f + static_cast<float>(i % 5) * 0.1f, Vec2(-distance, 0.0f)),
+            nullptr)));
         scene->addChild(sprite, i % 3);
     }
     const std::string font = std::string(BRIMBLE_SOURCE_DIR) + "/assets/fonts/CarterOne.ttf";

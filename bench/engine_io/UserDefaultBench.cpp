@@ -15,7 +15,8 @@ namespace {
 class StoreDirectory {
 public:
     StoreDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimble-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brimble-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
         }
@@ -83,7 +84,9 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
                  "CREATE TABLE t(key TEXT PRIMARY KEY, value)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES('best-score', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO t VALUES('best-score', ?1) ON CONFLICT(key) DO UPDATE SET "
+                       "value = excluded.value",
                        -1, &statement, nullptr);
     int value = 0;
     for (auto _ : state) {

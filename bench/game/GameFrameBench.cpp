@@ -1,12 +1,6 @@
 // One frame of a game in play, headless: the update alone, and the update with drawing at
 // 720 x 1280. The bot plays meanwhile, so frames include jumps, landings, scrolls, recycled
 // nests, game overs and replays, as a real session does.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "AutoPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -17,6 +11,12 @@
 #include "platform/Random.h"
 #include "shell/GameApplication.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 std::string s_dataDirectory;
@@ -26,7 +26,8 @@ AutoPlayer& launchedGame() {
     static AutoPlayer* player = [] {
         const char* build = std::getenv("BRIMBLE_BUILD_DIR");
         const std::string root = build != nullptr ? build : BRIMBLE_DEFAULT_BUILD_DIR;
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/brimble-bench-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/brimble-bench-XXXXXX";
         s_dataDirectory = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
         engine::FileUtils::getInstance()->setResourceRoot(root + "/assets");
         engine::FileUtils::getInstance()->setWritablePath(s_dataDirectory + "/data/");
@@ -43,7 +44,9 @@ AutoPlayer& launchedGame() {
         auto* bot = new AutoPlayer();
         engine::Director* director = engine::Director::getInstance();
         director->setDrawingEnabled(false);
-        for (int frame = 0; frame < 600 && dynamic_cast<GameScene*>(director->getRunningScene()) == nullptr; ++frame) {
+        for (int frame = 0;
+             frame < 600 && dynamic_cast<GameScene*>(director->getRunningScene()) == nullptr;
+             ++frame) {
             bot->beforeFrame();
             director->stepFrame();
         }

@@ -1,12 +1,10 @@
 // Runs of the desktop program, measured from outside: start-up to the first drawn frame of
 // the home screen, and the peak resident memory of a game played on the tabpro84 profile.
 #include <benchmark/benchmark.h>
-
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +74,8 @@ void BM_PeakMemoryTabPro84(benchmark::State& state) {
     for (auto _ : state) {
         rusage usage{};
         // Twenty seconds of play, drawn, at the largest profile's frame.
-        if (runHost({"--headless", "--frame", "1600x2560", "--autoplay", "--frames", "1200", "--data", data},
+        if (runHost({"--headless", "--frame", "1600x2560", "--autoplay", "--frames", "1200",
+                     "--data", data},
                     usage) != 0) {
             state.SkipWithError("the host did not run (is build/brimble built with its assets?)");
             break;

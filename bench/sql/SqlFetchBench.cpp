@@ -1,12 +1,11 @@
 // fetchData against the plain SQLite loop that reads the same rows into vectors, and
 // insertData one row at a time as autocommit makes it.
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
 #include "sql/Sqlite3Helper.h"
-
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,7 +27,8 @@ constexpr int kRows = 100000;
 class BenchDatabase {
 public:
     BenchDatabase() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimble-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brimble-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::abort();
         }
@@ -173,7 +173,11 @@ void BM_PlainSqliteLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_PlainSqliteLoop)->ArgName("timedTeardown")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteLoop)
+    ->ArgName("timedTeardown")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 // Both readers in turns inside one loop, teardown included, the order swapped every
 // iteration: each sees the same state of the heap and of SQLite's caches, which separate

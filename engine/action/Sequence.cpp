@@ -1,7 +1,7 @@
 #include "engine/action/Sequence.h"
 
-#include "engine/base/NullTerminatedList.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/NullTerminatedList.h"
 #include "engine/director/Director.h"
 
 #include <algorithm>

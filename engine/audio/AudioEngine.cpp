@@ -60,7 +60,8 @@ struct AudioEngine::Impl {
     // tap, and a log line per tap would bury everything else.
     void reportOnce(const std::string& path, const char* problem, const char* detail) {
         if (reported.insert(path).second) {
-            log("AudioEngine: cannot %s \"%s\"%s%s", problem, path.c_str(), detail[0] ? ": " : "", detail);
+            log("AudioEngine: cannot %s \"%s\"%s%s", problem, path.c_str(), detail[0] ? ": " : "",
+                detail);
         }
     }
 
@@ -146,10 +147,12 @@ struct AudioEngine::Impl {
             for (int c = 0; c < outputChannels; ++c) {
                 double a = source[left * outputChannels + c];
                 double b = source[(left + 1) * outputChannels + c];
-                target[i * outputChannels + c] = static_cast<Sint16>(std::lround(a + (b - a) * fraction));
+                target[i * outputChannels + c] =
+                    static_cast<Sint16>(std::lround(a + (b - a) * fraction));
             }
         }
-        result.chunk = Mix_QuickLoad_RAW(result.samples.data(), static_cast<Uint32>(result.samples.size()));
+        result.chunk =
+            Mix_QuickLoad_RAW(result.samples.data(), static_cast<Uint32>(result.samples.size()));
         if (result.chunk == nullptr) {
             return base;
         }
@@ -203,7 +206,8 @@ AudioEngine::AudioEngine() : m_impl(new Impl) {
     // The sample format is fixed (SDL converts for the device) so effects can be resampled
     // for pitch without caring what the hardware wants.
     if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
         log("AudioEngine: cannot open the audio device (%s); the game runs silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -306,7 +310,8 @@ void AudioEngine::preloadEffect(const char* path) {
     m_impl->loadEffect(path, full);
 }
 
-unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, float pan, float gain) {
+unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, float pan,
+                                     float gain) {
     std::string full;
     Mix_Chunk* chunk = m_impl->loadEffect(path, full);
     if (chunk == nullptr) {

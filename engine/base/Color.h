@@ -67,9 +67,7 @@ struct Color4F {
     Color4F(const Color3B& color, float alpha = 1.0f);
     Color4F(const Color4B& color);
 
-    bool operator==(const Color4F& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const Color4F& o) const { return !(*this == o); }
 
     static const Color4F WHITE;

@@ -39,7 +39,8 @@ bool utf8ToUtf16(const std::string& utf8, std::u16string& out) {
             }
             codePoint = (codePoint << 6) | (next & 0x3Fu);
         }
-        const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+        const bool overlong =
+            (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
         const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
         if (overlong || surrogate || codePoint > 0x10FFFF) {
             return false;

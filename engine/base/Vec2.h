@@ -17,9 +17,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
     constexpr Vec2 operator/(float divisor) const { return {x / divisor, y / divisor}; }
-    Vec2& operator+=(const Vec2& other) { x += other.x; y += other.y; return *this; }
-    Vec2& operator-=(const Vec2& other) { x -= other.x; y -= other.y; return *this; }
-    Vec2& operator*=(float factor) { x *= factor; y *= factor; return *this; }
+    Vec2& operator+=(const Vec2& other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& other) {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
+    Vec2& operator*=(float factor) {
+        x *= factor;
+        y *= factor;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& other) const { return x == other.x && y == other.y; }
     constexpr bool operator!=(const Vec2& other) const { return !(*this == other); }
 
@@ -33,7 +45,9 @@ struct Vec2 {
     static const Vec2 ANCHOR_MIDDLE;
 };
 
-inline constexpr Vec2 operator*(float factor, const Vec2& v) { return v * factor; }
+inline constexpr Vec2 operator*(float factor, const Vec2& v) {
+    return v * factor;
+}
 
 inline const Vec2 Vec2::ZERO{0.0f, 0.0f};
 inline const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};

@@ -93,7 +93,8 @@ int Application::run() {
             // In the background: sleep until something happens or a frame's time has
             // passed, never spin. The frame still counts, as headless, so a host's script
             // can bring the app back at a given frame and a frame limit is still reached.
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(director->getAnimationInterval() * 1000.0));
+            SDL_WaitEventTimeout(nullptr,
+                                 static_cast<int>(director->getAnimationInterval() * 1000.0));
             ++frame;
             continue;
         }
@@ -102,8 +103,8 @@ int Application::run() {
         // vsync may be missing or faster than the interval: sleep to the next frame time,
         // measured with the high-resolution counter.
         const double interval = director->getAnimationInterval();
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                             static_cast<double>(frequency);
         if (spent < interval) {
             const auto sleepMs = static_cast<Uint32>((interval - spent) * 1000.0);
             if (sleepMs > 0) {

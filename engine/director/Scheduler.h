@@ -39,8 +39,7 @@ public:
     void schedule(const Callback& callback, void* target, float interval, bool paused,
                   const std::string& key);
     /// Calls `callback` once, `delay` seconds from now.
-    void scheduleOnce(const Callback& callback, void* target, float delay,
-                      const std::string& key);
+    void scheduleOnce(const Callback& callback, void* target, float delay, const std::string& key);
     /// Calls `callback` every frame, after the actions; one per target.
     void scheduleUpdate(const Callback& callback, void* target, bool paused);
 

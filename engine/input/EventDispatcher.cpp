@@ -124,8 +124,9 @@ void EventDispatcher::purgeRemoved() {
 }
 
 size_t EventDispatcher::getListenerCount() const {
-    return static_cast<size_t>(std::count_if(m_listeners.begin(), m_listeners.end(),
-                                             [](const EventListener* l) { return l->m_registered; }));
+    return static_cast<size_t>(
+        std::count_if(m_listeners.begin(), m_listeners.end(),
+                      [](const EventListener* l) { return l->m_registered; }));
 }
 
 void EventDispatcher::setEnabled(bool enabled) {
@@ -176,8 +177,8 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) const {
             // Front-most first: the node drawn last is asked first.
             entries.push_back({listener, 1, -static_cast<long long>(it->second)});
         } else {
-            entries.push_back({listener, listener->m_fixedPriority < 0 ? 0 : 2,
-                               listener->m_fixedPriority});
+            entries.push_back(
+                {listener, listener->m_fixedPriority < 0 ? 0 : 2, listener->m_fixedPriority});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -236,7 +237,8 @@ void EventDispatcher::dispatchTouch(InputEvent::Kind phase, int touchId, float d
         listener->retain();
     }
     Event event(Event::Type::Touch);
-    const bool ends = phase == InputEvent::Kind::TouchEnded || phase == InputEvent::Kind::TouchCancelled;
+    const bool ends =
+        phase == InputEvent::Kind::TouchEnded || phase == InputEvent::Kind::TouchCancelled;
     for (EventListener* base : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         if (!listener->m_registered || event.isStopped()) {

@@ -101,7 +101,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         return isRegularFile(filename) ? filename : std::string();
     }
     for (const std::string& searchPath : m_searchPaths) {
-        std::string directory = isAbsolute(searchPath) ? searchPath : join(m_resourceRoot, searchPath);
+        std::string directory =
+            isAbsolute(searchPath) ? searchPath : join(m_resourceRoot, searchPath);
         std::string candidate = join(directory, filename);
         if (isRegularFile(candidate)) {
             return candidate;

@@ -148,8 +148,9 @@ struct HttpClient::Impl {
     }
 
     void finish(CURL* easy, CURLcode result) {
-        auto found = std::find_if(running.begin(), running.end(),
-                                  [easy](const Transfer& transfer) { return transfer.easy == easy; });
+        auto found = std::find_if(running.begin(), running.end(), [easy](const Transfer& transfer) {
+            return transfer.easy == easy;
+        });
         if (found == running.end()) {
             return;
         }
@@ -166,7 +167,8 @@ struct HttpClient::Impl {
             response.m_error = "the response body is larger than " +
                                std::to_string(response.m_request.maxBodyBytes) + " bytes";
         } else {
-            response.m_error = found->errorBuffer[0] != '\0' ? found->errorBuffer : curl_easy_strerror(result);
+            response.m_error =
+                found->errorBuffer[0] != '\0' ? found->errorBuffer : curl_easy_strerror(result);
         }
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -40,7 +39,8 @@ unsigned readBigEndian(const unsigned char* bytes, int count) {
 // Finds the format from the signature and the size from the header, without decoding.
 Format sniff(const unsigned char* data, size_t length, long long& width, long long& height) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (length >= 24 && std::memcmp(data, pngSignature, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    if (length >= 24 && std::memcmp(data, pngSignature, 8) == 0 &&
+        std::memcmp(data + 12, "IHDR", 4) == 0) {
         width = readBigEndian(data + 16, 4);
         height = readBigEndian(data + 20, 4);
         return Format::Png;
@@ -61,7 +61,8 @@ Format sniff(const unsigned char* data, size_t length, long long& width, long lo
                 continue;
             }
             size_t segment = readBigEndian(data + pos + 2, 2);
-            bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                           marker != 0xcc;
             if (isFrame) {
                 if (pos + 9 > length) {
                     return Format::Unknown;
@@ -147,7 +148,8 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
         log("Image: %zu bytes are neither a PNG nor a JPEG picture", length);
         return false;
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxPixels) {
         log("Image: refused a picture of %lld x %lld pixels", width, height);
         return false;
     }
@@ -156,7 +158,9 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
         return false;
     }
     if (format == Format::Png && !pngChunksFit(data, length)) {
-        log("Image: the PNG picture of %zu bytes is cut short or damaged (its chunks run past the end)", length);
+        log("Image: the PNG picture of %zu bytes is cut short or damaged (its chunks run past the "
+            "end)",
+            length);
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
@@ -166,7 +170,8 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
         SDL_RWclose(stream);
     }
     if (decoded == nullptr) {
-        log("Image: cannot decode the %s picture: %s", format == Format::Png ? "PNG" : "JPEG", SDL_GetError());
+        log("Image: cannot decode the %s picture: %s", format == Format::Png ? "PNG" : "JPEG",
+            SDL_GetError());
         return false;
     }
     m_surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -205,7 +210,8 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
     size_t rowBytes = static_cast<size_t>(width) * 4;
     auto* target = static_cast<unsigned char*>(m_surface->pixels);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(target + static_cast<size_t>(y) * m_surface->pitch, rgba + y * rowBytes, rowBytes);
+        std::memcpy(target + static_cast<size_t>(y) * m_surface->pitch, rgba + y * rowBytes,
+                    rowBytes);
     }
     return true;
 }

@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include <cassert>
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -102,7 +102,8 @@ void UserDefault::destroyInstance() {
 
 UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
     if (m_path.empty()) {
-        log("UserDefault: no writable directory; settings are kept in memory and will not survive a restart");
+        log("UserDefault: no writable directory; settings are kept in memory and will not survive "
+            "a restart");
         openInMemory();
         return;
     }
@@ -123,7 +124,8 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         result = OpenResult::Unusable;
     }
     if (result != OpenResult::Ok) {
-        log("UserDefault: cannot use \"%s\" (%s); settings are kept in memory and will not survive a restart",
+        log("UserDefault: cannot use \"%s\" (%s); settings are kept in memory and will not survive "
+            "a restart",
             m_path.c_str(), reason.c_str());
         m_path.clear();
         openInMemory();
@@ -147,7 +149,8 @@ void UserDefault::closeDatabase() {
 
 UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
     closeDatabase();
-    int resultCode = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int resultCode =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](OpenResult result, const std::string& why) {
         reason = why;
         closeDatabase();
@@ -176,7 +179,9 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
         return failWithCode(resultCode);
     }
     resultCode = sqlite3_step(check);
-    std::string verdict = resultCode == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    std::string verdict = resultCode == SQLITE_ROW
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                              : "";
     sqlite3_finalize(check);
     if (resultCode != SQLITE_ROW) {
         return failWithCode(resultCode);
@@ -195,16 +200,18 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
         // A new or empty file. WAL lets a second process read while we write, and with
         // synchronous=FULL every commit is on the disk before the set returns.
         if (!execute(m_db, "PRAGMA journal_mode=WAL") ||
-            !execute(m_db, "BEGIN IMMEDIATE;"
-                           "CREATE TABLE IF NOT EXISTS settings("
-                           "  key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                           "PRAGMA application_id=1114795362;"
-                           "PRAGMA user_version=1;"
-                           "COMMIT;")) {
+            !execute(m_db,
+                     "BEGIN IMMEDIATE;"
+                     "CREATE TABLE IF NOT EXISTS settings("
+                     "  key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                     "PRAGMA application_id=1114795362;"
+                     "PRAGMA user_version=1;"
+                     "COMMIT;")) {
             std::string why = sqlite3_errmsg(m_db);
             const int primary = sqlite3_errcode(m_db) & 0xff;
             const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-            return fail(busy ? OpenResult::Busy : OpenResult::Unusable, "cannot initialise: " + why);
+            return fail(busy ? OpenResult::Busy : OpenResult::Unusable,
+                        "cannot initialise: " + why);
         }
         applicationId = kApplicationId;
     }
@@ -238,7 +245,9 @@ bool UserDefault::openInMemory() {
     closeDatabase();
     m_persistent = false;
     if (sqlite3_open(":memory:", &m_db) != SQLITE_OK ||
-        !execute(m_db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)") ||
+        !execute(
+            m_db,
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)") ||
         !prepareStatements()) {
         log("UserDefault: cannot create an in-memory store either; every read gives its default");
         closeDatabase();
@@ -250,10 +259,11 @@ bool UserDefault::openInMemory() {
 bool UserDefault::prepareStatements() {
     return sqlite3_prepare_v3(m_db, "SELECT type, value FROM settings WHERE key = ?1", -1,
                               SQLITE_PREPARE_PERSISTENT, &m_select, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(m_db,
-                              "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                              -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK;
+           sqlite3_prepare_v3(
+               m_db,
+               "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK;
 }
 
 bool UserDefault::moveBrokenFileAside(const std::string& reason) {
@@ -265,7 +275,8 @@ bool UserDefault::moveBrokenFileAside(const std::string& reason) {
     }
     fs::rename(m_path, target, error);
     if (error) {
-        log("UserDefault: \"%s\" is not a valid settings store (%s) and cannot be moved to \"%s\": %s",
+        log("UserDefault: \"%s\" is not a valid settings store (%s) and cannot be moved to \"%s\": "
+            "%s",
             m_path.c_str(), reason.c_str(), target.c_str(), error.message().c_str());
         return false;
     }
@@ -280,7 +291,8 @@ bool UserDefault::moveBrokenFileAside(const std::string& reason) {
             }
         }
     }
-    log("UserDefault: \"%s\" is not a valid settings store (%s); moved it to \"%s\" and started a fresh one",
+    log("UserDefault: \"%s\" is not a valid settings store (%s); moved it to \"%s\" and started a "
+        "fresh one",
         m_path.c_str(), reason.c_str(), target.c_str());
     return true;
 }
@@ -383,8 +395,9 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     }
     const void* bytes = sqlite3_column_blob(m_select, 1);
     int length = sqlite3_column_bytes(m_select, 1);
-    std::string value = bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(length))
-                                         : std::string();
+    std::string value =
+        bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(length))
+                         : std::string();
     finishLookup();
     return value;
 }

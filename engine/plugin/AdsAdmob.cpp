@@ -37,7 +37,8 @@ constexpr int kBannerZOrder = 1 << 20;
 float insideRoundedRect(float x, float y, float w, float h, float radius) {
     const float dx = std::max(std::abs(x - w / 2.0f) - (w / 2.0f - radius), 0.0f);
     const float dy = std::max(std::abs(y - h / 2.0f) - (h / 2.0f - radius), 0.0f);
-    const float toEdge = std::min(w / 2.0f - std::abs(x - w / 2.0f), h / 2.0f - std::abs(y - h / 2.0f));
+    const float toEdge =
+        std::min(w / 2.0f - std::abs(x - w / 2.0f), h / 2.0f - std::abs(y - h / 2.0f));
     if (dx > 0.0f && dy > 0.0f) {
         return radius - std::sqrt(dx * dx + dy * dy);
     }
@@ -66,7 +67,8 @@ Texture2D* makePanelTexture(const Size& points, float scale) {
             pixel[0] = mix(kBannerEdge.r, kBannerFill.r, fillAmount);
             pixel[1] = mix(kBannerEdge.g, kBannerFill.g, fillAmount);
             pixel[2] = mix(kBannerEdge.b, kBannerFill.b, fillAmount);
-            pixel[3] = static_cast<uint8_t>(std::lround(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage));
+            pixel[3] = static_cast<uint8_t>(
+                std::lround(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage));
         }
     }
     auto* texture = new Texture2D();
@@ -180,7 +182,8 @@ Size AdsAdmob::bannerSize(const Size& visible) {
     return Size(visible.width, std::min(visible.width * kBannerAspect, visible.height));
 }
 
-Vec2 AdsAdmob::bannerOrigin(int position, const Vec2& origin, const Size& visible, const Size& banner) {
+Vec2 AdsAdmob::bannerOrigin(int position, const Vec2& origin, const Size& visible,
+                            const Size& banner) {
     const float left = origin.x;
     const float centreX = origin.x + (visible.width - banner.width) / 2.0f;
     const float right = origin.x + visible.width - banner.width;
@@ -188,14 +191,21 @@ Vec2 AdsAdmob::bannerOrigin(int position, const Vec2& origin, const Size& visibl
     const float centreY = origin.y + (visible.height - banner.height) / 2.0f;
     const float top = origin.y + visible.height - banner.height;
     switch (position) {
-    case kPosCenter: return Vec2(centreX, centreY);
-    case kPosTop: return Vec2(centreX, top);
-    case kPosTopLeft: return Vec2(left, top);
-    case kPosTopRight: return Vec2(right, top);
-    case kPosBottomLeft: return Vec2(left, bottom);
-    case kPosBottomRight: return Vec2(right, bottom);
+    case kPosCenter:
+        return Vec2(centreX, centreY);
+    case kPosTop:
+        return Vec2(centreX, top);
+    case kPosTopLeft:
+        return Vec2(left, top);
+    case kPosTopRight:
+        return Vec2(right, top);
+    case kPosBottomLeft:
+        return Vec2(left, bottom);
+    case kPosBottomRight:
+        return Vec2(right, bottom);
     case kPosBottom:
-    default: return Vec2(centreX, bottom);
+    default:
+        return Vec2(centreX, bottom);
     }
 }
 
@@ -205,13 +215,15 @@ void AdsAdmob::placeBanner() {
         return;  // nothing to draw on
     }
     if (m_banner == nullptr) {
-        m_banner = makeBanner(bannerSize(director->getVisibleSize()), director->getContentScaleFactor());
+        m_banner =
+            makeBanner(bannerSize(director->getVisibleSize()), director->getContentScaleFactor());
         if (m_banner == nullptr) {
             return;
         }
     }
     const Size size = m_banner->getContentSize();
-    const Vec2 at = bannerOrigin(m_bannerPosition, director->getVisibleOrigin(), director->getVisibleSize(), size);
+    const Vec2 at = bannerOrigin(m_bannerPosition, director->getVisibleOrigin(),
+                                 director->getVisibleSize(), size);
     m_banner->setPosition(at.x, at.y);
     followRunningScene();
     // Scenes come and go under a banner: it moves to each new running scene.
@@ -238,7 +250,8 @@ Node* AdsAdmob::makeBanner(const Size& size, float scale) {
     texture->release();
     // The label is a courtesy: without the game's font the panel alone still says enough.
     if (!FileUtils::getInstance()->fullPathForFilename(kBannerFont).empty()) {
-        if (Label* label = Label::createWithTTF(kBannerText, kBannerFont, std::max(1.0f, size.height * 0.3f))) {
+        if (Label* label = Label::createWithTTF(kBannerText, kBannerFont,
+                                                std::max(1.0f, size.height * 0.3f))) {
             label->setTextColor(kBannerLabel);
             label->setPosition(size.width / 2.0f, size.height / 2.0f);
             banner->addChild(label, 1);

@@ -18,8 +18,9 @@ namespace plugin {
 
 /// The desktop "AdsAdmob": no ad network, an honest placeholder. showAds draws a light,
 /// see-through "Ad placeholder" panel at the asked position over the running scene and
-/// reports kAdsReceived (unless a test queued another result); hideAds removes it. Every request is recorded so tests
-/// can read what the game asked for. Results reach the listener on the main thread.
+/// reports kAdsReceived (unless a test queued another result); hideAds removes it. Every request is
+/// recorded so tests can read what the game asked for. Results reach the listener on the main
+/// thread.
 class AdsAdmob : public ProtocolAds {
 public:
     /// One request as the plug-in received it.
@@ -76,7 +77,8 @@ public:
 
     /// Lower-left corner of a banner of `banner` size at `position` (an AdsPosition; an
     /// unknown one counts as bottom) in the visible area of `origin` and `visible` size.
-    static Vec2 bannerOrigin(int position, const Vec2& origin, const Size& visible, const Size& banner);
+    static Vec2 bannerOrigin(int position, const Vec2& origin, const Size& visible,
+                             const Size& banner);
 
 private:
     void deliverResult(int code, std::string message);

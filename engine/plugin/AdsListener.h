@@ -7,13 +7,13 @@ class ProtocolAds;
 
 /// Result codes an ads plug-in reports to its listener.
 enum AdsResultCode : int {
-    kAdsReceived = 0,         ///< an ad arrived and is shown
-    kAdsShown = 1,            ///< a full-screen ad opened
-    kAdsDismissed = 2,        ///< a full-screen ad closed
-    kAdsPointsSpent = 3,      ///< spendPoints succeeded
+    kAdsReceived = 0,     ///< an ad arrived and is shown
+    kAdsShown = 1,        ///< a full-screen ad opened
+    kAdsDismissed = 2,    ///< a full-screen ad closed
+    kAdsPointsSpent = 3,  ///< spendPoints succeeded
     kAdsPointsSpendFailed = 4,
-    kAdsNetworkError = 5,     ///< no ad: the network failed
-    kAdsUnknownError = 6,     ///< no ad: any other failure
+    kAdsNetworkError = 5,  ///< no ad: the network failed
+    kAdsUnknownError = 6,  ///< no ad: any other failure
 };
 
 /// Told what an ads plug-in did. Always called on the main thread.

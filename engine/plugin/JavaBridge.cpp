@@ -28,9 +28,13 @@ thread_local AttachedThread tAttached;
 
 }  // namespace
 
-void JavaBridge::setJavaVM(JavaVM* vm) { storedVm().store(vm); }
+void JavaBridge::setJavaVM(JavaVM* vm) {
+    storedVm().store(vm);
+}
 
-JavaVM* JavaBridge::getJavaVM() { return storedVm().load(); }
+JavaVM* JavaBridge::getJavaVM() {
+    return storedVm().load();
+}
 
 JNIEnv* JavaBridge::getEnv() {
     JavaVM* vm = getJavaVM();

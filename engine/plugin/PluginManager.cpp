@@ -35,7 +35,9 @@ PluginProtocol* PluginManager::loadPlugin(const std::string& name) {
     return result;
 }
 
-void PluginManager::unloadPlugin(const std::string& name) { m_plugins.erase(name); }
+void PluginManager::unloadPlugin(const std::string& name) {
+    m_plugins.erase(name);
+}
 
 void PluginManager::registerPlugin(const std::string& name, Factory factory) {
     m_factories[name] = std::move(factory);

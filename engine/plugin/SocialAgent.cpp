@@ -6,7 +6,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 
-
 namespace engine {
 namespace plugin {
 namespace {
@@ -19,7 +18,8 @@ std::string percentEncode(const std::string& text) {
     std::string out;
     for (const unsigned char c : text) {
         const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
+                                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+                                c == '~';
         if (unreserved) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -73,7 +73,9 @@ SocialAgent* SocialAgent::getInstance() {
     return &agent;
 }
 
-SocialAgent::SocialAgent() { reset(); }
+SocialAgent::SocialAgent() {
+    reset();
+}
 
 void SocialAgent::reset() {
     m_loggedIn = false;
@@ -104,9 +106,8 @@ void SocialAgent::deliver(SocialCallback callback, int code, std::string message
     if (!callback) {
         return;
     }
-    engine::runOnMainThread([callback = std::move(callback), code, message]() mutable {
-        callback(code, message);
-    });
+    engine::runOnMainThread(
+        [callback = std::move(callback), code, message]() mutable { callback(code, message); });
 }
 
 void SocialAgent::startLogin(const char* operation, const std::string& permissions,
@@ -134,7 +135,9 @@ void SocialAgent::startLogin(const char* operation, const std::string& permissio
     deliver(std::move(callback), result.code, result.message);
 }
 
-void SocialAgent::login(SocialCallback callback) { startLogin("login", std::string(), std::move(callback)); }
+void SocialAgent::login(SocialCallback callback) {
+    startLogin("login", std::string(), std::move(callback));
+}
 
 void SocialAgent::login(const std::string& permissions, SocialCallback callback) {
     startLogin("loginWithPermissions", permissions, std::move(callback));
@@ -146,7 +149,9 @@ void SocialAgent::logout() {
     m_current = Account{};
 }
 
-std::string SocialAgent::getUserId() const { return m_loggedIn ? m_current.userId : std::string(); }
+std::string SocialAgent::getUserId() const {
+    return m_loggedIn ? m_current.userId : std::string();
+}
 
 std::string SocialAgent::getUserFullName() const {
     return m_loggedIn ? m_current.fullName : std::string();
@@ -196,17 +201,20 @@ void SocialAgent::dialog(const SocialParams& params, SocialCallback callback) {
     auto dialogName = params.find("dialog");
     const std::string name = dialogName == params.end() ? std::string() : dialogName->second;
     auto link = params.find("link");
-    if ((name == "shareLink" || name == "feedDialog") && link != params.end() && !link->second.empty()) {
+    if ((name == "shareLink" || name == "feedDialog") && link != params.end() &&
+        !link->second.empty()) {
         // The web share page lets the player post, but it tells us nothing back: the
         // answer says what was done, never that something was posted.
         const std::string url = webShareUrlFor(link->second);
         if (openUrl(url)) {
             deliver(std::move(callback), kSuccess,
-                    resultJson(true, "Opened the web share page in the browser; whether it "
-                                     "was posted is not known."));
+                    resultJson(true,
+                               "Opened the web share page in the browser; whether it "
+                               "was posted is not known."));
         } else {
-            deliver(std::move(callback), kFailed,
-                    resultJson(false, "No browser could be opened (headless); nothing was shared."));
+            deliver(
+                std::move(callback), kFailed,
+                resultJson(false, "No browser could be opened (headless); nothing was shared."));
         }
         return;
     }
@@ -249,7 +257,8 @@ void SocialAgent::logEvent(const std::string& name, double value, const SocialPa
     engine::log("SocialAgent: app event %s noted (not sent)", name.c_str());
 }
 
-void SocialAgent::logPurchase(double amount, const std::string& currency, const SocialParams& params) {
+void SocialAgent::logPurchase(double amount, const std::string& currency,
+                              const SocialParams& params) {
     m_calls.push_back(Call{"logPurchase", params, currency, amount, true, -1});
     engine::log("SocialAgent: purchase of %.2f %s noted (not sent)", amount, currency.c_str());
 }

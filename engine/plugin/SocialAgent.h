@@ -46,10 +46,10 @@ public:
     struct Call {
         std::string operation;  ///< "login", "dialog", "logEvent", ...
         SocialParams params;
-        std::string text;       ///< permissions, Graph path, event name or currency
-        double value = 0.0;     ///< event value or purchase amount
+        std::string text;    ///< permissions, Graph path, event name or currency
+        double value = 0.0;  ///< event value or purchase amount
         bool hasValue = false;
-        int method = -1;        ///< Graph request method
+        int method = -1;  ///< Graph request method
     };
 
     static SocialAgent* getInstance();
@@ -135,8 +135,7 @@ private:
 
     bool takeScripted(Operation operation, Scripted& out);
     void deliver(SocialCallback callback, int code, std::string message);
-    void startLogin(const char* operation, const std::string& permissions,
-                    SocialCallback callback);
+    void startLogin(const char* operation, const std::string& permissions, SocialCallback callback);
     bool openUrl(const std::string& url);
 
     bool m_loggedIn = false;

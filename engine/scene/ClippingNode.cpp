@@ -162,7 +162,8 @@ void ClippingNode::visitMasked(Renderer& renderer, const AffineTransform& transf
     }
 
     // Keep content where the stencil's alpha passes the threshold (1 means any coverage).
-    const int cutoff = m_alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::floor(m_alphaThreshold * 255.0f));
+    const int cutoff =
+        m_alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::floor(m_alphaThreshold * 255.0f));
     for (size_t i = 3; i < contentPixels.size(); i += 4) {
         const bool inside = stencilPixels[i] > cutoff;
         const unsigned char alpha = contentPixels[i];
@@ -172,11 +173,13 @@ void ClippingNode::visitMasked(Renderer& renderer, const AffineTransform& transf
             // Drawing onto a clear target left the colours multiplied by alpha; undo that so
             // the blend below does not darken soft edges twice.
             for (size_t c = i - 3; c < i; ++c) {
-                contentPixels[c] = static_cast<unsigned char>(std::min(255, contentPixels[c] * 255 / alpha));
+                contentPixels[c] =
+                    static_cast<unsigned char>(std::min(255, contentPixels[c] * 255 / alpha));
             }
         }
     }
-    SDL_Texture* masked = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* masked =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (masked == nullptr) {
         return;
     }

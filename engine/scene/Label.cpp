@@ -46,7 +46,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment) {
     auto* label = new Label();
-    return autoreleasedIfInitialised(label, label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment));
+    return autoreleasedIfInitialised(
+        label, label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label::~Label() {
@@ -72,7 +73,9 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     }
     m_fontFile = fontFile;
     m_fontSize = fontSize;
-    if (FontCache::getInstance().getFont(m_fontPath, std::max(1, static_cast<int>(std::lround(fontSize * contentScale()))), 0) == nullptr) {
+    if (FontCache::getInstance().getFont(
+            m_fontPath, std::max(1, static_cast<int>(std::lround(fontSize * contentScale()))), 0) ==
+        nullptr) {
         return false;
     }
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -145,20 +148,24 @@ void Label::updateTexture() {
     m_textSize = Size::ZERO;
     // Rendered at the content scale: one texture pixel per screen pixel, sharp text.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize * scale)));
-    const int outline = m_outlineSize > 0 ? std::max(1, static_cast<int>(std::lround(m_outlineSize * scale))) : 0;
+    const int outline =
+        m_outlineSize > 0 ? std::max(1, static_cast<int>(std::lround(m_outlineSize * scale))) : 0;
     const Uint32 wrap = m_dimensions.width > 0.0f
-                            ? static_cast<Uint32>(std::max(1L, std::lround(m_dimensions.width * scale) - 2L * outline))
+                            ? static_cast<Uint32>(std::max(
+                                  1L, std::lround(m_dimensions.width * scale) - 2L * outline))
                             : 0;
     SDL_Surface* result = nullptr;
     if (!m_text.empty()) {
         TTF_Font* font = FontCache::getInstance().getFont(m_fontPath, pixelSize, 0);
-        SDL_Surface* fill = font != nullptr ? renderText(font, m_text, m_textColor, wrap, m_hAlignment) : nullptr;
+        SDL_Surface* fill =
+            font != nullptr ? renderText(font, m_text, m_textColor, wrap, m_hAlignment) : nullptr;
         if (fill == nullptr) {
             log("Label: cannot render \"%s\": %s", m_text.c_str(), TTF_GetError());
         } else if (outline > 0) {
             TTF_Font* outlined = FontCache::getInstance().getFont(m_fontPath, pixelSize, outline);
             SDL_Surface* rim = outlined != nullptr
-                                   ? renderText(outlined, m_text, m_outlineColor, wrap > 0 ? wrap + 2 * outline : 0, m_hAlignment)
+                                   ? renderText(outlined, m_text, m_outlineColor,
+                                                wrap > 0 ? wrap + 2 * outline : 0, m_hAlignment)
                                    : nullptr;
             if (rim != nullptr) {
                 // The outline glyphs are the fill glyphs grown by `outline` on every side:

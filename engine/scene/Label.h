@@ -29,8 +29,8 @@ public:
     ~Label() override;
 
     /// Initialiser of createWithTTF(); false if the font cannot load.
-    virtual bool initWithTTF(const std::string& text, const std::string& fontFile,
-                             float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+    virtual bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                             const Size& dimensions, TextHAlignment hAlignment,
                              TextVAlignment vAlignment);
 
     void setString(const std::string& text) override;

@@ -6,7 +6,6 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/MenuItem.h"
 
-
 namespace engine {
 namespace {
 

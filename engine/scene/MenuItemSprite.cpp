@@ -15,7 +15,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuC
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const MenuCallback& callback) {
     auto* item = new MenuItemSprite();
-    return autoreleasedIfInitialised(item, item->initWithNormalSprite(normal, selected, disabled, callback));
+    return autoreleasedIfInitialised(
+        item, item->initWithNormalSprite(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,

@@ -3,10 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/NullTerminatedList.h"
 
-
 namespace engine {
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, MenuItem* item, ...) {
+MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, MenuItem* item,
+                                                   ...) {
     va_list args;
     va_start(args, item);
     const std::vector<MenuItem*> items = collectUntilNull(item, args);

@@ -87,9 +87,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 void Node::insertChild(Node* child) {
     // Kept sorted at all times: after every child of a lower or equal z-order, so equal
     // z-orders draw in the order they arrived (a reordered child arrives anew).
-    auto position = std::upper_bound(
-        m_children.begin(), m_children.end(), child->m_localZOrder,
-        [](int z, const Node* other) { return z < other->m_localZOrder; });
+    auto position =
+        std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
+                         [](int z, const Node* other) { return z < other->m_localZOrder; });
     m_children.insert(position, child);
 }
 

@@ -48,7 +48,8 @@ bool isSafeRelativeName(const std::string& name) {
 
 RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format) {
     auto* texture = new RenderTexture();
-    return autoreleasedIfInitialised(texture, texture->initWithWidthAndHeight(width, height, format));
+    return autoreleasedIfInitialised(texture,
+                                     texture->initWithWidthAndHeight(width, height, format));
 }
 
 RenderTexture::~RenderTexture() {
@@ -150,9 +151,11 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCallback callback) {
     const std::string extension = lowerExtension(fileName);
-    if (!isSafeRelativeName(fileName) || (extension != "png" && extension != "jpg" && extension != "jpeg")) {
+    if (!isSafeRelativeName(fileName) ||
+        (extension != "png" && extension != "jpg" && extension != "jpeg")) {
         log("RenderTexture::saveToFile: refused \"%s\" (a name under the writable path ending in "
-            ".png, .jpg or .jpeg)", fileName.c_str());
+            ".png, .jpg or .jpeg)",
+            fileName.c_str());
         return false;
     }
     const std::string directory = FileUtils::getInstance()->getWritablePath();
@@ -206,7 +209,8 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     }
     bool ok = false;
     if (output != nullptr) {
-        ok = (jpeg ? IMG_SaveJPG(output, path.c_str(), 90) : IMG_SavePNG(output, path.c_str())) == 0;
+        ok =
+            (jpeg ? IMG_SaveJPG(output, path.c_str(), 90) : IMG_SavePNG(output, path.c_str())) == 0;
         if (!ok) {
             log("RenderTexture: cannot write %s: %s", path.c_str(), IMG_GetError());
         }

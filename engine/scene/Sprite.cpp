@@ -120,10 +120,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         textureSize.width > 0.0f ? m_texture->getPixelsWide() / textureSize.width : 1.0f;
     const float pixelsPerPointY =
         textureSize.height > 0.0f ? m_texture->getPixelsHigh() / textureSize.height : 1.0f;
-    const Rect source(m_textureRect.origin.x * pixelsPerPointX,
-                      m_textureRect.origin.y * pixelsPerPointY,
-                      m_textureRect.size.width * pixelsPerPointX,
-                      m_textureRect.size.height * pixelsPerPointY);
+    const Rect source(
+        m_textureRect.origin.x * pixelsPerPointX, m_textureRect.origin.y * pixelsPerPointY,
+        m_textureRect.size.width * pixelsPerPointX, m_textureRect.size.height * pixelsPerPointY);
     renderer.drawTexture(m_texture, source, local, transform, tint, m_flippedX, m_flippedY);
 }
 

@@ -79,9 +79,9 @@ bool Texture2D::initWithData(const unsigned char* rgba, int pixelsWide, int pixe
     if (rgba == nullptr || pixelsWide <= 0 || pixelsHigh <= 0) {
         return false;
     }
-    SDL_Surface* wrapper = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<unsigned char*>(rgba), pixelsWide, pixelsHigh, 32, pixelsWide * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* wrapper =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), pixelsWide, pixelsHigh,
+                                           32, pixelsWide * 4, SDL_PIXELFORMAT_RGBA32);
     if (wrapper == nullptr) {
         return false;
     }
@@ -168,8 +168,8 @@ SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer) {
 
 SDL_Texture* Texture2D::getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Rect& source,
                                             int pixelsWide, int pixelsHigh) {
-    if (m_scaleFailed || m_surface == nullptr || renderer == nullptr || pixelsWide <= 0 || pixelsHigh <= 0 ||
-        source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
+    if (m_scaleFailed || m_surface == nullptr || renderer == nullptr || pixelsWide <= 0 ||
+        pixelsHigh <= 0 || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
         source.x + source.w > m_pixelsWide || source.y + source.h > m_pixelsHigh) {
         return nullptr;
     }
@@ -199,13 +199,14 @@ SDL_Texture* Texture2D::getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Re
     SDL_Rect to{0, 0, pixelsWide, pixelsHigh};
     const int stretched = m_antiAlias ? SDL_SoftStretchLinear(m_surface, &from, scaled, &to)
                                       : SDL_SoftStretch(m_surface, &from, scaled, &to);
-    SDL_Texture* texture = stretched == 0 ? SDL_CreateTextureFromSurface(renderer, scaled) : nullptr;
+    SDL_Texture* texture =
+        stretched == 0 ? SDL_CreateTextureFromSurface(renderer, scaled) : nullptr;
     SDL_FreeSurface(scaled);
     if (texture == nullptr) {
         // Drawing scaled still works; do not try (and log) again every frame.
         m_scaleFailed = true;
-        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh,
-            m_path.c_str(), SDL_GetError());
+        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh, m_path.c_str(),
+            SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -57,8 +57,8 @@ public:
     /// for `renderer`, so a software renderer can copy them 1:1 instead of scaling every
     /// frame. Made on the second request in a row for the same size (a steady scale); null
     /// before that, for a render target, or when it cannot be made.
-    SDL_Texture* getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Rect& source,
-                                     int pixelsWide, int pixelsHigh);
+    SDL_Texture* getScaledSdlTexture(SDL_Renderer* renderer, const SDL_Rect& source, int pixelsWide,
+                                     int pixelsHigh);
 
 private:
     /// A source rectangle and the pixel size it is drawn at.

@@ -24,11 +24,11 @@ unsigned int nextGeneration() {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_generation(nextGeneration()) {
+Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer), m_generation(nextGeneration()) {
     liveRenderers()[renderer] = m_generation;
     SDL_RendererInfo info{};
-    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_targets.push_back(Target{});
     m_clips.emplace_back();
 }
@@ -187,11 +187,13 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const R
         const int high = static_cast<int>(placement.rect.h);
         if (wide > 0 && high > 0 && wide <= source.w && high <= source.h &&
             (wide < source.w || high < source.h)) {
-            if (SDL_Texture* scaled = texture->getScaledSdlTexture(m_renderer, source, wide, high)) {
+            if (SDL_Texture* scaled =
+                    texture->getScaledSdlTexture(m_renderer, source, wide, high)) {
                 const SDL_Rect whole{0, 0, wide, high};
                 const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
                                          static_cast<float>(wide), static_cast<float>(high)};
-                copy(scaled, whole, onScreen, tint, flipX != placement.mirrorX, flipY != placement.mirrorY);
+                copy(scaled, whole, onScreen, tint, flipX != placement.mirrorX,
+                     flipY != placement.mirrorY);
                 return;
             }
         }
@@ -200,9 +202,9 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const R
          flipY != placement.mirrorY);
 }
 
-void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels,
-                              const Rect& localRect, const AffineTransform& transform,
-                              const Color4B& tint, bool flipX, bool flipY) {
+void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels, const Rect& localRect,
+                              const AffineTransform& transform, const Color4B& tint, bool flipX,
+                              bool flipY) {
     if (texture == nullptr || tint.a == 0) {
         return;
     }
@@ -246,7 +248,8 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
         return;
     }
     // An opaque fill needs no blending, which in software is most of the cost.
-    SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(m_renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(m_renderer, &placement.rect);
     ++m_drawCount;
@@ -296,8 +299,8 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     }
     rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    const int result = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                            rgba.data(), w * 4);
+    const int result =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
     const_cast<Renderer*>(this)->applyClip();
     if (result != 0) {
         log("Renderer: cannot read pixels: %s", SDL_GetError());

@@ -62,12 +62,12 @@ public:
     /// Draws the `source` pixels of `texture` over `localRect` (node points) placed by
     /// `transform`, tinted by `tint` (its alpha is the opacity).
     void drawTexture(Texture2D* texture, const Rect& sourcePixels, const Rect& localRect,
-                     const AffineTransform& transform, const Color4B& tint,
-                     bool flipX = false, bool flipY = false);
+                     const AffineTransform& transform, const Color4B& tint, bool flipX = false,
+                     bool flipY = false);
     /// The same for a raw renderer texture (render targets).
     void drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels, const Rect& localRect,
-                        const AffineTransform& transform, const Color4B& tint,
-                        bool flipX = false, bool flipY = false);
+                        const AffineTransform& transform, const Color4B& tint, bool flipX = false,
+                        bool flipY = false);
     /// Fills `localRect` placed by `transform` with `color` (blended by its alpha).
     void fillRect(const Rect& localRect, const AffineTransform& transform, const Color4B& color);
 

@@ -64,7 +64,8 @@ std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
     std::unique_ptr<Window> window(new Window());
     window->m_frameWidth = width;
     window->m_frameHeight = height;
-    const bool ok = settings.headless ? window->openHeadless(settings) : window->openWindowed(settings);
+    const bool ok =
+        settings.headless ? window->openHeadless(settings) : window->openWindowed(settings);
     if (!ok) {
         return nullptr;
     }
@@ -106,8 +107,9 @@ bool Window::openWindowed(const ViewSettings& settings) {
     float fit = 1.0f;
     SDL_Rect usable{0, 0, m_frameWidth, m_frameHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(m_frameWidth),
-                        0.9f * static_cast<float>(usable.h) / static_cast<float>(m_frameHeight)});
+        fit =
+            std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(m_frameWidth),
+                      0.9f * static_cast<float>(usable.h) / static_cast<float>(m_frameHeight)});
     }
     const int windowWidth = std::max(1, static_cast<int>(std::lround(m_frameWidth * fit)));
     const int windowHeight = std::max(1, static_cast<int>(std::lround(m_frameHeight * fit)));
@@ -125,7 +127,8 @@ bool Window::openWindowed(const ViewSettings& settings) {
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, flags);
     if (m_sdlRenderer == nullptr) {
         log("Window: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        m_sdlRenderer =
+            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (m_sdlRenderer == nullptr) {
         log("Window: cannot make a renderer: %s", SDL_GetError());
@@ -177,7 +180,8 @@ void Window::computeLetterbox() {
     SDL_GetWindowSize(m_window, &windowW, &windowH);
     // On high-DPI screens the drawable has more pixels than the window has points; draw in
     // drawable pixels so the frame is sharp, and scale mouse positions to match.
-    m_pointsToDrawable = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
+    m_pointsToDrawable =
+        windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
     const float scale = std::min(static_cast<float>(drawableW) / static_cast<float>(m_frameWidth),
                                  static_cast<float>(drawableH) / static_cast<float>(m_frameHeight));
     m_boxW = std::max(1, static_cast<int>(std::lround(m_frameWidth * scale)));
@@ -244,8 +248,10 @@ bool Window::readFrame(std::vector<unsigned char>& rgba, int& width, int& height
 bool Window::windowToFrame(float windowX, float windowY, float& frameX, float& frameY) const {
     const float drawableX = windowX * m_pointsToDrawable;
     const float drawableY = windowY * m_pointsToDrawable;
-    frameX = (drawableX - static_cast<float>(m_boxX)) * static_cast<float>(m_frameWidth) / static_cast<float>(m_boxW);
-    frameY = (drawableY - static_cast<float>(m_boxY)) * static_cast<float>(m_frameHeight) / static_cast<float>(m_boxH);
+    frameX = (drawableX - static_cast<float>(m_boxX)) * static_cast<float>(m_frameWidth) /
+             static_cast<float>(m_boxW);
+    frameY = (drawableY - static_cast<float>(m_boxY)) * static_cast<float>(m_frameHeight) /
+             static_cast<float>(m_boxH);
     return frameX >= 0.0f && frameY >= 0.0f && frameX < static_cast<float>(m_frameWidth) &&
            frameY < static_cast<float>(m_frameHeight);
 }
@@ -324,7 +330,8 @@ View::HostEvents Window::pollEvents(View& view) {
             if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
                 float x = 0.0f;
                 float y = 0.0f;
-                if (windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y)) {
+                if (windowToFrame(static_cast<float>(event.button.x),
+                                  static_cast<float>(event.button.y), x, y)) {
                     m_mouseDown = true;
                     view.queueTouch(InputEvent::Kind::TouchBegan, 0, x, y);
                 }
@@ -334,7 +341,8 @@ View::HostEvents Window::pollEvents(View& view) {
             if (m_mouseDown) {
                 float x = 0.0f;
                 float y = 0.0f;
-                windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+                windowToFrame(static_cast<float>(event.motion.x),
+                              static_cast<float>(event.motion.y), x, y);
                 view.queueTouch(InputEvent::Kind::TouchMoved, 0, x, y);
             }
             break;
@@ -342,7 +350,8 @@ View::HostEvents Window::pollEvents(View& view) {
             if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 float x = 0.0f;
                 float y = 0.0f;
-                windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+                windowToFrame(static_cast<float>(event.button.x),
+                              static_cast<float>(event.button.y), x, y);
                 m_mouseDown = false;
                 view.queueTouch(InputEvent::Kind::TouchEnded, 0, x, y);
             }

@@ -74,10 +74,14 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     }
     m_listener->retain();
     m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    m_listener->onTouchBegan = [this](Touch* touch, Event* event) {
+        return onTouchBegan(touch, event);
+    };
     m_listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     m_listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    m_listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    m_listener->onTouchCancelled = [this](Touch* touch, Event* event) {
+        onTouchCancelled(touch, event);
+    };
     m_listener->setEnabled(m_touchEnabled);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
     return true;
@@ -182,11 +186,13 @@ void ScrollView::addChild(Node* child) {
 }
 
 void ScrollView::addChild(Node* child, int localZOrder) {
-    m_container != nullptr ? m_container->addChild(child, localZOrder) : Layer::addChild(child, localZOrder);
+    m_container != nullptr ? m_container->addChild(child, localZOrder)
+                           : Layer::addChild(child, localZOrder);
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
-    m_container != nullptr ? m_container->addChild(child, localZOrder, tag) : Layer::addChild(child, localZOrder, tag);
+    m_container != nullptr ? m_container->addChild(child, localZOrder, tag)
+                           : Layer::addChild(child, localZOrder, tag);
 }
 
 bool ScrollView::isTouchInside(const Touch* touch) const {

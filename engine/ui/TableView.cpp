@@ -28,7 +28,8 @@ private:
 
 }  // namespace
 
-TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
+TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container) {
     auto* table = new TableView();
     if (!table->initWithViewSize(viewSize, container)) {
         delete table;
@@ -84,7 +85,8 @@ void TableView::reloadData() {
     for (ssize_t i = 0; i < count; ++i) {
         Size size = m_dataSource->tableCellSizeForIndex(this, i);
         float length = isVertical() ? size.height : size.width;
-        m_cellStarts[static_cast<size_t>(i) + 1] = m_cellStarts[static_cast<size_t>(i)] + (length > 0.0f ? length : 0.0f);
+        m_cellStarts[static_cast<size_t>(i) + 1] =
+            m_cellStarts[static_cast<size_t>(i)] + (length > 0.0f ? length : 0.0f);
     }
 
     float total = m_cellStarts.back();
@@ -231,7 +233,8 @@ void TableView::layOutVisibleRows() {
         first = rowAtDistance(windowStart);
         // A row that only touches the window's far edge is not in view.
         auto before = std::lower_bound(m_cellStarts.begin(), m_cellStarts.end() - 1, windowEnd);
-        last = std::min<ssize_t>(static_cast<ssize_t>(before - m_cellStarts.begin()) - 1, count - 1);
+        last =
+            std::min<ssize_t>(static_cast<ssize_t>(before - m_cellStarts.begin()) - 1, count - 1);
     }
 
     std::vector<TableViewCell*> inUse = m_usedCells;
@@ -286,8 +289,9 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
         TableViewCell* cell = m_touchedCell;
         KeepAlive keepCell(cell);
         // A tap counts only if the finger comes up on the row it went down on.
-        bool onSameRow = isTouchInside(touch) &&
-                         indexFromOffset(getContainer()->convertTouchToNodeSpace(touch)) == cell->getIdx();
+        bool onSameRow =
+            isTouchInside(touch) &&
+            indexFromOffset(getContainer()->convertTouchToNodeSpace(touch)) == cell->getIdx();
         unhighlightTouchedCell();
         if (onSameRow && m_tableDelegate != nullptr) {
             m_tableDelegate->tableCellTouched(this, cell);

@@ -2,8 +2,9 @@
 
 #include "engine/ui/ScrollView.h"
 
-#include <set>
 #include <sys/types.h>
+
+#include <set>
 #include <vector>
 
 namespace engine {

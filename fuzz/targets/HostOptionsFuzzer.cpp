@@ -1,5 +1,4 @@
 #include "FuzzCheck.h"
-
 #include "HostOptions.h"
 
 #include <cstddef>
@@ -10,25 +9,25 @@
 // A command line is any words at all (NUL-separated here). Each one is taken or the whole
 // line is refused with a reason; what is taken is always in range.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\0') {
-      arguments.emplace_back();
-    } else {
-      arguments.back().push_back(static_cast<char>(data[i]));
+    std::vector<std::string> arguments(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\0') {
+            arguments.emplace_back();
+        } else {
+            arguments.back().push_back(static_cast<char>(data[i]));
+        }
     }
-  }
-  HostOptions options;
-  if (!options.parse(arguments)) {
-    FUZZ_CHECK(!options.getError().empty());
+    HostOptions options;
+    if (!options.parse(arguments)) {
+        FUZZ_CHECK(!options.getError().empty());
+        return 0;
+    }
+    FUZZ_CHECK(options.getError().empty());
+    FUZZ_CHECK(options.frameWidth >= 1 && options.frameWidth <= 16384);
+    FUZZ_CHECK(options.frameHeight >= 1 && options.frameHeight <= 16384);
+    for (const std::string* path : {&options.dataDirectory, &options.assetDirectory,
+                                    &options.scriptPath, &options.screenshotPath}) {
+        FUZZ_CHECK(path->find('\0') == std::string::npos);
+    }
     return 0;
-  }
-  FUZZ_CHECK(options.getError().empty());
-  FUZZ_CHECK(options.frameWidth >= 1 && options.frameWidth <= 16384);
-  FUZZ_CHECK(options.frameHeight >= 1 && options.frameHeight <= 16384);
-  for (const std::string* path : {&options.dataDirectory, &options.assetDirectory, &options.scriptPath,
-                                  &options.screenshotPath}) {
-    FUZZ_CHECK(path->find('\0') == std::string::npos);
-  }
-  return 0;
 }

@@ -10,12 +10,18 @@ namespace android {
 
 char priorityLetter(LogPriority priority) {
     switch (priority) {
-    case LogPriority::Verbose: return 'V';
-    case LogPriority::Debug: return 'D';
-    case LogPriority::Info: return 'I';
-    case LogPriority::Warn: return 'W';
-    case LogPriority::Error: return 'E';
-    case LogPriority::Fatal: return 'F';
+    case LogPriority::Verbose:
+        return 'V';
+    case LogPriority::Debug:
+        return 'D';
+    case LogPriority::Info:
+        return 'I';
+    case LogPriority::Warn:
+        return 'W';
+    case LogPriority::Error:
+        return 'E';
+    case LogPriority::Fatal:
+        return 'F';
     }
     return '?';
 }
@@ -35,7 +41,8 @@ void logPrint(LogPriority priority, const char* tag, const char* format, ...) {
     size_t start = 0;
     while (true) {
         const size_t end = message.find('\n', start);
-        const std::string line = message.substr(start, end == std::string::npos ? end : end - start);
+        const std::string line =
+            message.substr(start, end == std::string::npos ? end : end - start);
         engine::log("%c/%s: %s", letter, safeTag, line.c_str());
         if (end == std::string::npos) {
             break;

@@ -19,6 +19,8 @@ void AndroidInitialization::JNI_OnLoad(JavaVM* vm) {
     android::logPrint(android::LogPriority::Info, "gpg", "Java VM %s", vm ? "received" : "cleared");
 }
 
-JavaVM* AndroidInitialization::GetJavaVM() { return storedVm().load(); }
+JavaVM* AndroidInitialization::GetJavaVM() {
+    return storedVm().load();
+}
 
 }  // namespace gpg

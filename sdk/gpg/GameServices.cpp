@@ -1,9 +1,8 @@
 #include "sdk/gpg/GameServices.h"
 
+#include "engine/io/FileUtils.h"
 #include "sdk/android/AndroidLog.h"
 #include "sdk/gpg/StandInScript.h"
-
-#include "engine/io/FileUtils.h"
 
 namespace gpg {
 namespace {
@@ -45,7 +44,9 @@ GameServices::GameServices(OnAuthActionStartedCallback onStarted,
 // call-backs and the managers its tasks use go away.
 GameServices::~GameServices() = default;
 
-bool GameServices::IsAuthorized() const { return m_authorized.load(); }
+bool GameServices::IsAuthorized() const {
+    return m_authorized.load();
+}
 
 void GameServices::StartAuthorizationUI() {
     if (m_authActionRunning.exchange(true)) {
@@ -89,11 +90,17 @@ void GameServices::finishAuth(AuthOperation operation, AuthStatus status) {
     }
 }
 
-AchievementManager& GameServices::Achievements() { return m_achievements; }
+AchievementManager& GameServices::Achievements() {
+    return m_achievements;
+}
 
-LeaderboardManager& GameServices::Leaderboards() { return m_leaderboards; }
+LeaderboardManager& GameServices::Leaderboards() {
+    return m_leaderboards;
+}
 
-void GameServices::waitUntilIdle() { m_worker.waitUntilIdle(); }
+void GameServices::waitUntilIdle() {
+    m_worker.waitUntilIdle();
+}
 
 void AchievementManager::Unlock(const std::string& achievementId) {
     if (!m_services.IsAuthorized()) {
@@ -113,7 +120,8 @@ void AchievementManager::ShowAllUI(ShowAllUICallback callback) {
     sdkLog("%s", "achievements screen opened");
     const bool authorized = m_services.IsAuthorized();
     m_services.m_worker.post([callback = std::move(callback), authorized] {
-        const UIStatus status = authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
+        const UIStatus status =
+            authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
         sdkLog("achievements screen closed: %s", toString(status));
         if (callback) {
             callback(status);
@@ -146,11 +154,13 @@ void LeaderboardManager::ShowAllUI(ShowUICallback callback) {
 }
 
 void LeaderboardManager::ShowUI(const std::string& leaderboardId, ShowUICallback callback) {
-    const std::string name = leaderboardId.empty() ? "leaderboards" : "leaderboard " + leaderboardId;
+    const std::string name =
+        leaderboardId.empty() ? "leaderboards" : "leaderboard " + leaderboardId;
     sdkLog("%s screen opened", name.c_str());
     const bool authorized = m_services.IsAuthorized();
     m_services.m_worker.post([callback = std::move(callback), authorized, name] {
-        const UIStatus status = authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
+        const UIStatus status =
+            authorized ? StandInScript::takeUIResult() : UIStatus::ErrorNotAuthorized;
         android::logPrint(android::LogPriority::Info, "gpg", "%s screen closed: %s", name.c_str(),
                           toString(status));
         if (callback) {

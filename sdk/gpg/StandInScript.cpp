@@ -24,7 +24,8 @@ Script& script() {
 
 void StandInScript::setSignInDelay(std::chrono::milliseconds delay) {
     std::lock_guard<std::mutex> lock(script().mutex);
-    script().signInDelay = delay < std::chrono::milliseconds(0) ? std::chrono::milliseconds(0) : delay;
+    script().signInDelay =
+        delay < std::chrono::milliseconds(0) ? std::chrono::milliseconds(0) : delay;
 }
 
 std::chrono::milliseconds StandInScript::getSignInDelay() {

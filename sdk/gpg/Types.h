@@ -25,10 +25,14 @@ enum class UIStatus : int32_t {
 };
 
 /// True when `status` is a success.
-inline bool IsSuccess(AuthStatus status) { return static_cast<int32_t>(status) > 0; }
+inline bool IsSuccess(AuthStatus status) {
+    return static_cast<int32_t>(status) > 0;
+}
 
 /// True when `status` is a success.
-inline bool IsSuccess(UIStatus status) { return static_cast<int32_t>(status) > 0; }
+inline bool IsSuccess(UIStatus status) {
+    return static_cast<int32_t>(status) > 0;
+}
 
 /// Readable name of `status` for log lines ("Valid", "ErrorCanceled", ...).
 const char* toString(AuthStatus status);

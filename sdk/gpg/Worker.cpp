@@ -44,7 +44,9 @@ void Worker::waitUntilIdle() {
     m_idle.wait(lock, [this] { return m_stopping || (m_tasks.empty() && !m_running); });
 }
 
-bool Worker::isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+bool Worker::isWorkerThread() const {
+    return std::this_thread::get_id() == m_thread.get_id();
+}
 
 void Worker::loop() {
     std::unique_lock<std::mutex> lock(m_mutex);

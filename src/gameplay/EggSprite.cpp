@@ -1,7 +1,5 @@
 #include "gameplay/EggSprite.h"
 
-#include <algorithm>
-
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/ScaleTo.h"
@@ -11,6 +9,8 @@
 #include "gameplay/EggDelegate.h"
 #include "gameplay/NestSprite.h"
 #include "shell/GameParams.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,11 +131,13 @@ void EggSprite::doJump() {
 }
 
 bool EggSprite::isAvailabel() {
-    return m_state != EggState::Jumping && m_state != EggState::Falling && m_state != EggState::Dead;
+    return m_state != EggState::Jumping && m_state != EggState::Falling &&
+           m_state != EggState::Dead;
 }
 
 engine::Vec2 EggSprite::getTargetPosition() {
-    return {getPositionX(), getNestTarget()->getPositionY() + GameParams::getInstance()->nestSpacing / 2};
+    return {getPositionX(),
+            getNestTarget()->getPositionY() + GameParams::getInstance()->nestSpacing / 2};
 }
 
 bool EggSprite::isTouchOnTarget(float x, float y) {

@@ -1,9 +1,5 @@
 #include "gameplay/GameLayer.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <string>
-
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -19,6 +15,10 @@
 #include "settings/SoundManager.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -156,9 +156,9 @@ void GameLayer::addLabels() {
     const GameParams* params = GameParams::getInstance();
     const float top = VisibleRect::top().y;
 
-    auto* caption = engine::Label::createWithTTF("Score", kFont, params->fontSize2, engine::Size::ZERO,
-                                                 engine::TextHAlignment::Left,
-                                                 engine::TextVAlignment::Top);
+    auto* caption =
+        engine::Label::createWithTTF("Score", kFont, params->fontSize2, engine::Size::ZERO,
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (caption == nullptr) {
         engine::log("GameLayer: cannot make the score labels (font \"%s\")", kFont);
         return;
@@ -192,7 +192,8 @@ void GameLayer::addEgg() {
 }
 
 void GameLayer::addNests() {
-    const int count = static_cast<int>(VisibleRect::top().y / GameParams::getInstance()->nestSpacing + 2);
+    const int count =
+        static_cast<int>(VisibleRect::top().y / GameParams::getInstance()->nestSpacing + 2);
     for (int i = 0; i < count; ++i) {
         NestSprite* nest = NestSprite::create();
         if (nest == nullptr) {
@@ -210,7 +211,8 @@ void GameLayer::setNestPositions() {
     const float base = VisibleRect::top().y / 5;
     const float centerX = VisibleRect::center().x;
     // At least 1, so a screen narrower than four points cannot divide by zero.
-    const uint32_t spread = std::max<uint32_t>(1, static_cast<uint32_t>(VisibleRect::right().x / 4));
+    const uint32_t spread =
+        std::max<uint32_t>(1, static_cast<uint32_t>(VisibleRect::right().x / 4));
 
     NestSprite* previous = nullptr;
     for (size_t i = 0; i < m_nests.size(); ++i) {
@@ -233,7 +235,8 @@ void GameLayer::startEgg() {
     first->setEgg(m_egg);
     m_egg->setCurrentNest(first);
     m_egg->setNestTarget(m_nests[1]);
-    m_egg->setPosition(first->getPositionX(), first->getPositionY() + first->getContentSize().height / 2);
+    m_egg->setPosition(first->getPositionX(),
+                       first->getPositionY() + first->getContentSize().height / 2);
     setState(GameState::Playing);
     m_topNest = m_nests.back();
 }

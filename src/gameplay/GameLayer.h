@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
@@ -9,6 +7,8 @@
 #include "gameplay/EggDelegate.h"
 #include "gameplay/GameState.h"
 #include "gameplay/NestDelegate.h"
+
+#include <vector>
 
 class EggSprite;
 class NestSprite;

@@ -1,8 +1,5 @@
 #include "gameplay/NestSprite.h"
 
-#include <cassert>
-#include <cmath>
-
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/MoveTo.h"
@@ -14,6 +11,9 @@
 #include "platform/Random.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
+
+#include <cassert>
+#include <cmath>
 
 namespace {
 
@@ -44,7 +44,8 @@ void NestSprite::setPosition(const engine::Vec2& position) {
 void NestSprite::setPosition(float x, float y) {
     engine::Sprite::setPosition(x, y);
     if (m_egg != nullptr) {
-        const float seat = y + getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
+        const float seat =
+            y + getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
         m_egg->setPosition(x, seat);
     }
 }
@@ -112,11 +113,13 @@ void NestSprite::moveNestByLeft() {
     const float x = getPositionX();
     const float y = getPositionY();
 
-    auto* firstLeg = engine::MoveTo::create(legDuration(x - width / 2, speed), engine::Vec2(width / 2, y));
+    auto* firstLeg =
+        engine::MoveTo::create(legDuration(x - width / 2, speed), engine::Vec2(width / 2, y));
     auto* slideForever = engine::CallFunc::create([this, width, right, y] {
         const GameParams* p = GameParams::getInstance();
         const float randomSpeedPart = static_cast<float>(platform::random32() % 50);
-        const float legSpeed = p->nestSpeed + randomSpeedPart + static_cast<float>(unexpectedVelocity());
+        const float legSpeed =
+            p->nestSpeed + randomSpeedPart + static_cast<float>(unexpectedVelocity());
         const float legTime = legDuration(right - width, legSpeed);
         runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::MoveTo::create(legTime, engine::Vec2(right - width / 2, y)),
@@ -157,8 +160,9 @@ int NestSprite::unexpectedVelocity() {
 
 void NestSprite::doMoveDown(float distance) {
     stopAllActions();
-    auto* scroll = engine::MoveBy::create(legDuration(distance, GameParams::getInstance()->nestScrollSpeed),
-                                          engine::Vec2(0, -distance));
+    auto* scroll =
+        engine::MoveBy::create(legDuration(distance, GameParams::getInstance()->nestScrollSpeed),
+                               engine::Vec2(0, -distance));
     // Both in one call-back: the slide must already be running when the delegate, told the
     // nest has left the screen, moves it to the top.
     auto* slideOn = engine::CallFunc::create([this] {

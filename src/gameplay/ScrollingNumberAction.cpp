@@ -1,11 +1,11 @@
 #include "gameplay/ScrollingNumberAction.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Node.h"
 #include "text/StringUtil.h"
+
+#include <algorithm>
+#include <cmath>
 
 ScrollingNumberAction* ScrollingNumberAction::create(int from, int to, float duration) {
     auto* action = new ScrollingNumberAction();

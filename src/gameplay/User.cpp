@@ -46,8 +46,8 @@ void User::increaseScore() {
 
 void User::shareFacebook() {
     const std::string message = engine::format("Great!!! I got %d scores, :))", getScore());
-    FacebookHelper::getInstance()->shareSimpleTextLink(config::kWebPageUrl, message,
-                                                       "Brimble Game", "Jump, Jump and Jumps!!!");
+    FacebookHelper::getInstance()->shareSimpleTextLink(config::kWebPageUrl, message, "Brimble Game",
+                                                       "Jump, Jump and Jumps!!!");
 }
 
 void User::activeFacebook() {

@@ -1,8 +1,5 @@
 #include "platform/AppEntry.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +10,9 @@
 #include "screens/HomeLayer.h"
 #include "screens/KitDemoScene.h"
 #include "shell/GameApplication.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 GameApplication* brimbleCreateApplication() {
     // Built on the first call and never destroyed: the application lives until the process
@@ -57,11 +57,13 @@ const char* eggStateName(EggState state) {
 
 /// The scene a person is looking at: the running one, or the one a cross-fade leads to.
 engine::Node* shownScene(engine::Node* running) {
-    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr || engine::findChildOfType<HomeLayer>(running)) {
+    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr ||
+        engine::findChildOfType<HomeLayer>(running)) {
         return running;
     }
     for (engine::Node* child : running->getChildren()) {
-        if (dynamic_cast<GameScene*>(child) != nullptr || engine::findChildOfType<HomeLayer>(child) != nullptr) {
+        if (dynamic_cast<GameScene*>(child) != nullptr ||
+            engine::findChildOfType<HomeLayer>(child) != nullptr) {
             return child;  // a transition's incoming scene
         }
     }

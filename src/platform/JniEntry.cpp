@@ -1,10 +1,9 @@
 #include "platform/JniEntry.h"
 
-#include "platform/AppEntry.h"
-#include "services/AndroidMain.h"
-
 #include "engine/plugin/JavaBridge.h"
+#include "platform/AppEntry.h"
 #include "sdk/android/AndroidLog.h"
+#include "services/AndroidMain.h"
 
 extern "C" {
 

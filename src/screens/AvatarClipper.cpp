@@ -46,10 +46,13 @@ AvatarClipper* AvatarClipper::createWithMenuItem(engine::Node* parent, engine::M
 AvatarClipper* AvatarClipper::make(engine::Node* parent, engine::Node* content,
                                    engine::Node* stencil, bool isMenuItem) {
     auto* clipper = new AvatarClipper();
-    return engine::autoreleasedIfInitialised(clipper, clipper->init(parent, content, stencil, isMenuItem));
+    return engine::autoreleasedIfInitialised(clipper,
+                                             clipper->init(parent, content, stencil, isMenuItem));
 }
 
-AvatarClipper::~AvatarClipper() { setClipper(nullptr); }
+AvatarClipper::~AvatarClipper() {
+    setClipper(nullptr);
+}
 
 bool AvatarClipper::init(engine::Node* parent, engine::Node* content, engine::Node* stencil,
                          bool isMenuItem) {
@@ -85,17 +88,29 @@ bool AvatarClipper::init(engine::Node* parent, engine::Node* content, engine::No
     return true;
 }
 
-engine::Vec2 AvatarClipper::getPosition() const { return m_position; }
+engine::Vec2 AvatarClipper::getPosition() const {
+    return m_position;
+}
 
-engine::Node* AvatarClipper::getContent() const { return m_content; }
+engine::Node* AvatarClipper::getContent() const {
+    return m_content;
+}
 
-void AvatarClipper::setContent(engine::Node* content) { m_content = content; }
+void AvatarClipper::setContent(engine::Node* content) {
+    m_content = content;
+}
 
-engine::Node* AvatarClipper::getParent() const { return m_parent; }
+engine::Node* AvatarClipper::getParent() const {
+    return m_parent;
+}
 
-void AvatarClipper::setParent(engine::Node* parent) { m_parent = parent; }
+void AvatarClipper::setParent(engine::Node* parent) {
+    m_parent = parent;
+}
 
-engine::ClippingNode* AvatarClipper::getClipper() const { return m_clipper; }
+engine::ClippingNode* AvatarClipper::getClipper() const {
+    return m_clipper;
+}
 
 void AvatarClipper::setClipper(engine::ClippingNode* clipper) {
     if (clipper == m_clipper) {

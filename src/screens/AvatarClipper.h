@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+
+#include <string>
 
 namespace engine {
 class ClippingNode;
@@ -25,7 +25,8 @@ public:
     static AvatarClipper* create(engine::Node* parent, engine::Node* content,
                                  const std::string& stencilImage);
     /// Clips `content` by `stencil`.
-    static AvatarClipper* create(engine::Node* parent, engine::Node* content, engine::Node* stencil);
+    static AvatarClipper* create(engine::Node* parent, engine::Node* content,
+                                 engine::Node* stencil);
     /// Clips `menuItem`, inside a menu of its own, by a sprite of picture `stencilImage`.
     static AvatarClipper* createWithMenuItem(engine::Node* parent, engine::MenuItem* menuItem,
                                              const std::string& stencilImage);

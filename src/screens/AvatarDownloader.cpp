@@ -1,8 +1,5 @@
 #include "screens/AvatarDownloader.h"
 
-#include <cmath>
-#include <vector>
-
 #include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -12,6 +9,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "screens/AvatarDownloadDelegate.h"
+
+#include <cmath>
+#include <vector>
 
 // What a request's call-back holds instead of the downloader itself: the downloader may be
 // deleted while its request is in flight, and then cuts the link.
@@ -31,8 +31,8 @@ std::string& pictureServiceUrlOverride() {
 }
 
 bool isProfileIdCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 std::string cacheFileName(const std::string& profileId, int width, int height) {
@@ -62,7 +62,9 @@ std::string printable(const std::string& text) {
     return shown;
 }
 
-bool isUsableSide(float pixels) { return std::isfinite(pixels) && pixels >= 1.0f && pixels <= kMaxSidePixels; }
+bool isUsableSide(float pixels) {
+    return std::isfinite(pixels) && pixels >= 1.0f && pixels <= kMaxSidePixels;
+}
 
 // A new sprite of `image`, or null when no texture can be made of it.
 engine::Sprite* spriteOfImage(engine::Image& image) {
@@ -92,14 +94,16 @@ bool storePicture(engine::HttpResponse* response, engine::Image& image) {
         return false;
     }
     const std::vector<char>& body = response->getResponseData();
-    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size())) {
+    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
+                                 body.size())) {
         engine::log("AvatarDownloader::avatar %s is not a picture (%zu bytes); nothing cached",
                     tag.c_str(), body.size());
         return false;
     }
     const std::string writablePath = engine::FileUtils::getInstance()->getWritablePath();
     if (!isCacheFileName(tag)) {
-        engine::log("AvatarDownloader::avatar tag '%s' names no cache file; not cached", tag.c_str());
+        engine::log("AvatarDownloader::avatar tag '%s' names no cache file; not cached",
+                    tag.c_str());
     } else if (writablePath.empty()) {
         engine::log("AvatarDownloader::no writable directory; avatar %s not cached", tag.c_str());
     } else if (!image.saveToFile(writablePath + tag, true)) {
@@ -111,7 +115,8 @@ bool storePicture(engine::HttpResponse* response, engine::Image& image) {
 
 }  // namespace
 
-AvatarDownloader* AvatarDownloader::create(const std::string& profileId, float width, float height) {
+AvatarDownloader* AvatarDownloader::create(const std::string& profileId, float width,
+                                           float height) {
     return create(profileId, width, height, nullptr);
 }
 
@@ -129,7 +134,9 @@ AvatarDownloader* AvatarDownloader::create(const std::string& profileId, float w
     return downloader;
 }
 
-void AvatarDownloader::setPictureServiceUrl(const std::string& url) { pictureServiceUrlOverride() = url; }
+void AvatarDownloader::setPictureServiceUrl(const std::string& url) {
+    pictureServiceUrlOverride() = url;
+}
 
 std::string AvatarDownloader::getPictureServiceUrl() {
     const std::string& url = pictureServiceUrlOverride();
@@ -152,7 +159,9 @@ AvatarDownloader::AvatarDownloader() : m_link(std::make_shared<RequestLink>()) {
     m_link->downloader = this;
 }
 
-AvatarDownloader::~AvatarDownloader() { m_link->downloader = nullptr; }
+AvatarDownloader::~AvatarDownloader() {
+    m_link->downloader = nullptr;
+}
 
 bool AvatarDownloader::init(const std::string& profileId, float width, float height) {
     // The id ends up in a file name and in a request address: anything but the characters
@@ -163,8 +172,8 @@ bool AvatarDownloader::init(const std::string& profileId, float width, float hei
         return false;
     }
     if (!isUsableSide(width) || !isUsableSide(height)) {
-        engine::log("AvatarDownloader::refused avatar size %g x %g for %s", static_cast<double>(width),
-                    static_cast<double>(height), profileId.c_str());
+        engine::log("AvatarDownloader::refused avatar size %g x %g for %s",
+                    static_cast<double>(width), static_cast<double>(height), profileId.c_str());
         return false;
     }
     m_profileId = profileId;
@@ -196,17 +205,29 @@ engine::Sprite* AvatarDownloader::generateSprite(const std::string& path) {
     return sprite;
 }
 
-int AvatarDownloader::getWidth() const { return m_width; }
+int AvatarDownloader::getWidth() const {
+    return m_width;
+}
 
-void AvatarDownloader::setWidth(int width) { m_width = width; }
+void AvatarDownloader::setWidth(int width) {
+    m_width = width;
+}
 
-int AvatarDownloader::getHeight() const { return m_height; }
+int AvatarDownloader::getHeight() const {
+    return m_height;
+}
 
-void AvatarDownloader::setHeight(int height) { m_height = height; }
+void AvatarDownloader::setHeight(int height) {
+    m_height = height;
+}
 
-AvatarDownloadDelegate* AvatarDownloader::getDelegate() const { return m_delegate; }
+AvatarDownloadDelegate* AvatarDownloader::getDelegate() const {
+    return m_delegate;
+}
 
-void AvatarDownloader::setDelegate(AvatarDownloadDelegate* delegate) { m_delegate = delegate; }
+void AvatarDownloader::setDelegate(AvatarDownloadDelegate* delegate) {
+    m_delegate = delegate;
+}
 
 void AvatarDownloader::startDownloadingAvatar() {
     const std::string fileName = cacheFileName(m_profileId, m_width, m_height);
@@ -221,9 +242,8 @@ void AvatarDownloader::startDownloadingAvatar() {
     }
 
     engine::HttpRequest request;
-    request.setUrl(getPictureServiceUrl() +
-                   engine::format("/%s/picture?width=%d&height=%d", m_profileId.c_str(), m_width,
-                                  m_height));
+    request.setUrl(getPictureServiceUrl() + engine::format("/%s/picture?width=%d&height=%d",
+                                                           m_profileId.c_str(), m_width, m_height));
     request.setTag(fileName);
     std::shared_ptr<RequestLink> link = m_link;
     request.setResponseCallback([link](engine::HttpClient* client, engine::HttpResponse* response) {

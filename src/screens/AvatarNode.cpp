@@ -18,7 +18,9 @@ AvatarNode* AvatarNode::create(const std::string& profileId, const std::string& 
     return engine::autoreleasedIfInitialised(node, node->initWithProfile(profileId, defaultImg));
 }
 
-AvatarNode::~AvatarNode() { dropDownloader(); }
+AvatarNode::~AvatarNode() {
+    dropDownloader();
+}
 
 bool AvatarNode::initWithProfile(const std::string& profileId, const std::string& defaultImg) {
     setProfileId(profileId);
@@ -56,17 +58,29 @@ void AvatarNode::onDownloadSuccess(engine::Sprite* sprite, AvatarDownloader* /*d
     setSelectedImage(grey);
 }
 
-std::string AvatarNode::getProfileId() const { return m_profileId; }
+std::string AvatarNode::getProfileId() const {
+    return m_profileId;
+}
 
-void AvatarNode::setProfileId(std::string profileId) { m_profileId = std::move(profileId); }
+void AvatarNode::setProfileId(std::string profileId) {
+    m_profileId = std::move(profileId);
+}
 
-std::string AvatarNode::getDefaultImg() const { return m_defaultImg; }
+std::string AvatarNode::getDefaultImg() const {
+    return m_defaultImg;
+}
 
-void AvatarNode::setDefaultImg(std::string defaultImg) { m_defaultImg = std::move(defaultImg); }
+void AvatarNode::setDefaultImg(std::string defaultImg) {
+    m_defaultImg = std::move(defaultImg);
+}
 
-AvatarNodeDelegate* AvatarNode::getDelegate() const { return m_delegate; }
+AvatarNodeDelegate* AvatarNode::getDelegate() const {
+    return m_delegate;
+}
 
-void AvatarNode::setDelegate(AvatarNodeDelegate* delegate) { m_delegate = delegate; }
+void AvatarNode::setDelegate(AvatarNodeDelegate* delegate) {
+    m_delegate = delegate;
+}
 
 void AvatarNode::onExit() {
     engine::MenuItemSprite::onExit();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/scene/MenuItemSprite.h"
 #include "screens/AvatarDownloadDelegate.h"
 #include "screens/AvatarDownloader.h"
+
+#include <memory>
+#include <string>
 
 class AvatarNodeDelegate;
 

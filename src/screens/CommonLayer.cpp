@@ -52,17 +52,25 @@ engine::Size CommonLayer::getBackgroundSize() {
                                          : engine::Size::ZERO;
 }
 
-engine::Menu* CommonLayer::getMenu() const { return m_menu; }
+engine::Menu* CommonLayer::getMenu() const {
+    return m_menu;
+}
 
-std::string CommonLayer::getBackgroundImage() const { return m_backgroundImage; }
+std::string CommonLayer::getBackgroundImage() const {
+    return m_backgroundImage;
+}
 
 void CommonLayer::setBackgroundImage(std::string backgroundImage) {
     m_backgroundImage = std::move(backgroundImage);
 }
 
-engine::Sprite* CommonLayer::getBackGroundSprite() const { return m_backGroundSprite; }
+engine::Sprite* CommonLayer::getBackGroundSprite() const {
+    return m_backGroundSprite;
+}
 
-void CommonLayer::setBackGroundSprite(engine::Sprite* sprite) { m_backGroundSprite = sprite; }
+void CommonLayer::setBackGroundSprite(engine::Sprite* sprite) {
+    m_backGroundSprite = sprite;
+}
 
 void CommonLayer::addSprites() {}
 
@@ -108,7 +116,9 @@ void CommonLayer::addBackground() {
     m_backGroundSprite->setScale(scale);
 }
 
-bool CommonLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return true; }
+bool CommonLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    return true;
+}
 
 void CommonLayer::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Size.h"
 #include "engine/input/Event.h"
 #include "engine/input/KeyCode.h"
@@ -9,6 +7,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 /// The base of every full-screen layer: an optional background picture fitted to the
 /// visible area, one menu for the buttons (z-order 99, anchored at the layer's origin) and

@@ -1,7 +1,5 @@
 #include "screens/HomeLayer.h"
 
-#include <new>
-
 #include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -20,6 +18,8 @@
 #include "settings/SoundManager.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
+
+#include <new>
 
 namespace {
 
@@ -94,8 +94,8 @@ engine::MenuItemToggle* makeSwitch(const std::string& picture, bool on,
         return nullptr;
     }
     off->setColor(kSwitchOffTint);
-    engine::MenuItemToggle* toggle =
-        engine::MenuItemToggle::createWithCallback(callback, std::vector<engine::MenuItem*>{off, onItem});
+    engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
+        callback, std::vector<engine::MenuItem*>{off, onItem});
     if (toggle != nullptr) {
         toggle->setSelectedIndex(on ? 1 : 0);
         toggle->setAnchorPoint(engine::Vec2(0.0f, 1.0f));

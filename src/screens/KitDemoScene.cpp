@@ -1,11 +1,5 @@
 #include "screens/KitDemoScene.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Format.h"
@@ -24,6 +18,12 @@
 #include "screens/TableLayer.h"
 #include "screens/TableRowCell.h"
 #include "screens/TableView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,7 +70,8 @@ std::string writePicture(const std::string& name, float width, float height, con
     }
     engine::Image image;
     const std::string path = directory + name;
-    if (!image.initWithRawData(rgba.data(), pixelsWide, pixelsHigh) || !image.saveToFile(path, false)) {
+    if (!image.initWithRawData(rgba.data(), pixelsWide, pixelsHigh) ||
+        !image.saveToFile(path, false)) {
         engine::log("KitDemoScene::cannot write picture %s", path.c_str());
         return {};
     }
@@ -96,10 +97,11 @@ engine::Color4B withAlpha(engine::Color3B color, float coverage) {
 
 DemoArt drawArt() {
     DemoArt art;
-    art.circle = writePicture("kit-demo-circle.png", kAvatarSide, kAvatarSide, [](float x, float y) {
-        const float r = kAvatarSide * 0.5f;
-        return withAlpha(engine::Color3B::WHITE, disk(x, y, r, r, r - 0.5f));
-    });
+    art.circle =
+        writePicture("kit-demo-circle.png", kAvatarSide, kAvatarSide, [](float x, float y) {
+            const float r = kAvatarSide * 0.5f;
+            return withAlpha(engine::Color3B::WHITE, disk(x, y, r, r, r - 0.5f));
+        });
     art.panel = writePicture("kit-demo-panel.png", 260, 170, [](float x, float y) {
         const float outer = roundedRect(x, y, 260.0f, 170.0f, 18.0f);
         const float inner = roundedRect(x - 4.0f, y - 4.0f, 252.0f, 162.0f, 14.0f);
@@ -118,13 +120,14 @@ DemoArt drawArt() {
     const engine::Color3B skin{250, 226, 200};
     for (int i = 0; i < KitDemoScene::kAvatarCount; ++i) {
         const engine::Color3B back = backs[i % 3];
-        art.avatars.push_back(writePicture(engine::format("kit-demo-avatar-%d.png", i + 1), kAvatarSide,
-                                           kAvatarSide, [back, skin](float x, float y) {
-            const float side = kAvatarSide;
-            const float head = disk(x, y, side * 0.5f, side * 0.4f, side * 0.2f);
-            const float body = disk(x, y, side * 0.5f, side * 1.02f, side * 0.38f);
-            return head + body > 0.5f ? withAlpha(skin, 1.0f) : withAlpha(back, 1.0f);
-        }));
+        art.avatars.push_back(writePicture(
+            engine::format("kit-demo-avatar-%d.png", i + 1), kAvatarSide, kAvatarSide,
+            [back, skin](float x, float y) {
+                const float side = kAvatarSide;
+                const float head = disk(x, y, side * 0.5f, side * 0.4f, side * 0.2f);
+                const float body = disk(x, y, side * 0.5f, side * 1.02f, side * 0.38f);
+                return head + body > 0.5f ? withAlpha(skin, 1.0f) : withAlpha(back, 1.0f);
+            }));
     }
     return art;
 }
@@ -220,7 +223,8 @@ public:
         PopupLayer::addActions();
         if (m_titleLabel != nullptr) {
             m_titleLabel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.12f, 1.15f),
-                                                             engine::ScaleTo::create(0.12f, 1.0f), nullptr));
+                                                             engine::ScaleTo::create(0.12f, 1.0f),
+                                                             nullptr));
         }
     }
 
@@ -275,9 +279,8 @@ public:
         engine::Sprite* pressed = engine::Sprite::create();
         pressed->setTextureRect(engine::Rect(0.0f, 0.0f, 180.0f, 44.0f));
         pressed->setColor({40, 90, 160});
-        m_popupButton = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) {
-            openPopup("A popup");
-        });
+        m_popupButton = engine::MenuItemSprite::create(
+            normal, pressed, [this](engine::Ref*) { openPopup("A popup"); });
         m_popupButton->setPosition(visible.width * 0.5f, visible.height - 170.0f);
         if (engine::Label* caption = makeLabel("Open a popup", 18.0f)) {
             caption->setPosition(90.0f, 22.0f);
@@ -303,9 +306,11 @@ public:
     void addTables() override {
         TableLayer::addTables();
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        const engine::Size view(visible.width - 20.0f, std::fmax(kRowHeight, visible.height - 260.0f));
-        m_table = gameview::ext::TableView::create(view, KitDemoScene::kRowCount, engine::Vec2::ZERO,
-                                                   engine::Size(view.width, kRowHeight), this);
+        const engine::Size view(visible.width - 20.0f,
+                                std::fmax(kRowHeight, visible.height - 260.0f));
+        m_table =
+            gameview::ext::TableView::create(view, KitDemoScene::kRowCount, engine::Vec2::ZERO,
+                                             engine::Size(view.width, kRowHeight), this);
         m_table->setDelegate(this);
         m_table->addToParent(this, {10.0f, 50.0f});
     }

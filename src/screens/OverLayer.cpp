@@ -1,8 +1,5 @@
 #include "screens/OverLayer.h"
 
-#include <new>
-#include <string>
-
 #include "GameConfig.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -21,6 +18,9 @@
 #include "shell/Defines.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
+
+#include <new>
+#include <string>
 
 namespace {
 
@@ -119,7 +119,9 @@ void OverLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     CommonLayer::onTouchCancelled(touch, event);
 }
 
-void OverLayer::addSprites() { CommonLayer::addSprites(); }
+void OverLayer::addSprites() {
+    CommonLayer::addSprites();
+}
 
 const std::string& OverLayer::medalPicture(int score) {
     const int level = score / kScoresPerMedal;
@@ -233,9 +235,13 @@ void OverLayer::addLabels() {
     }
 }
 
-void OverLayer::addProgressBars() { CommonLayer::addProgressBars(); }
+void OverLayer::addProgressBars() {
+    CommonLayer::addProgressBars();
+}
 
-void OverLayer::addTables() { CommonLayer::addTables(); }
+void OverLayer::addTables() {
+    CommonLayer::addTables();
+}
 
 void OverLayer::addActions() {
     CommonLayer::addActions();

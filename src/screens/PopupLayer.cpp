@@ -56,9 +56,13 @@ bool PopupLayer::initWithPictures(const std::string& backgroundImage, const std:
     return true;
 }
 
-engine::Menu* PopupLayer::getPopupMenu() const { return m_popupMenu; }
+engine::Menu* PopupLayer::getPopupMenu() const {
+    return m_popupMenu;
+}
 
-engine::Sprite* PopupLayer::getBackgroundSprite() const { return m_backgroundSprite; }
+engine::Sprite* PopupLayer::getBackgroundSprite() const {
+    return m_backgroundSprite;
+}
 
 void PopupLayer::initTouch() {
     // Bound to this layer, the listener goes with it, so the lambdas never outlive `this`.
@@ -114,7 +118,9 @@ void PopupLayer::addProgressBars() {}
 
 void PopupLayer::addActions() {}
 
-void PopupLayer::onActionShowFinished() { addActions(); }
+void PopupLayer::onActionShowFinished() {
+    addActions();
+}
 
 void PopupLayer::show() {
     m_backgroundSprite->setScale(kClosedScale);
@@ -134,7 +140,9 @@ void PopupLayer::hide() {
         engine::CallFunc::create([this]() { removeFromParentAndCleanup(true); }), nullptr));
 }
 
-void PopupLayer::exitMenuItemCallback(engine::Ref* /*sender*/) { hide(); }
+void PopupLayer::exitMenuItemCallback(engine::Ref* /*sender*/) {
+    hide();
+}
 
 void PopupLayer::setBackground() {
     const engine::Size frame = engine::Director::getInstance()->getWinSizeInPixels();

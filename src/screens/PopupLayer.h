@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Vec2.h"
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
@@ -9,6 +7,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 namespace engine {
 class EventListenerTouchOneByOne;

@@ -1,8 +1,8 @@
 #include "screens/ScaleMenuItem.h"
 
-#include <new>
-
 #include "engine/scene/Sprite.h"
+
+#include <new>
 
 ScaleMenuItem* ScaleMenuItem::create(const std::string& picture,
                                      const engine::MenuCallback& callback, float pressScale) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/MenuItemSprite.h"
+
+#include <string>
 
 /// The game's one button kind: a sprite menu item made of a single picture, shown unscaled
 /// normally and shrunk by the press scale while pressed (the game uses 0.975).

@@ -7,7 +7,9 @@ namespace {
 
 // Every cell of a gameview::ext::TableView comes from a builder and is a row cell; a foreign
 // cell (a table with another data source) is only logged.
-TableRowCell* rowCell(engine::TableViewCell* cell) { return dynamic_cast<TableRowCell*>(cell); }
+TableRowCell* rowCell(engine::TableViewCell* cell) {
+    return dynamic_cast<TableRowCell*>(cell);
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "screens/TableView.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "screens/ITableViewBuilder.h"
 #include "screens/TableRowCell.h"
+
+#include <algorithm>
 
 namespace gameview::ext {
 
@@ -32,8 +32,8 @@ bool TableView::initWithRows(const engine::Size& viewSize, int numberOfRows,
     setVerticalFillOrder(VerticalFillOrder::TopDown);
     setAnchorPoint(engine::Vec2::ZERO);
     // The rows' extent is known before any cell exists; the cells come with the first load.
-    setContentSize(engine::Size(viewSize.width,
-                                m_cellSize.height * static_cast<float>(numberOfCellsInTableView(this))));
+    setContentSize(engine::Size(
+        viewSize.width, m_cellSize.height * static_cast<float>(numberOfCellsInTableView(this))));
     return true;
 }
 
@@ -67,13 +67,21 @@ ssize_t TableView::numberOfCellsInTableView(engine::TableView* /*table*/) {
     return std::max(0, m_numberOfRows);
 }
 
-int TableView::getNumberOfRows() const { return m_numberOfRows; }
+int TableView::getNumberOfRows() const {
+    return m_numberOfRows;
+}
 
-void TableView::setNumberOfRows(int numberOfRows) { m_numberOfRows = numberOfRows; }
+void TableView::setNumberOfRows(int numberOfRows) {
+    m_numberOfRows = numberOfRows;
+}
 
-ITableViewBuilder* TableView::getTableViewBuilder() const { return m_builder; }
+ITableViewBuilder* TableView::getTableViewBuilder() const {
+    return m_builder;
+}
 
-void TableView::setTableViewBuilder(ITableViewBuilder* builder) { m_builder = builder; }
+void TableView::setTableViewBuilder(ITableViewBuilder* builder) {
+    m_builder = builder;
+}
 
 void TableView::addToParent(engine::Node* parent, const engine::Vec2& position) {
     setPosition(position);

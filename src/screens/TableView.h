@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewDataSource.h"
+
+#include <sys/types.h>
 
 class ITableViewBuilder;
 

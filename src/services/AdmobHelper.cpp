@@ -1,8 +1,7 @@
 #include "services/AdmobHelper.h"
 
-#include "services/GameAdsListener.h"
-
 #include "engine/plugin/PluginManager.h"
+#include "services/GameAdsListener.h"
 
 AdmobHelper* AdmobHelper::getInstance() {
     static AdmobHelper instance;

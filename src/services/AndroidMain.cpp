@@ -1,12 +1,11 @@
 #include "services/AndroidMain.h"
 
-#include "services/StateManager.h"
-
 #include "engine/plugin/JavaBridge.h"
 #include "sdk/android/AndroidLog.h"
 #include "sdk/gpg/AndroidInitialization.h"
 #include "sdk/gpg/AndroidPlatformConfiguration.h"
 #include "sdk/gpg/AndroidSupport.h"
+#include "services/StateManager.h"
 
 #define LOGI(...) android::logPrint(android::LogPriority::Info, "Glimmerfen", __VA_ARGS__)
 
@@ -23,9 +22,12 @@ void AndroidMain::onLoad(JavaVM* vm) {
     gpg::AndroidInitialization::JNI_OnLoad(vm);
 }
 
-JavaVM* AndroidMain::getJavaVM() { return mJvm; }
+JavaVM* AndroidMain::getJavaVM() {
+    return mJvm;
+}
 
-void AndroidMain::nativeOnActivityCreated(JNIEnv* env, jobject activity, jobject savedInstanceState) {
+void AndroidMain::nativeOnActivityCreated(JNIEnv* env, jobject activity,
+                                          jobject savedInstanceState) {
     LOGI("ONCREATE");
     gpg::AndroidSupport::OnActivityCreated(env, activity, savedInstanceState);
     gpg::AndroidPlatformConfiguration config;

@@ -1,8 +1,5 @@
 #include "services/FacebookHelper.h"
 
-#include "services/FacebookListener.h"
-#include "settings/DBHelper.h"
-
 #include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -12,6 +9,8 @@
 #include "engine/plugin/SocialAgent.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "services/FacebookListener.h"
+#include "settings/DBHelper.h"
 
 #include <rapidjson/document.h>
 
@@ -51,7 +50,9 @@ constexpr const char* kSearchText = "brimble eggs";
 constexpr const char* kPurchaseDescription = "A basket of golden eggs";
 }  // namespace sample
 
-SocialAgent* agent() { return SocialAgent::getInstance(); }
+SocialAgent* agent() {
+    return SocialAgent::getInstance();
+}
 
 // Masks the text of JSON string members that carry a token ("accessToken": "...").
 void maskTokenMembers(std::string& text) {
@@ -61,13 +62,15 @@ void maskTokenMembers(std::string& text) {
         size_t at = 0;
         while ((at = text.find(quotedKey, at)) != std::string::npos) {
             size_t i = at + quotedKey.size();
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
             if (i >= text.size() || text[i] != ':') {
                 at = i;
                 continue;
             }
             ++i;
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
             if (i >= text.size() || text[i] != '"') {
                 at = i;
                 continue;
@@ -115,7 +118,8 @@ bool FacebookHelper::login() {
         return false;
     }
     agent()->login([this](int code, std::string& message) {
-        const std::string text = engine::format("type is %d, msg is %s", code, maskToken(message).c_str());
+        const std::string text =
+            engine::format("type is %d, msg is %s", code, maskToken(message).c_str());
         engine::log("FacebookHelper::login::%s", text.c_str());
         if (code != 0) {
             notifyLoginFailedToListeners();
@@ -134,7 +138,9 @@ void FacebookHelper::loginWithPermissions() {
     });
 }
 
-bool FacebookHelper::isLoggedIn() { return agent()->isLoggedIn(); }
+bool FacebookHelper::isLoggedIn() {
+    return agent()->isLoggedIn();
+}
 
 void FacebookHelper::setLoggedPersist(bool value) {
     if (m_loggedPersist) {
@@ -159,9 +165,13 @@ std::string FacebookHelper::getUserId() {
     return id;
 }
 
-std::string FacebookHelper::getUserFullName() { return agent()->getUserFullName(); }
+std::string FacebookHelper::getUserFullName() {
+    return agent()->getUserFullName();
+}
 
-std::string FacebookHelper::getUserBirthday() { return agent()->getUserBirthday(); }
+std::string FacebookHelper::getUserBirthday() {
+    return agent()->getUserBirthday();
+}
 
 std::string FacebookHelper::getToken() {
     if (!agent()->isLoggedIn()) {
@@ -171,7 +181,9 @@ std::string FacebookHelper::getToken() {
     return agent()->getAccessToken();
 }
 
-void FacebookHelper::addListener(FacebookListener* listener) { m_listeners.push_back(listener); }
+void FacebookHelper::addListener(FacebookListener* listener) {
+    m_listeners.push_back(listener);
+}
 
 void FacebookHelper::removeListener(FacebookListener* listener, bool release) {
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
@@ -296,7 +308,8 @@ std::string FacebookHelper::screenshot(std::string& fileName) {
     // The capture is written after the next frame; it is kept alive until then.
     capture->retain();
     const bool accepted = capture->saveToFile(
-        fileName, true, [](engine::RenderTexture* texture, const std::string&) { texture->release(); });
+        fileName, true,
+        [](engine::RenderTexture* texture, const std::string&) { texture->release(); });
     if (!accepted) {
         capture->release();
         return std::string();
@@ -324,7 +337,9 @@ void FacebookHelper::requestAPI() {
                           });
 }
 
-void FacebookHelper::publishInstall() { agent()->activateApp(); }
+void FacebookHelper::publishInstall() {
+    agent()->activateApp();
+}
 
 void FacebookHelper::logEvent() {
     const std::string name = "fb_mobile_tutorial_completion";
@@ -365,7 +380,8 @@ SocialParams openGraphParams(const char* dialog) {
 }
 
 // Opens the dialog when it can be shown; otherwise logs `cannotOpen` and does nothing else.
-void presentOrLog(const SocialParams& params, const SocialCallback& callback, const char* cannotOpen) {
+void presentOrLog(const SocialParams& params, const SocialCallback& callback,
+                  const char* cannotOpen) {
     if (!agent()->canPresentDialog(params)) {
         engine::log("%s", cannotOpen);
         return;
@@ -466,9 +482,10 @@ void FacebookHelper::shareSimpleTie() {
 }
 
 void FacebookHelper::shareSimpleSLOF() {
-    agent()->appRequest(
-        {{"message", sample::kMessage}, {"title", sample::kTitle}, {"filters", sample::kFriendFilter}},
-        logAnswer(this, "shareSimpleSLOF"));
+    agent()->appRequest({{"message", sample::kMessage},
+                         {"title", sample::kTitle},
+                         {"filters", sample::kFriendFilter}},
+                        logAnswer(this, "shareSimpleSLOF"));
 }
 
 void FacebookHelper::shareSimpleSRE() {

@@ -1,9 +1,8 @@
 #include "services/GameAdsListener.h"
 
-#include "services/AdmobHelper.h"
-
 #include "engine/base/Log.h"
 #include "engine/plugin/ProtocolAds.h"
+#include "services/AdmobHelper.h"
 
 void GameAdsListener::onAdsResult(int code, const char* message) {
     engine::log("OnAdsResult, code : %d, msg : %s", code, message ? message : "");

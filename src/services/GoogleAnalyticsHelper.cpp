@@ -80,11 +80,21 @@ GoogleAnalyticsHelper::GoogleAnalyticsHelper()
 
 GoogleAnalyticsHelper::~GoogleAnalyticsHelper() = default;
 
-std::string GoogleAnalyticsHelper::getAppName() const { return m_appName; }
-void GoogleAnalyticsHelper::setAppName(std::string name) { m_appName = std::move(name); }
-std::string GoogleAnalyticsHelper::getAppVersion() const { return m_appVersion; }
-void GoogleAnalyticsHelper::setAppVersion(std::string version) { m_appVersion = std::move(version); }
-std::string GoogleAnalyticsHelper::getTrackingId() const { return m_trackingId; }
+std::string GoogleAnalyticsHelper::getAppName() const {
+    return m_appName;
+}
+void GoogleAnalyticsHelper::setAppName(std::string name) {
+    m_appName = std::move(name);
+}
+std::string GoogleAnalyticsHelper::getAppVersion() const {
+    return m_appVersion;
+}
+void GoogleAnalyticsHelper::setAppVersion(std::string version) {
+    m_appVersion = std::move(version);
+}
+std::string GoogleAnalyticsHelper::getTrackingId() const {
+    return m_trackingId;
+}
 void GoogleAnalyticsHelper::setTrackingId(std::string trackingId) {
     m_trackingId = std::move(trackingId);
 }

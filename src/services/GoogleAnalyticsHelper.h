@@ -29,8 +29,8 @@ public:
     void sendScreenView(const std::string& screen);
 
     /// Reports an event; `value` goes to Java as a long.
-    void sendEvent(const std::string& category, const std::string& action,
-                   const std::string& label, long long value);
+    void sendEvent(const std::string& category, const std::string& action, const std::string& label,
+                   long long value);
 
     /// Forwards `text` to the Java side's session start.
     void startSession(const std::string& text);

@@ -14,10 +14,10 @@ JNIEXPORT void JNICALL Java_com_vesk_android_plugin_GooglePlayServicesUtil_nativ
     JNIEnv* env, jobject self, jobject activity, jint requestCode, jint resultCode, jobject data);
 
 JNIEXPORT void JNICALL Java_com_vesk_android_plugin_GooglePlayServicesUtil_signIn(JNIEnv* env,
-                                                                                 jobject self);
+                                                                                  jobject self);
 
 JNIEXPORT void JNICALL Java_com_vesk_android_plugin_GooglePlayServicesUtil_signOut(JNIEnv* env,
-                                                                                  jobject self);
+                                                                                   jobject self);
 
 JNIEXPORT void JNICALL
 Java_com_vesk_android_plugin_GooglePlayServicesUtil_showAchievements(JNIEnv* env, jobject self);

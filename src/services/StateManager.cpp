@@ -22,24 +22,30 @@ void StateManager::initServices(
                         onStarted(operation);
                     }
                 })
-                .SetOnAuthActionFinished([onFinished](gpg::AuthOperation operation,
-                                                      gpg::AuthStatus status) {
-                    LOGI("Sign in finished with a result of %d", static_cast<int>(status));
-                    sIsAuthInProgress.store(false);
-                    if (onFinished) {
-                        onFinished(operation, status);
-                    }
-                })
+                .SetOnAuthActionFinished(
+                    [onFinished](gpg::AuthOperation operation, gpg::AuthStatus status) {
+                        LOGI("Sign in finished with a result of %d", static_cast<int>(status));
+                        sIsAuthInProgress.store(false);
+                        if (onFinished) {
+                            onFinished(operation, status);
+                        }
+                    })
                 .Create(config);
     }
     LOGI("Created");
 }
 
-gpg::GameServices* StateManager::getGameServices() { return sGameServices.get(); }
+gpg::GameServices* StateManager::getGameServices() {
+    return sGameServices.get();
+}
 
-bool StateManager::isAuthInProgress() { return sIsAuthInProgress.load(); }
+bool StateManager::isAuthInProgress() {
+    return sIsAuthInProgress.load();
+}
 
-bool StateManager::isAuthorized() { return sGameServices && sGameServices->IsAuthorized(); }
+bool StateManager::isAuthorized() {
+    return sGameServices && sGameServices->IsAuthorized();
+}
 
 void StateManager::beginUserInitiatedSignIn() {
     // Before the activity exists there is nothing to sign in with.

@@ -1,15 +1,17 @@
 #include "settings/DBHelper.h"
 
+#include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/io/UserDefault.h"
-
 namespace {
 
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
 
 // strtol/strtoll give the same reading as std::stol/stoll (leading blanks, optional sign,
 // digits up to the first non-digit) but report a text without digits or out of range

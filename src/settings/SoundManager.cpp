@@ -10,7 +10,9 @@ constexpr const char* kMusicKey = "music-status";
 constexpr const char* kSoundKey = "sound-status";
 constexpr int kMainMusic = 1001;
 
-engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+engine::AudioEngine* audio() {
+    return engine::AudioEngine::getInstance();
+}
 
 // An id nobody registered has no file; the engine would only fail to open an empty name,
 // so the request is dropped here with one line that names the id.
@@ -86,7 +88,9 @@ void SoundManager::resumeBackgroundMusic() {
     }
 }
 
-void SoundManager::pauseBackgroundMusic() { audio()->pauseBackgroundMusic(); }
+void SoundManager::pauseBackgroundMusic() {
+    audio()->pauseBackgroundMusic();
+}
 
 void SoundManager::forcePauseBackgroundMusic() {
     if (m_musicOn) {
@@ -94,7 +98,9 @@ void SoundManager::forcePauseBackgroundMusic() {
     }
 }
 
-void SoundManager::stopBackgroundMusic() { audio()->stopBackgroundMusic(true); }
+void SoundManager::stopBackgroundMusic() {
+    audio()->stopBackgroundMusic(true);
+}
 
 void SoundManager::setSoundOn(bool on) {
     m_soundOn = on;
@@ -111,6 +117,10 @@ void SoundManager::setMusicOn(bool on, int musicId, bool apply) {
     }
 }
 
-bool SoundManager::isSoundOn() const { return m_soundOn; }
+bool SoundManager::isSoundOn() const {
+    return m_soundOn;
+}
 
-bool SoundManager::isMusicOn() const { return m_musicOn; }
+bool SoundManager::isMusicOn() const {
+    return m_musicOn;
+}

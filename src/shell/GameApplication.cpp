@@ -1,11 +1,5 @@
 #include "shell/GameApplication.h"
 
-#include <algorithm>
-#include <cassert>
-#include <array>
-#include <string>
-#include <vector>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,6 +10,12 @@
 #include "settings/SoundManager.h"
 #include "shell/GameController.h"
 #include "shell/GameParams.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <string>
+#include <vector>
 
 engine::Size designSize(320, 480);
 std::function<void()> profileInit;
@@ -107,7 +107,8 @@ void GameApplication::setResourceSearchResolution() {
     }
 
     const engine::View* view = engine::Director::getInstance()->getView();
-    assert(view != nullptr && "make the view before choosing the resources (applicationDidFinishLaunching does)");
+    assert(view != nullptr &&
+           "make the view before choosing the resources (applicationDidFinishLaunching does)");
     // Without a view no row is compared: "common" alone, as for a screen no row serves.
     const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(1e9f, 1e9f);
 

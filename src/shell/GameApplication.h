@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/Application.h"
 
+#include <functional>
+
 /// One resource profile: the largest frame it serves and the folder of its pictures.
 struct tagResource {
-    engine::Size size;        ///< largest frame size (pixels) this profile serves
-    char directory[100];      ///< resource folder name, NUL-terminated
+    engine::Size size;    ///< largest frame size (pixels) this profile serves
+    char directory[100];  ///< resource folder name, NUL-terminated
 };
 
 /// The chosen design resolution (design points); 320 x 480 until a profile is chosen.

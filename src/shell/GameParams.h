@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+
+#include <cstdint>
 
 /// Every device-dependent size, speed, gap and position of the game, in design points and
 /// design points per second. Filled once at launch (initCommon, then one profile operation)

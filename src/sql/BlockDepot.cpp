@@ -14,10 +14,10 @@ namespace sql {
 struct BlockDepot::Slab {
     Slab* previous = nullptr;
     Slab* next = nullptr;
-    FreeBlock* free = nullptr;   // blocks that came back, the latest first
-    char* untouched = nullptr;   // the first of the blocks unused since the slab was mapped
-                                 // or last wholly free; they run to the slab's end
-    std::size_t freeCount = 0;   // both kinds together
+    FreeBlock* free = nullptr;  // blocks that came back, the latest first
+    char* untouched = nullptr;  // the first of the blocks unused since the slab was mapped
+                                // or last wholly free; they run to the slab's end
+    std::size_t freeCount = 0;  // both kinds together
     BlockDepot::Clock::time_point freedAt;  // when the last block came back
     bool released = false;
 };
@@ -85,7 +85,8 @@ void BlockDepot::unlink(SlabList& list, Slab* slab) noexcept {
 BlockDepot::Slab* BlockDepot::mapSlab() {
     // mmap aligns to a page only: map twice the size and cut off both ends so the slab
     // starts at a multiple of its size.
-    void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
     }
@@ -150,7 +151,8 @@ BlockDepot::Grant BlockDepot::handOut(std::size_t wanted) {
         grant.runEnd = slab->untouched;
         slab->freeCount -= count;
     }
-    m_blocksOut += grant.chainLength + static_cast<std::size_t>(grant.runEnd - grant.runBegin) / m_blockBytes;
+    m_blocksOut +=
+        grant.chainLength + static_cast<std::size_t>(grant.runEnd - grant.runBegin) / m_blockBytes;
     if (slab->freeCount == 0) {
         unlink(m_partlyFree, slab);
     }
@@ -187,7 +189,8 @@ void BlockDepot::takeBack(char* begin, char* end) noexcept {
 }
 
 void BlockDepot::returnBlock(FreeBlock* block, Clock::time_point now) noexcept {
-    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+    auto* slab =
+        reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
     block->next = slab->free;
     slab->free = block;
     --m_blocksOut;

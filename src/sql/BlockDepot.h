@@ -33,7 +33,8 @@ public:
     /// 64-byte header, so each is aligned to the largest power of two up to 64 that divides
     /// its size: as an object's size is a multiple of its alignment, that is all any
     /// object of this size can need.
-    explicit BlockDepot(std::size_t blockBytes, std::chrono::milliseconds releaseDelay = kReleaseDelay);
+    explicit BlockDepot(std::size_t blockBytes,
+                        std::chrono::milliseconds releaseDelay = kReleaseDelay);
     /// Unmaps every slab; only for depots whose blocks have all come back.
     ~BlockDepot();
     BlockDepot(const BlockDepot&) = delete;

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-
 SqlCell::SqlCell(const std::string& textValue) : m_textValue(textValue) {}
 
 SqlCell::SqlCell(const char* textValue) : m_textValue(textValue ? textValue : "") {}
@@ -34,18 +33,34 @@ std::string SqlCell::toString() {
                           static_cast<double>(getRealValue()), getBooleanValue() ? 1 : 0);
 }
 
-std::string SqlCell::getTextValue() { return m_textValue; }
+std::string SqlCell::getTextValue() {
+    return m_textValue;
+}
 
-void SqlCell::setTextValue(std::string textValue) { m_textValue = std::move(textValue); }
+void SqlCell::setTextValue(std::string textValue) {
+    m_textValue = std::move(textValue);
+}
 
-int SqlCell::getIntegerValue() { return m_integerValue; }
+int SqlCell::getIntegerValue() {
+    return m_integerValue;
+}
 
-void SqlCell::setIntegerValue(int integerValue) { m_integerValue = integerValue; }
+void SqlCell::setIntegerValue(int integerValue) {
+    m_integerValue = integerValue;
+}
 
-bool SqlCell::getBooleanValue() { return m_booleanValue; }
+bool SqlCell::getBooleanValue() {
+    return m_booleanValue;
+}
 
-void SqlCell::setBooleanValue(bool booleanValue) { m_booleanValue = booleanValue; }
+void SqlCell::setBooleanValue(bool booleanValue) {
+    m_booleanValue = booleanValue;
+}
 
-float SqlCell::getRealValue() { return m_realValue; }
+float SqlCell::getRealValue() {
+    return m_realValue;
+}
 
-void SqlCell::setRealValue(float realValue) { m_realValue = realValue; }
+void SqlCell::setRealValue(float realValue) {
+    m_realValue = realValue;
+}

@@ -62,7 +62,9 @@ private:
 };
 
 // Inline, so that making a cell in a loop takes a block from the thread's list in place.
-inline void* SqlCell::operator new(std::size_t size) { return sql::allocatePooled<SqlCell>(size); }
+inline void* SqlCell::operator new(std::size_t size) {
+    return sql::allocatePooled<SqlCell>(size);
+}
 
 inline void SqlCell::operator delete(void* memory, std::size_t size) noexcept {
     sql::deallocatePooled<SqlCell>(memory, size);

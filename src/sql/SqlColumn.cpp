@@ -1,8 +1,7 @@
 #include "sql/SqlColumn.h"
 
-#include "sql/SqlCell.h"
-
 #include "engine/base/Format.h"
+#include "sql/SqlCell.h"
 
 #include <cassert>
 #include <utility>
@@ -27,13 +26,17 @@ SqlCell* SqlColumn::newCell() {
     return cell;
 }
 
-void SqlColumn::addCell(SqlCell* cell) { m_cells.push_back(cell); }
+void SqlColumn::addCell(SqlCell* cell) {
+    m_cells.push_back(cell);
+}
 
 void SqlColumn::addCells(const std::vector<SqlCell*>& cells) {
     m_cells.insert(m_cells.end(), cells.begin(), cells.end());
 }
 
-std::vector<SqlCell*>& SqlColumn::cells() { return m_cells; }
+std::vector<SqlCell*>& SqlColumn::cells() {
+    return m_cells;
+}
 
 SqlCell* SqlColumn::cellAt(int index) {
     // A negative index turns into a huge unsigned one, which at() rejects as well.
@@ -75,9 +78,13 @@ std::string SqlColumn::getTypeString() {
     return "NULL";
 }
 
-int SqlColumn::numberOfCells() { return static_cast<int>(m_cells.size()); }
+int SqlColumn::numberOfCells() {
+    return static_cast<int>(m_cells.size());
+}
 
-void SqlColumn::clear() { m_cells.clear(); }
+void SqlColumn::clear() {
+    m_cells.clear();
+}
 
 SqlColumn* SqlColumn::clone() {
     SqlColumn* copy = new SqlColumn();
@@ -119,14 +126,26 @@ std::string SqlColumn::toString() {
     return text;
 }
 
-std::string SqlColumn::getName() { return m_name; }
+std::string SqlColumn::getName() {
+    return m_name;
+}
 
-void SqlColumn::setName(std::string name) { m_name = std::move(name); }
+void SqlColumn::setName(std::string name) {
+    m_name = std::move(name);
+}
 
-SqlType SqlColumn::getType() { return m_type; }
+SqlType SqlColumn::getType() {
+    return m_type;
+}
 
-void SqlColumn::setType(SqlType type) { m_type = type; }
+void SqlColumn::setType(SqlType type) {
+    m_type = type;
+}
 
-int SqlColumn::getIndex() { return m_index; }
+int SqlColumn::getIndex() {
+    return m_index;
+}
 
-void SqlColumn::setIndex(int index) { m_index = index; }
+void SqlColumn::setIndex(int index) {
+    m_index = index;
+}

@@ -1,11 +1,10 @@
 #include "sql/SqlObject.h"
 
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlRow.h"
-
-#include "engine/base/Format.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cassert>
@@ -82,7 +81,9 @@ SqlColumn* SqlObject::newColumn() {
     return column;
 }
 
-SqlRow* SqlObject::newRow() { return new SqlRow(); }
+SqlRow* SqlObject::newRow() {
+    return new SqlRow();
+}
 
 void SqlObject::addColumn(SqlColumn* column) {
     assert(column && "SqlObject::addColumn: pass a column, not null");
@@ -117,7 +118,9 @@ void SqlObject::addColumns(const std::vector<SqlColumn*>& columns) {
     }
 }
 
-std::vector<SqlColumn*>& SqlObject::columns() { return m_columns; }
+std::vector<SqlColumn*>& SqlObject::columns() {
+    return m_columns;
+}
 
 SqlColumn* SqlObject::columnAt(int index) {
     if (static_cast<size_t>(index) >= m_columns.size()) {
@@ -141,7 +144,8 @@ void SqlObject::addRow(SqlRow* row) {
         return;
     }
     const int count = row->numberOfCells();
-    assert(count <= numberOfColumns() && "SqlObject::addRow: the row has more cells than the table has columns");
+    assert(count <= numberOfColumns() &&
+           "SqlObject::addRow: the row has more cells than the table has columns");
     // The row's list is read directly: every index below its size is in range, so the
     // bounds test of a call to cellAt per cell would only repeat itself.
     std::vector<SqlCell*>& cells = row->cells();
@@ -313,7 +317,9 @@ std::string SqlObject::getCellValueStr(SqlColumn* column, SqlCell* cell) {
     return std::string();
 }
 
-int SqlObject::numberOfColumns() { return static_cast<int>(m_columns.size()); }
+int SqlObject::numberOfColumns() {
+    return static_cast<int>(m_columns.size());
+}
 
 int SqlObject::numberOfRows() {
     SqlColumn* first = columnAt(0);
@@ -337,8 +343,8 @@ SqlObject* SqlObject::clone() {
 }
 
 std::string SqlObject::toString() {
-    std::string text = "table: " + getTableName() +
-                       engine::format("; number of rows: %d\ninfo\n", numberOfRows());
+    std::string text =
+        "table: " + getTableName() + engine::format("; number of rows: %d\ninfo\n", numberOfRows());
     for (int r = 0; r < numberOfRows(); ++r) {
         SqlRow* row = rowAt(r);
         if (!row) {
@@ -364,17 +370,25 @@ void SqlObject::clearData() {
     }
 }
 
-std::string SqlObject::getTableName() { return m_tableName; }
+std::string SqlObject::getTableName() {
+    return m_tableName;
+}
 
-void SqlObject::setTableName(std::string tableName) { m_tableName = std::move(tableName); }
+void SqlObject::setTableName(std::string tableName) {
+    m_tableName = std::move(tableName);
+}
 
-std::vector<std::string> SqlObject::getIdFieldNames() { return m_idFieldNames; }
+std::vector<std::string> SqlObject::getIdFieldNames() {
+    return m_idFieldNames;
+}
 
 void SqlObject::setIdFieldNames(std::vector<std::string> idFieldNames) {
     m_idFieldNames = std::move(idFieldNames);
 }
 
-std::vector<int> SqlObject::getIdFieldIndexes() { return m_idFieldIndexes; }
+std::vector<int> SqlObject::getIdFieldIndexes() {
+    return m_idFieldIndexes;
+}
 
 void SqlObject::setIdFieldIndexes(std::vector<int> idFieldIndexes) {
     m_idFieldIndexes = std::move(idFieldIndexes);

@@ -1,8 +1,7 @@
 #include "sql/SqlRow.h"
 
-#include "sql/SqlCell.h"
-
 #include "engine/base/Format.h"
+#include "sql/SqlCell.h"
 
 #include <cassert>
 #include <cstdarg>
@@ -31,7 +30,9 @@ SqlRow::~SqlRow() {
     }
 }
 
-void SqlRow::addCell(SqlCell* cell) { m_cells.push_back(cell); }
+void SqlRow::addCell(SqlCell* cell) {
+    m_cells.push_back(cell);
+}
 
 void SqlRow::addCell(SqlCell* cell, int index) {
     if (static_cast<size_t>(index) < m_cells.size()) {
@@ -57,11 +58,17 @@ void SqlRow::addCells(SqlCell* first, ...) {
     va_end(rest);
 }
 
-std::vector<SqlCell*>& SqlRow::cells() { return m_cells; }
+std::vector<SqlCell*>& SqlRow::cells() {
+    return m_cells;
+}
 
-SqlCell* SqlRow::cellAt(int index) { return m_cells.at(static_cast<size_t>(index)); }
+SqlCell* SqlRow::cellAt(int index) {
+    return m_cells.at(static_cast<size_t>(index));
+}
 
-int SqlRow::numberOfCells() { return static_cast<int>(m_cells.size()); }
+int SqlRow::numberOfCells() {
+    return static_cast<int>(m_cells.size());
+}
 
 std::string SqlRow::toString() {
     std::string text = engine::format("row; data size =%d\ndata: \n", numberOfCells());

@@ -2,8 +2,8 @@
 
 #include "sql/BlockPool.h"
 
-#include <cstddef>
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,9 @@ private:
 };
 
 // Inline, so that making a row in a loop takes a block from the thread's list in place.
-inline void* SqlRow::operator new(std::size_t size) { return sql::allocatePooled<SqlRow>(size); }
+inline void* SqlRow::operator new(std::size_t size) {
+    return sql::allocatePooled<SqlRow>(size);
+}
 
 inline void SqlRow::operator delete(void* memory, std::size_t size) noexcept {
     sql::deallocatePooled<SqlRow>(memory, size);

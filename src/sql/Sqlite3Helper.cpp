@@ -1,12 +1,11 @@
 #include "sql/Sqlite3Helper.h"
 
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
-
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 
 #include <sqlite3.h>
 
@@ -21,7 +20,9 @@ Sqlite3Helper* Sqlite3Helper::getInstance() {
     return &instance;
 }
 
-Sqlite3Helper::~Sqlite3Helper() { closeConnection(); }
+Sqlite3Helper::~Sqlite3Helper() {
+    closeConnection();
+}
 
 void Sqlite3Helper::openConnection(const std::string& fileName) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -137,7 +138,8 @@ SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
                 cell->SqlCell::setIntegerValue(sqlite3_column_int(statement, i));
                 break;
             case SqlTypeReal:
-                cell->SqlCell::setRealValue(static_cast<float>(sqlite3_column_double(statement, i)));
+                cell->SqlCell::setRealValue(
+                    static_cast<float>(sqlite3_column_double(statement, i)));
                 break;
             case SqlTypeBoolean:
                 cell->SqlCell::setBooleanValue(sqlite3_column_int(statement, i) != 0);
@@ -233,8 +235,14 @@ void Sqlite3Helper::closeConnection() {
     }
 }
 
-void Sqlite3Helper::setConnected(bool connected) { m_connected = connected; }
+void Sqlite3Helper::setConnected(bool connected) {
+    m_connected = connected;
+}
 
-bool Sqlite3Helper::isConnected() { return m_connected; }
+bool Sqlite3Helper::isConnected() {
+    return m_connected;
+}
 
-sqlite3* Sqlite3Helper::getSqlite3() { return m_sqlite3; }
+sqlite3* Sqlite3Helper::getSqlite3() {
+    return m_sqlite3;
+}

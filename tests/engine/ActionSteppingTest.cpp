@@ -16,9 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -156,14 +155,13 @@ TEST_F(ActionStepping, CallBackThatReplacesTheSceneFreesTheOldSceneOnTheNextFram
     HookedNode* node = addNode(0.0f, 0.0f, &destroyed);
     Scene* next = nullptr;
     bool laterStepRan = false;
-    node->runAction(Sequence::create(
-        DelayTime::create(0.09f),
-        CallFunc::create([&next] {
-            next = Scene::create();
-            Director::getInstance()->replaceScene(next);
-        }),
-        MoveBy::create(1.0f, Vec2(100.0f, 0.0f)),
-        CallFunc::create([&laterStepRan] { laterStepRan = true; }), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(0.09f), CallFunc::create([&next] {
+                                         next = Scene::create();
+                                         Director::getInstance()->replaceScene(next);
+                                     }),
+                                     MoveBy::create(1.0f, Vec2(100.0f, 0.0f)),
+                                     CallFunc::create([&laterStepRan] { laterStepRan = true; }),
+                                     nullptr));
 
     engine.step(6);  // the call-back runs on frame 6
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);

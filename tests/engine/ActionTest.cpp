@@ -14,9 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -89,10 +88,11 @@ TEST_P(MoveThroughSetter, EveryStepCallsTheOverriddenSetterAndEndsExactly) {
     EXPECT_EQ(node->getPosition(), c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoveThroughSetter,
-                         ::testing::Values(MoveCase{"MoveTo", false, {70.0f, -40.0f}, {70.0f, -40.0f}},
-                                           MoveCase{"MoveBy", true, {60.0f, -60.0f}, {70.0f, -40.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveThroughSetter,
+    ::testing::Values(MoveCase{"MoveTo", false, {70.0f, -40.0f}, {70.0f, -40.0f}},
+                      MoveCase{"MoveBy", true, {60.0f, -60.0f}, {70.0f, -40.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Actions, ZeroLengthMoveToEndsOnItsFirstStep) {
     // A nest already at the edge it is sent to: the leg's length, and so its duration, is 0.
@@ -121,10 +121,11 @@ TEST_F(Actions, RepeatForeverCarriesTimePastEachRoundIntoTheNext) {
 TEST_F(Actions, SpawnEndsEachPartAtItsOwnDurationAndScalesTheEggSquash) {
     // The egg's jump: squash, then rise while un-squashing, then a call-back at the apex.
     bool apex = false;
-    node->runAction(Sequence::create(
-        ScaleTo::create(0.25f, 1.0f, 0.75f),
-        Spawn::create(ScaleTo::create(0.25f, 1.0f), MoveTo::create(0.5f, Vec2(10.0f, 120.0f)), nullptr),
-        CallFunc::create([&apex] { apex = true; }), nullptr));
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.25f, 1.0f, 0.75f),
+                         Spawn::create(ScaleTo::create(0.25f, 1.0f),
+                                       MoveTo::create(0.5f, Vec2(10.0f, 120.0f)), nullptr),
+                         CallFunc::create([&apex] { apex = true; }), nullptr));
     engine.step(15);
     EXPECT_NEAR(node->getScaleY(), 0.75f, 1e-4f);
     engine.step(15);
@@ -199,8 +200,8 @@ TEST_F(Actions, AReversedSpawnRunsEveryPartReversedSideBySide) {
 TEST(ActionFactories, AGroupWithAPartThatCannotBeReversedHasNoReverse) {
     testsupport::HeadlessEngine engine;
     // An absolute move has no way back.
-    auto* withMoveTo = Sequence::create(DelayTime::create(0.1f),
-                                        MoveTo::create(0.1f, Vec2(1.0f, 1.0f)), nullptr);
+    auto* withMoveTo =
+        Sequence::create(DelayTime::create(0.1f), MoveTo::create(0.1f, Vec2(1.0f, 1.0f)), nullptr);
     EXPECT_EQ(withMoveTo->reverse(), nullptr);
     EXPECT_NE(withMoveTo->clone(), nullptr);
     auto* spawn = Spawn::create(MoveTo::create(0.1f, Vec2(1.0f, 1.0f)), nullptr);
@@ -210,7 +211,8 @@ TEST(ActionFactories, AGroupWithAPartThatCannotBeReversedHasNoReverse) {
 TEST(ActionFactories, RefuseEmptyOrNullLists) {
     testsupport::HeadlessEngine engine;
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
-    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{DelayTime::create(1.0f), nullptr}), nullptr);
+    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{DelayTime::create(1.0f), nullptr}),
+              nullptr);
     EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
 }

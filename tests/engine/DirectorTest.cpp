@@ -1,5 +1,6 @@
-#include "engine/action/MoveBy.h"
 #include "engine/director/Director.h"
+
+#include "engine/action/MoveBy.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -85,7 +86,8 @@ TEST_F(Scenes, TouchesAreIgnoredWhileACrossFadeRuns) {
         ++touches;
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, game);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          game);
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, game));
     engine.step();
     engine.tap({100.0f, 100.0f});

@@ -24,7 +24,8 @@ protected:
     }
 
     /// A listener on `node` that logs "name phase" and claims the touch when `claim`.
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim,
+                                       bool swallow) {
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallow);
         listener->onTouchBegan = [this, name, claim](Touch* touch, Event*) {
@@ -34,8 +35,11 @@ protected:
         };
         listener->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + " moved"); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + " ended"); };
-        listener->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + " cancelled"); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        listener->onTouchCancelled = [this, name](Touch*, Event*) {
+            log.push_back(name + " cancelled");
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, node);
         return listener;
     }
 
@@ -122,7 +126,8 @@ TEST_F(Input, AHandlerMayRemoveItsOwnNodeAndTheOthersStillHear) {
         doomed->removeFromParent();
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, doomed);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          doomed);
     engine.tap({10.0f, 10.0f});
     engine.tap({10.0f, 10.0f});
     EXPECT_EQ(log, (std::vector<std::string>{"doomed began", "survivor began", "survivor began"}));
@@ -131,9 +136,14 @@ TEST_F(Input, AHandlerMayRemoveItsOwnNodeAndTheOthersStillHear) {
 TEST_F(Input, KeysArriveInOrderAndTheBackKeyIsCodeSix) {
     std::vector<std::string> keys;
     auto* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [&keys](KeyCode key, Event*) { keys.push_back("down " + std::to_string(static_cast<int>(key))); };
-    listener->onKeyReleased = [&keys](KeyCode key, Event*) { keys.push_back("up " + std::to_string(static_cast<int>(key))); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    listener->onKeyPressed = [&keys](KeyCode key, Event*) {
+        keys.push_back("down " + std::to_string(static_cast<int>(key)));
+    };
+    listener->onKeyReleased = [&keys](KeyCode key, Event*) {
+        keys.push_back("up " + std::to_string(static_cast<int>(key)));
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          scene);
     engine.keyPressed(KeyCode::Space);
     engine.back();
     EXPECT_EQ(keys, (std::vector<std::string>{"down 14", "down 6", "up 6"}));

@@ -1,7 +1,8 @@
+#include "engine/scene/Menu.h"
+
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <vector>
 
 using namespace engine;
@@ -79,11 +79,12 @@ TEST_P(MenuPress, ACallBackOnlyWhenTheTouchEndsOnTheItemItBeganOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuPress,
-    ::testing::Values(PressCase{"InsideInside", {{200, 300}, {240, 320}}, true, 1},
-                      PressCase{"InsideOutside", {{200, 300}, {200, 400}}, true, 0},
-                      PressCase{"OffAndBackOn", {{200, 300}, {200, 400}, {210, 300}, {210, 300}}, true, 1},
-                      PressCase{"BeganOutside", {{200, 400}, {200, 300}}, true, 0},
-                      PressCase{"Disabled", {{200, 300}, {200, 300}}, false, 0}),
+    ::testing::Values(
+        PressCase{"InsideInside", {{200, 300}, {240, 320}}, true, 1},
+        PressCase{"InsideOutside", {{200, 300}, {200, 400}}, true, 0},
+        PressCase{"OffAndBackOn", {{200, 300}, {200, 400}, {210, 300}, {210, 300}}, true, 1},
+        PressCase{"BeganOutside", {{200, 400}, {200, 300}}, true, 0},
+        PressCase{"Disabled", {{200, 300}, {200, 300}}, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menus, TheSelectedImageShowsOnlyWhileTheTouchIsOnTheItem) {
@@ -121,7 +122,8 @@ TEST_F(Menus, ATouchThatBeginsOnAnItemIsNotSeenBehindTheMenu) {
         ++behind;
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          scene);
     engine.tap({200.0f, 300.0f});
     engine.tap({10.0f, 10.0f});
     EXPECT_EQ(presses, 1);
@@ -131,11 +133,15 @@ TEST_F(Menus, ATouchThatBeginsOnAnItemIsNotSeenBehindTheMenu) {
 TEST_F(Menus, ToggleMovesToItsNextIndexBeforeItsCallBack) {
     std::vector<unsigned int> seen;
     int subItemCalls = 0;
-    auto* off = MenuItemSprite::create(box(40.0f, 40.0f), box(40.0f, 40.0f), [&](Ref*) { ++subItemCalls; });
-    auto* on = MenuItemSprite::create(box(40.0f, 40.0f), box(40.0f, 40.0f), [&](Ref*) { ++subItemCalls; });
+    auto* off =
+        MenuItemSprite::create(box(40.0f, 40.0f), box(40.0f, 40.0f), [&](Ref*) { ++subItemCalls; });
+    auto* on =
+        MenuItemSprite::create(box(40.0f, 40.0f), box(40.0f, 40.0f), [&](Ref*) { ++subItemCalls; });
     off->setColor(Color3B(166, 166, 166));
     auto* toggle = MenuItemToggle::createWithCallback(
-        [&seen](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); },
+        [&seen](Ref* sender) {
+            seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex());
+        },
         off, on, nullptr);
     toggle->setSelectedIndex(1);
     toggle->setPosition(100.0f, 100.0f);
@@ -146,11 +152,13 @@ TEST_F(Menus, ToggleMovesToItsNextIndexBeforeItsCallBack) {
     EXPECT_EQ(seen, (std::vector<unsigned int>{0, 1, 0}));
     EXPECT_EQ(subItemCalls, 0);
     EXPECT_EQ(toggle->getSelectedItem(), off);
-    EXPECT_EQ(off->getNormalImage()->getDisplayedColor(), Color3B(166, 166, 166)) << "the tint reaches the image";
+    EXPECT_EQ(off->getNormalImage()->getDisplayedColor(), Color3B(166, 166, 166))
+        << "the tint reaches the image";
 }
 
 TEST_F(Menus, ACallBackMayRemoveItsOwnMenu) {
-    auto* item = MenuItemSprite::create(box(50.0f, 50.0f), box(50.0f, 50.0f), [this](Ref*) { menu->removeFromParent(); });
+    auto* item = MenuItemSprite::create(box(50.0f, 50.0f), box(50.0f, 50.0f),
+                                        [this](Ref*) { menu->removeFromParent(); });
     item->setPosition(100.0f, 100.0f);
     menu->addChild(item);
     engine.tap({100.0f, 100.0f});

@@ -96,7 +96,8 @@ TEST_F(Nodes, EnterAndExitReachEveryDescendant) {
     EXPECT_TRUE(parent->getChildren()[0]->isRunning());
     parent->removeFromParent();
     // Each override calls the base first, which reaches the children before it returns.
-    EXPECT_EQ(events, (std::vector<std::string>{"child enter", "parent enter", "child exit", "parent exit"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"child enter", "parent enter", "child exit",
+                                                "parent exit"}));
 }
 
 TEST_F(Nodes, TransformsFollowPositionAnchorAndScale) {

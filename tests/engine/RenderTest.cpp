@@ -44,7 +44,8 @@ public:
     int width() const { return m_surface->w; }
     int height() const { return m_surface->h; }
     Color4B at(int x, int y) const {
-        const auto* p = static_cast<const unsigned char*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+        const auto* p =
+            static_cast<const unsigned char*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -74,7 +75,8 @@ bool writeHalfPicture(const std::string& path) {
 class Rendering : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(dir.file("white.png"), 40, 40, Color4B::WHITE));
+        ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(dir.file("white.png"), 40, 40,
+                                                               Color4B::WHITE));
         ASSERT_TRUE(writeHalfPicture(dir.file("half.png")));
         std::filesystem::create_directories(dir.file("data"));
     }
@@ -110,7 +112,8 @@ TEST_F(Rendering, HeadlessScreenshotIsARealPngShowingSpritesTintAndOutlinedText)
     tinted->setColor(Color3B(255, 0, 0));
     scene->addChild(plain);
     scene->addChild(tinted);
-    Label* label = Label::createWithTTF("HI", testsupport::HeadlessEngine::projectFontPath(), 48.0f);
+    Label* label =
+        Label::createWithTTF("HI", testsupport::HeadlessEngine::projectFontPath(), 48.0f);
     ASSERT_NE(label, nullptr);
     label->setTextColor(Color4B(0, 0, 255, 255));
     label->enableOutline(Color4B(0, 255, 0, 255), 4);
@@ -124,7 +127,7 @@ TEST_F(Rendering, HeadlessScreenshotIsARealPngShowingSpritesTintAndOutlinedText)
     ASSERT_TRUE(picture.ok());
     ASSERT_EQ(picture.width(), 200);
     ASSERT_EQ(picture.height(), 200);
-    EXPECT_TRUE(near(picture.at(50, 50), Color4B::WHITE));    // design (50, 150)
+    EXPECT_TRUE(near(picture.at(50, 50), Color4B::WHITE));  // design (50, 150)
     EXPECT_TRUE(near(picture.at(150, 50), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(near(picture.at(100, 100), kBackground));
     EXPECT_TRUE(near(picture.at(50, 75), kBackground)) << "the sprite is 40 points tall";
@@ -176,7 +179,8 @@ TEST_F(Rendering, RenderTextureFileAppearsAfterTheNextDrawnFrame) {
     testsupport::HeadlessEngine engine(options());
     engine.run(sceneWithBackground());
     // JPEG is lossy, so its pixels are compared with a wider tolerance.
-    for (const auto& [name, tolerance] : {std::pair<const char*, int>{"capture.png", 6}, {"capture.jpg", 24}}) {
+    for (const auto& [name, tolerance] :
+         {std::pair<const char*, int>{"capture.png", 6}, {"capture.jpg", 24}}) {
         SCOPED_TRACE(name);
         RenderTexture* capture = RenderTexture::create(50, 50);
         ASSERT_NE(capture, nullptr);
@@ -187,7 +191,8 @@ TEST_F(Rendering, RenderTextureFileAppearsAfterTheNextDrawnFrame) {
         sprite->visit();
         capture->end();
         std::string written;
-        ASSERT_TRUE(capture->saveToFile(name, true, [&written](RenderTexture*, const std::string& path) { written = path; }));
+        ASSERT_TRUE(capture->saveToFile(
+            name, true, [&written](RenderTexture*, const std::string& path) { written = path; }));
         EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("data/") + name)));
         engine.step();
         EXPECT_EQ(written, dir.file(std::string("data/") + name));
@@ -205,7 +210,8 @@ TEST_F(Rendering, RenderTextureRefusesNamesOutsideTheWritablePath) {
     engine.run(sceneWithBackground());
     RenderTexture* capture = RenderTexture::create(10, 10);
     ASSERT_NE(capture, nullptr);
-    for (const char* name : {"../escape.png", "/tmp/absolute.png", "a/../../b.png", "shot.bmp", "", "noextension"}) {
+    for (const char* name :
+         {"../escape.png", "/tmp/absolute.png", "a/../../b.png", "shot.bmp", "", "noextension"}) {
         EXPECT_FALSE(capture->saveToFile(name)) << name;
     }
     EXPECT_TRUE(capture->saveToFile("fine.JPG"));
@@ -238,9 +244,10 @@ TEST_F(Rendering, ClippingNodeDrawsOnlyWhereTheStencilPassesTheAlphaThreshold) {
         }
         engine.step();
         SCOPED_TRACE(tag == 1 ? "picture stencil" : "rectangle stencil");
-        EXPECT_TRUE(near(engine.pixelAt({100.0f, 110.0f}), Color4B(255, 0, 0, 255)));  // stencil's top half
-        EXPECT_TRUE(near(engine.pixelAt({100.0f, 90.0f}), kBackground));             // transparent half
-        EXPECT_TRUE(near(engine.pixelAt({150.0f, 110.0f}), kBackground));            // beside it
+        EXPECT_TRUE(
+            near(engine.pixelAt({100.0f, 110.0f}), Color4B(255, 0, 0, 255)));  // stencil's top half
+        EXPECT_TRUE(near(engine.pixelAt({100.0f, 90.0f}), kBackground));       // transparent half
+        EXPECT_TRUE(near(engine.pixelAt({150.0f, 110.0f}), kBackground));      // beside it
     }
 }
 
@@ -265,7 +272,8 @@ TEST_F(Rendering, LabelWithoutItsFontIsNullAndLogged) {
     testsupport::LogCapture log;
     EXPECT_EQ(Label::createWithTTF("x", "fonts/None.ttf", 20.0f), nullptr);
     EXPECT_EQ(log.countContaining({"fonts/None.ttf"}), 1u);
-    EXPECT_EQ(Label::createWithTTF("x", testsupport::HeadlessEngine::projectFontPath(), 0.0f), nullptr);
+    EXPECT_EQ(Label::createWithTTF("x", testsupport::HeadlessEngine::projectFontPath(), 0.0f),
+              nullptr);
 }
 
 TEST_F(Rendering, LabelSizeFollowsItsTextAndDimensions) {
@@ -278,7 +286,8 @@ TEST_F(Rendering, LabelSizeFollowsItsTextAndDimensions) {
     EXPECT_GT(label->getContentSize().width, one.width * 2.0f);
     EXPECT_EQ(label->getString(), "1000");
     label->enableOutline(Color4B::BLACK, 2);
-    EXPECT_NEAR(label->getContentSize().height, one.height + 4.0f, 1.0f) << "2 points round, in points";
+    EXPECT_NEAR(label->getContentSize().height, one.height + 4.0f, 1.0f)
+        << "2 points round, in points";
     Label* boxed = Label::createWithTTF("a long line of words", font, 20.0f, Size(80.0f, 0.0f),
                                         TextHAlignment::Center);
     ASSERT_NE(boxed, nullptr);

@@ -49,7 +49,8 @@ Texture2D* makeTexture(const std::function<Color4B(int, int)>& colorAt) {
 
 /// Red grows to the right, green downwards: any shift, stretch or mirror shows.
 Color4B gradient(int x, int y) {
-    return {static_cast<uint8_t>(x * 255 / (kPicture - 1)), static_cast<uint8_t>(y * 255 / (kPicture - 1)), 80, 255};
+    return {static_cast<uint8_t>(x * 255 / (kPicture - 1)),
+            static_cast<uint8_t>(y * 255 / (kPicture - 1)), 80, 255};
 }
 
 /// Black and white cells of 2 × 2 pixels.
@@ -168,7 +169,10 @@ TEST_F(ScaledDraw, PixelatedPictureStaysExactCellForCell) {
         for (int x = 60; x < 140; ++x) {
             const Color4B c = steady.at(x, y);
             const bool white = ((x - 60) + (y - 60)) % 2 == 1;
-            wrong += (white ? c.r == 255 && c.g == 255 && c.b == 255 : c.r == 0 && c.g == 0 && c.b == 0) ? 0 : 1;
+            wrong +=
+                (white ? c.r == 255 && c.g == 255 && c.b == 255 : c.r == 0 && c.g == 0 && c.b == 0)
+                    ? 0
+                    : 1;
         }
     }
     EXPECT_EQ(wrong, 0);

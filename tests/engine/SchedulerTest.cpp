@@ -1,6 +1,7 @@
+#include "engine/director/Scheduler.h"
+
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
@@ -27,8 +28,9 @@ protected:
 
 TEST_F(Scheduling, OneShotFiresOnceWhenItsDelayHasPassed) {
     std::vector<unsigned int> firedAt;
-    scene->scheduleOnce([&](float) { firedAt.push_back(Director::getInstance()->getTotalFrames()); },
-                        0.25f, "banner");
+    scene->scheduleOnce(
+        [&](float) { firedAt.push_back(Director::getInstance()->getTotalFrames()); }, 0.25f,
+        "banner");
     const unsigned int start = Director::getInstance()->getTotalFrames();
     engine.step(14);
     EXPECT_TRUE(firedAt.empty()) << "fired before 0.25 s";
@@ -60,8 +62,8 @@ TEST_F(Scheduling, CallBacksScheduledOrCancelledFromACallBackTakeEffectSafely) {
     scene->schedule(
         [&](float) {
             ++ticks;
-            scene->unschedule("victim");    // later in the same pass: never runs again
-            scene->unschedule("ticker");    // itself
+            scene->unschedule("victim");  // later in the same pass: never runs again
+            scene->unschedule("ticker");  // itself
             scene->schedule([&](float) { ++child; }, 0.0f, "child");  // from the next frame
         },
         0.0f, "ticker");

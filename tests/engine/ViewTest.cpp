@@ -1,11 +1,11 @@
-#include "engine/director/Director.h"
 #include "engine/director/View.h"
+
+#include "engine/director/Director.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 using namespace engine;

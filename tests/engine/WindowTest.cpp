@@ -46,8 +46,12 @@ protected:
         };
         touches->onTouchEnded = [this](Touch*, Event*) { events.push_back("ended"); };
         auto* keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](KeyCode key, Event*) { events.push_back("down " + std::to_string(static_cast<int>(key))); };
-        keys->onKeyReleased = [this](KeyCode key, Event*) { events.push_back("up " + std::to_string(static_cast<int>(key))); };
+        keys->onKeyPressed = [this](KeyCode key, Event*) {
+            events.push_back("down " + std::to_string(static_cast<int>(key)));
+        };
+        keys->onKeyReleased = [this](KeyCode key, Event*) {
+            events.push_back("up " + std::to_string(static_cast<int>(key)));
+        };
         auto* dispatcher = Director::getInstance()->getEventDispatcher();
         dispatcher->addEventListenerWithSceneGraphPriority(touches, scene);
         dispatcher->addEventListenerWithSceneGraphPriority(keys, scene);
@@ -171,7 +175,8 @@ TEST(OpenUrl, OnlyWebAndMailAddressesAndHeadlessOnlyLogs) {
     Device::setHeadless(true);
     EXPECT_TRUE(Device::openURL("https://brimble.example.org/"));
     EXPECT_EQ(log.countContaining({"https://brimble.example.org/", "not opened"}), 1u);
-    for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a\nb", "--help"}) {
+    for (const char* refused :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "https://a\nb", "--help"}) {
         EXPECT_FALSE(Device::openURL(refused)) << refused;
     }
     Device::setHeadless(false);

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "gameplay/BackgroundLayer.h"
 
 #include "engine/base/Format.h"
-#include "gameplay/BackgroundLayer.h"
 #include "gameplay/GameWorld.h"
 #include "platform/LocalTime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,12 @@
+#include "gameplay/CloudSprite.h"
+
+#include "engine/scene/Scene.h"
+#include "gameplay/GameWorld.h"
+#include "shell/GameParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "engine/scene/Scene.h"
-#include "gameplay/CloudSprite.h"
-#include "gameplay/GameWorld.h"
-#include "shell/GameParams.h"
 
 namespace {
 
@@ -14,13 +15,15 @@ constexpr float kWidth = 375;  // the visible width of the default world
 struct CloudCase {
     int index;
     engine::Size picture;  // cloud_1 is 60 x 30, cloud_2 80 x 40, cloud_3 50 x 20
-    int base;               // which cloudPosition
+    int base;              // which cloudPosition
     float widthsRight;
 };
 
 engine::Vec2 basePosition(int base) {
     const GameParams* params = GameParams::getInstance();
-    return base == 1 ? params->cloudPosition1 : base == 2 ? params->cloudPosition2 : params->cloudPosition3;
+    return base == 1   ? params->cloudPosition1
+           : base == 2 ? params->cloudPosition2
+                       : params->cloudPosition3;
 }
 
 TEST(CloudSprite, IndexPicksPictureAndStartingPlace) {
@@ -33,10 +36,12 @@ TEST(CloudSprite, IndexPicksPictureAndStartingPlace) {
     for (const CloudCase& c : cases) {
         CloudSprite* cloud = CloudSprite::create(c.index);
         ASSERT_NE(cloud, nullptr);
-        const engine::Vec2 expected = basePosition(c.base) + engine::Vec2(kWidth * c.widthsRight, 0);
+        const engine::Vec2 expected =
+            basePosition(c.base) + engine::Vec2(kWidth * c.widthsRight, 0);
         EXPECT_EQ(cloud->getContentSize(), c.picture) << "index " << c.index;
         EXPECT_EQ(cloud->getPosition(), expected) << "index " << c.index;
-        EXPECT_FLOAT_EQ(cloud->getMoveDuration(), (expected.x + c.picture.width / 2) / 15) << "index " << c.index;
+        EXPECT_FLOAT_EQ(cloud->getMoveDuration(), (expected.x + c.picture.width / 2) / 15)
+            << "index " << c.index;
     }
 }
 

@@ -1,15 +1,16 @@
+#include "gameplay/EggSprite.h"
+
+#include "engine/scene/Scene.h"
+#include "gameplay/GameWorld.h"
+#include "gameplay/NestSprite.h"
+#include "gameplay/Recorders.h"
+#include "shell/GameParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
-
-#include "engine/scene/Scene.h"
-#include "gameplay/EggSprite.h"
-#include "gameplay/GameWorld.h"
-#include "gameplay/NestSprite.h"
-#include "gameplay/Recorders.h"
-#include "shell/GameParams.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST(EggSpriteFactory, AnchorsAtTheBottomMiddleOrGivesNull) {
 }
 
 TEST_F(EggSpriteTest, SitsInItsNestAtTheSeatHeight) {
-    EXPECT_EQ(egg->getPosition(), engine::Vec2(100, 100 + 20 + GameParams::getInstance()->eggSeatOffset));
+    EXPECT_EQ(egg->getPosition(),
+              engine::Vec2(100, 100 + 20 + GameParams::getInstance()->eggSeatOffset));
 }
 
 struct LandingCase {
@@ -192,7 +194,8 @@ TEST_F(EggSpriteTest, AfterAMissAJumpAimsAtTheSameNestAgain) {
     egg->doJump();
     EXPECT_EQ(egg->getState(), EggState::Jumping);
     EXPECT_EQ(egg->getNestTarget(), target);
-    EXPECT_EQ(nestEvents.passed, (std::vector<NestSprite*>{home, home})) << "its old nest is told again";
+    EXPECT_EQ(nestEvents.passed, (std::vector<NestSprite*>{home, home}))
+        << "its old nest is told again";
     stepUntilSettled();
     EXPECT_EQ(egg->getState(), EggState::Landed);
     EXPECT_EQ(eggEvents.landedOn, (std::vector<NestSprite*>{target}));
@@ -204,8 +207,8 @@ TEST_F(EggSpriteTest, AvailabilityFollowsTheState) {
         bool available;
     };
     const Case cases[] = {
-        {EggState::None, true},     {EggState::Ready, true},    {EggState::Landed, true},
-        {EggState::Dead, false},    {EggState::Jumping, false}, {EggState::Falling, false},
+        {EggState::None, true},   {EggState::Ready, true},    {EggState::Landed, true},
+        {EggState::Dead, false},  {EggState::Jumping, false}, {EggState::Falling, false},
         {EggState::Missed, true},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "gameplay/GameLayer.h"
 
 #include "gameplay/EggSprite.h"
-#include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameWorld.h"
 #include "gameplay/NestSprite.h"
 #include "gameplay/User.h"
 #include "platform/Random.h"
 #include "shell/GameParams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

@@ -2,10 +2,6 @@
 // that starts a jump plays the jump, a landing plays the landing, and with the sound switch
 // off neither is heard.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
@@ -16,6 +12,10 @@
 #include "settings/AudioProbe.h"
 #include "settings/SoundManager.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -38,7 +38,8 @@ const ::testing::Environment* const kDiskAudio = ::testing::AddGlobalTestEnviron
 class GameSound : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AudioProbe::writeGameSounds(world.getResourceRoot())) << "sox could not make the test sounds";
+        ASSERT_TRUE(AudioProbe::writeGameSounds(world.getResourceRoot()))
+            << "sox could not make the test sounds";
         platform::seedRandom(11);
         SoundManager::getInstance()->setSoundOn(GetParam());
         GameScene* scene = GameScene::create();
@@ -78,7 +79,8 @@ TEST_P(GameSound, ATapPlaysTheJumpAndALandingPlaysTheLanding) {
     for (int frame = 0; frame < 240 && game->getEgg()->getState() != EggState::Landed; ++frame) {
         world.step();
     }
-    ASSERT_TRUE(game->getEgg()->getState() == EggState::Landed) << "the egg lands in the nest above";
+    ASSERT_TRUE(game->getEgg()->getState() == EggState::Landed)
+        << "the egg lands in the nest above";
     EXPECT_EQ(User::getInstance()->getScore(), scoreBefore + 1);
     if (soundOn) {
         EXPECT_TRUE(AudioProbe::isPlayingOnly(AudioProbe::kLandingSeconds));
@@ -96,6 +98,8 @@ TEST_P(GameSound, ATapPlaysTheJumpAndALandingPlaysTheLanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundSwitch, GameSound, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "On" : "Off";
+                         });
 
 }  // namespace

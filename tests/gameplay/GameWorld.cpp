@@ -1,17 +1,17 @@
 #include "gameplay/GameWorld.h"
 
-#include <stdexcept>
-
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "shell/GameParams.h"
 
+#include <stdexcept>
+
 std::map<std::string, engine::Size> GameWorld::defaultPictures() {
     return {
-        {"nest.png", {100, 40}},    {"egg.png", {40, 50}},      {"cloud_1.png", {60, 30}},
-        {"cloud_2.png", {80, 40}},  {"cloud_3.png", {50, 20}},  {"bg_1.png", {375, 667}},
-        {"bg_2.png", {375, 667}},   {"bg_3.png", {375, 667}},
+        {"nest.png", {100, 40}},   {"egg.png", {40, 50}},     {"cloud_1.png", {60, 30}},
+        {"cloud_2.png", {80, 40}}, {"cloud_3.png", {50, 20}}, {"bg_1.png", {375, 667}},
+        {"bg_2.png", {375, 667}},  {"bg_3.png", {375, 667}},
     };
 }
 
@@ -22,8 +22,9 @@ GameWorld::GameWorld(const Options& options) {
         throw std::runtime_error("no temporary folder");
     }
     for (const auto& [name, size] : options.pictures) {
-        if (!testsupport::HeadlessEngine::writeSolidPng(m_directory.file(name), static_cast<int>(size.width),
-                                                        static_cast<int>(size.height), {200, 150, 90, 255})) {
+        if (!testsupport::HeadlessEngine::writeSolidPng(
+                m_directory.file(name), static_cast<int>(size.width), static_cast<int>(size.height),
+                {200, 150, 90, 255})) {
             throw std::runtime_error("cannot write " + name);
         }
     }

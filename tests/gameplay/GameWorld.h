@@ -1,16 +1,16 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 /// The shared headless engine set up for gameplay tests: a temporary folder holding plain
 /// pictures of known sizes (the resource root) and the writable directory (settings store),

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "gameplay/NestSprite.h"
 
 #include "engine/action/MoveBy.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameWorld.h"
-#include "gameplay/NestSprite.h"
 #include "gameplay/Recorders.h"
 #include "platform/Random.h"
 #include "shell/GameParams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST_F(NestSpriteTest, SetsOffRightAtExactlyTheBaseSpeed) {
 TEST_F(NestSpriteTest, SetsOffLeftAtARandomSpeedWithinItsRange) {
     const GameParams* params = GameParams::getInstance();
     const float slowest = params->nestSpeed;
-    const float fastest = params->nestSpeed + 49 + 9 + static_cast<float>(params->nestSpeedBonusRange);
+    const float fastest =
+        params->nestSpeed + 49 + 9 + static_cast<float>(params->nestSpeedBonusRange);
     bool sawDifferentSpeeds = false;
     float firstSpeed = -1;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
@@ -152,7 +154,8 @@ TEST_F(NestSpriteTest, ReportsLeavingTheScreenOnlyWhenWhollyBelowIt) {
         bool reported;
     };
     // From y = 100 the nest's centre ends at 100 - distance; the bottom edge is at -h/2 = -20.
-    for (const Case& c : {Case{120, true}, Case{119.99f, false}, Case{150, true}, Case{50, false}}) {
+    for (const Case& c :
+         {Case{120, true}, Case{119.99f, false}, Case{150, true}, Case{50, false}}) {
         recorder.disabled.clear();
         NestSprite* nest = addNest(200, 100);
         nest->doMoveDown(c.distance);

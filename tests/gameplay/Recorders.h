@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "gameplay/EggDelegate.h"
 #include "gameplay/NestDelegate.h"
+
+#include <vector>
 
 class NestSprite;
 

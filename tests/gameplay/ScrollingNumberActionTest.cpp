@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <string>
+#include "gameplay/ScrollingNumberAction.h"
 
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Node.h"
 #include "gameplay/GameWorld.h"
-#include "gameplay/ScrollingNumberAction.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
 
 namespace {
 

@@ -1,3 +1,17 @@
+#include "gameplay/User.h"
+
+#include "GameConfig.h"
+#include "engine/io/UserDefault.h"
+#include "engine/plugin/SocialAgent.h"
+#include "gameplay/GameWorld.h"
+#include "sdk/gpg/AndroidPlatformConfiguration.h"
+#include "sdk/gpg/GameServices.h"
+#include "sdk/gpg/LeaderboardManager.h"
+#include "sdk/gpg/StandInScript.h"
+#include "services/PlayServicesUtil.h"
+#include "services/StateManager.h"
+#include "settings/DBHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,19 +20,6 @@
 #include <ostream>
 #include <thread>
 #include <vector>
-
-#include "GameConfig.h"
-#include "engine/io/UserDefault.h"
-#include "gameplay/GameWorld.h"
-#include "gameplay/User.h"
-#include "sdk/gpg/AndroidPlatformConfiguration.h"
-#include "sdk/gpg/GameServices.h"
-#include "sdk/gpg/LeaderboardManager.h"
-#include "sdk/gpg/StandInScript.h"
-#include "services/StateManager.h"
-#include "services/PlayServicesUtil.h"
-#include "engine/plugin/SocialAgent.h"
-#include "settings/DBHelper.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ public:
     SignedInPlayer() {
         gpg::StandInScript::reset();
         gpg::StandInScript::setSignInDelay(std::chrono::milliseconds(1));
-        StateManager::initServices(gpg::AndroidPlatformConfiguration(), nullptr,
-                                   [this](gpg::AuthOperation, gpg::AuthStatus) { m_finished = true; });
+        StateManager::initServices(
+            gpg::AndroidPlatformConfiguration(), nullptr,
+            [this](gpg::AuthOperation, gpg::AuthStatus) { m_finished = true; });
         com::vesk::plugin::PlayServicesUtil::sigin();
         for (int wait = 0; wait < 500 && !m_finished; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -112,7 +114,8 @@ TEST_P(UserScoreTest, SavesEveryPointPastTheOldBestAndNoOther) {
 
     // What a restart of the program finds: the store reopened from its file.
     engine::UserDefault::destroyInstance();
-    EXPECT_EQ(DBHelper::getInt("best-score", -1), c.storedBest || c.reached > 0 ? c.expectedBest : -1);
+    EXPECT_EQ(DBHelper::getInt("best-score", -1),
+              c.storedBest || c.reached > 0 ? c.expectedBest : -1);
     RecordingUser afterRestart;
     EXPECT_EQ(afterRestart.getBestScore(), c.expectedBest);
 }
@@ -192,7 +195,8 @@ TEST(User, ActiveSharingLogsInFirstAndDoesNotShareAfterTheLogin) {
     user.activeFacebook();
     EXPECT_EQ(network.operations(), (std::vector<std::string>{"login"}));
     world.step(2);  // the login's answer arrives on the main thread
-    EXPECT_FALSE(SocialAgent::getInstance()->isLoggedIn()) << "the desktop agent logs in only when scripted";
+    EXPECT_FALSE(SocialAgent::getInstance()->isLoggedIn())
+        << "the desktop agent logs in only when scripted";
 
     SocialAgent::getInstance()->queueResult(SocialAgent::Operation::Login, 0, "logged in");
     user.activeFacebook();

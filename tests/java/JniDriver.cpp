@@ -2,16 +2,15 @@
 // the Java host. Linked against libbrimble.so, so it reaches the very objects the library
 // uses (the bridge, the analytics helper, the log).
 
-#include "services/AndroidMain.h"
-#include "services/GoogleAnalyticsHelper.h"
-#include "services/PlayServicesUtil.h"
-#include "services/StateManager.h"
-
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/plugin/JavaBridge.h"
 #include "engine/plugin/JavaString.h"
 #include "sdk/gpg/StandInScript.h"
+#include "services/AndroidMain.h"
+#include "services/GoogleAnalyticsHelper.h"
+#include "services/PlayServicesUtil.h"
+#include "services/StateManager.h"
 
 #include <jni.h>
 
@@ -37,7 +36,9 @@ std::string bytes(JNIEnv* env, jbyteArray array) {
     return out;
 }
 
-std::string text(JNIEnv* env, jstring s) { return engine::plugin::javaStringToUtf8(env, s); }
+std::string text(JNIEnv* env, jstring s) {
+    return engine::plugin::javaStringToUtf8(env, s);
+}
 
 com::vesk::plugin::GoogleAnalyticsHelper* analytics() {
     return com::vesk::plugin::GoogleAnalyticsHelper::getInstance();
@@ -63,7 +64,8 @@ JNIEXPORT jobjectArray DRIVER(takeLog)(JNIEnv* env, jclass) {
         lines.swap(gLog);
     }
     jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    jobjectArray array =
+        env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
     for (size_t i = 0; i < lines.size(); ++i) {
         jstring line = engine::plugin::newJavaString(env, lines[i]);
         env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
@@ -111,7 +113,9 @@ JNIEXPORT jboolean DRIVER(javaVmHandedOver)(JNIEnv* env, jclass) {
     return ok ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void DRIVER(sigin)(JNIEnv*, jclass) { com::vesk::plugin::PlayServicesUtil::sigin(); }
+JNIEXPORT void DRIVER(sigin)(JNIEnv*, jclass) {
+    com::vesk::plugin::PlayServicesUtil::sigin();
+}
 
 JNIEXPORT void DRIVER(submitHighScore)(JNIEnv* env, jclass, jstring id, jlong score) {
     com::vesk::plugin::PlayServicesUtil::submitHighScore(text(env, id),
@@ -131,7 +135,9 @@ JNIEXPORT jlong DRIVER(storedScore)(JNIEnv* env, jclass, jstring id) {
     return score ? static_cast<jlong>(*score) : -1;
 }
 
-JNIEXPORT void DRIVER(analyticsInit)(JNIEnv*, jclass) { analytics()->init(); }
+JNIEXPORT void DRIVER(analyticsInit)(JNIEnv*, jclass) {
+    analytics()->init();
+}
 
 JNIEXPORT void DRIVER(sendScreenView)(JNIEnv* env, jclass, jbyteArray screen) {
     analytics()->sendScreenView(bytes(env, screen));

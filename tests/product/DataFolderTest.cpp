@@ -1,5 +1,4 @@
 #include "support/ChildProcess.h"
-
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,8 @@ namespace {
 // The option name ("--reset-data") that starts at `at` in `text`.
 std::string optionAt(const std::string& text, size_t at) {
     size_t end = at + 2;
-    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
+    while (end < text.size() &&
+           (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
         ++end;
     }
     return text.substr(at, end - at);
@@ -39,7 +39,8 @@ protected:
 
     /// A folder the game made and used: one short headless run in it.
     void playOnce(const std::string& data) const {
-        const auto result = testsupport::run(game({"--headless", "--frames", "3", "--data", data}), scratch, "play");
+        const auto result = testsupport::run(game({"--headless", "--frames", "3", "--data", data}),
+                                             scratch, "play");
         ASSERT_EQ(result.status, 0) << result.err;
         ASSERT_TRUE(fs::exists(fs::path(data) / "UserDefault.sqlite"));
     }
@@ -59,7 +60,9 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
         {{}, {}, home + "/.local/share/brimble"},
         // The XDG rules say a relative value is to be ignored.
         {{{"XDG_DATA_HOME", "relative/data"}}, {}, home + "/.local/share/brimble"},
-        {{{"XDG_DATA_HOME", scratch.file("xdg")}}, {"--data", scratch.file("mine")}, scratch.file("mine")},
+        {{{"XDG_DATA_HOME", scratch.file("xdg")}},
+         {"--data", scratch.file("mine")},
+         scratch.file("mine")},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -70,8 +73,10 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
         }
         const auto result = testsupport::run(launch, scratch);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find(c.folder + "/UserDefault.sqlite"), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find(c.folder + "/gpg-leaderboards.txt"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.folder + "/UserDefault.sqlite"), std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find(c.folder + "/gpg-leaderboards.txt"), std::string::npos)
+            << result.out;
         EXPECT_NE(result.out.find("caches:"), std::string::npos) << result.out;
         EXPECT_FALSE(fs::exists(c.folder)) << "--help made " << c.folder;
 
@@ -89,7 +94,9 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
         for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
             offered.insert(optionAt(usage, at));
         }
-        EXPECT_TRUE(offered.count("--reset-data") && offered.count("--yes") && offered.count("--version")) << usage;
+        EXPECT_TRUE(offered.count("--reset-data") && offered.count("--yes") &&
+                    offered.count("--version"))
+            << usage;
         for (const std::string& name : offered) {
             EXPECT_EQ(described[name], 1) << name << " in:\n" << result.out;
         }
@@ -127,7 +134,8 @@ TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {
         const auto result = testsupport::run(launch, scratch);
         EXPECT_EQ(result.status, c.status) << c.name << ": " << result.out << result.err;
         EXPECT_EQ(!fs::exists(data), c.removed) << c.name;
-        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << c.name << ": " << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
+            << c.name << ": " << result.out << result.err;
         if (!c.removed) {
             EXPECT_TRUE(fs::exists(fs::path(data) / "UserDefault.sqlite")) << c.name;
         }
@@ -141,7 +149,8 @@ TEST_F(DataFolderTest, ResetLeavesAFolderTheGameDidNotMake) {
     // Someone's own folder given as --data by mistake: made by them, not by the game.
     const std::string own = scratch.file("documents");
     scratch.write("documents/letter.txt", "keep me");
-    ASSERT_EQ(testsupport::run(game({"--headless", "--frames", "3", "--data", own}), scratch).status, 0);
+    ASSERT_EQ(
+        testsupport::run(game({"--headless", "--frames", "3", "--data", own}), scratch).status, 0);
     ASSERT_TRUE(fs::exists(own + "/UserDefault.sqlite"));
 
     const auto refused = testsupport::run(game({"--reset-data", "--yes", "--data", own}), scratch);
@@ -183,7 +192,8 @@ TEST_F(DataFolderTest, ResetWaitsForARunningGameToClose) {
     testsupport::Child child(running, scratch, "game");
     ASSERT_TRUE(child.isStarted());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(data + "/UserDefault.sqlite") && std::chrono::steady_clock::now() < deadline) {
+    while (!fs::exists(data + "/UserDefault.sqlite") &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(fs::exists(data + "/UserDefault.sqlite")) << "the game never opened its store";

@@ -1,5 +1,4 @@
 #include "support/ChildProcess.h"
-
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +17,13 @@ namespace {
 std::pair<uint32_t, uint32_t> pngSize(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N' ||
-        header[3] != 'G') {
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' ||
+        header[2] != 'N' || header[3] != 'G') {
         return {0, 0};
     }
     auto word = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
-               uint32_t(header[at + 3]);
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
     };
     return {word(16), word(20)};
 }
@@ -57,17 +56,20 @@ protected:
 };
 
 TEST_F(InstalledTree, HoldsTheProgramItsLibraryTheMenuEntryAndTheIcons) {
-    for (const char* file : {"bin/brimble", "lib/brimble/libbrimble.so", "share/applications/brimble.desktop",
-                             "share/brimble/assets/common/fonts/CarterOne.ttf",
-                             "share/brimble/assets/iphone6/egg.png"}) {
+    for (const char* file :
+         {"bin/brimble", "lib/brimble/libbrimble.so", "share/applications/brimble.desktop",
+          "share/brimble/assets/common/fonts/CarterOne.ttf",
+          "share/brimble/assets/iphone6/egg.png"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     }
     for (uint32_t side : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const std::string n = std::to_string(side);
-        const auto size = pngSize(prefix + "/share/icons/hicolor/" + n + "x" + n + "/apps/brimble.png");
+        const auto size =
+            pngSize(prefix + "/share/icons/hicolor/" + n + "x" + n + "/apps/brimble.png");
         EXPECT_EQ(size, std::make_pair(side, side)) << n << " px icon";
     }
-    EXPECT_EQ(pngSize(prefix + "/share/brimble/assets/icons/brimble.png"), std::make_pair(128u, 128u));
+    EXPECT_EQ(pngSize(prefix + "/share/brimble/assets/icons/brimble.png"),
+              std::make_pair(128u, 128u));
 
     // The entry must pass the desktop's own checker and name what was installed.
     Launch validate;
@@ -87,7 +89,8 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "brimble " BRIMBLE_EXPECTED_VERSION "\n");
 
-    const auto played = testsupport::run(installed({"--headless", "--frames", "5"}), scratch, "play");
+    const auto played =
+        testsupport::run(installed({"--headless", "--frames", "5"}), scratch, "play");
     ASSERT_EQ(played.status, 0) << played.err;
     rapidjson::Document summary;
     summary.Parse(played.out.c_str());
@@ -103,7 +106,8 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     ldd.arguments = {prefix + "/bin/brimble"};
     const auto linked = testsupport::run(ldd, scratch, "ldd");
     ASSERT_EQ(linked.status, 0) << linked.err;
-    EXPECT_NE(linked.out.find("libbrimble.so => " + prefix + "/bin/../lib/brimble/libbrimble.so"), std::string::npos)
+    EXPECT_NE(linked.out.find("libbrimble.so => " + prefix + "/bin/../lib/brimble/libbrimble.so"),
+              std::string::npos)
         << linked.out;
 }
 

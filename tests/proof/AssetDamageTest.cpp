@@ -16,7 +16,9 @@ struct AssetCase {
     enum class Damage { CutShort, Garbage, Empty, Missing } damage;
 };
 
-void PrintTo(const AssetCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AssetCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const AssetCase kAssetCases[] = {
     {"a picture cut short", "iphone6/egg.png", AssetCase::Damage::CutShort},
@@ -66,24 +68,28 @@ TEST_P(DamagedAsset, IsNamedAndNeitherCrashesNorHangsNorLosesTheBest) {
     fs::create_directories(data);
     ASSERT_TRUE(proof::writeStore(data + "/UserDefault.sqlite", 57));
 
-    const proof::HostRun run =
-        proof::runHost({"--headless", "--autoplay", "--script", proof::misplayScript(dir), "--frames", "2400",
-                        "--seed", "9", "--frame", "750x1334", "--data", data, "--assets", assets},
-                       dir, std::chrono::seconds(90));
+    const proof::HostRun run = proof::runHost(
+        {"--headless", "--autoplay", "--script", proof::misplayScript(dir), "--frames", "2400",
+         "--seed", "9", "--frame", "750x1334", "--data", data, "--assets", assets},
+        dir, std::chrono::seconds(90));
     ASSERT_FALSE(run.hung) << c.what << ": still running after 90 s\n" << run.err.substr(0, 2000);
-    ASSERT_EQ(run.signal, 0) << c.what << "\n" << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    ASSERT_EQ(run.signal, 0) << c.what << "\n"
+                             << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
     const std::string name = fs::path(c.file).filename().string();
-    EXPECT_NE(run.err.find(name), std::string::npos) << c.what << ": nothing names " << name << "\n" << run.err;
+    EXPECT_NE(run.err.find(name), std::string::npos) << c.what << ": nothing names " << name << "\n"
+                                                     << run.err;
     if (run.status == 1) {
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": one line\n" << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": one line\n"
+                                                                       << run.err;
         EXPECT_EQ(run.err.rfind("brimble: ", 0), 0u) << run.err;
     } else {
         EXPECT_EQ(run.status, 0) << c.what << "\n" << run.err;
         EXPECT_GE(proof::bestOf(run), 57) << c.what << ": the run read the stored best";
     }
-    EXPECT_GE(std::stoi("0" + proof::querySql(data + "/UserDefault.sqlite",
-                                              "SELECT value FROM settings WHERE key = 'best-score'")),
-              57)
+    EXPECT_GE(
+        std::stoi("0" + proof::querySql(data + "/UserDefault.sqlite",
+                                        "SELECT value FROM settings WHERE key = 'best-score'")),
+        57)
         << c.what;
 }
 

@@ -53,13 +53,16 @@ TEST(BadCommandLine, EveryBadOptionIsAUsageErrorNamingItAndTouchesNothing) {
     for (const OptionCase& c : cases) {
         testsupport::TempDir dir;
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--data", dir.file("data"), "--assets", proof::builtAssets()});
+        arguments.insert(arguments.end(),
+                         {"--data", dir.file("data"), "--assets", proof::builtAssets()});
         // A bad option earlier on the line wins over good ones after it.
         const proof::HostRun run = proof::runHost(arguments, dir);
-        const std::string shown = c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : "");
+        const std::string shown =
+            c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : "");
         EXPECT_EQ(run.status, 2) << shown << "\n" << run.err;
         EXPECT_EQ(run.err.rfind("brimble: ", 0), 0u) << shown << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << shown << ": the error names it\n" << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << shown << ": the error names it\n"
+                                                            << run.err;
         EXPECT_NE(run.err.find("usage: brimble"), std::string::npos) << shown;
         EXPECT_TRUE(run.out.empty()) << shown;
         EXPECT_FALSE(fs::exists(dir.file("data"))) << shown << ": nothing was made";
@@ -84,23 +87,29 @@ TEST(BadCommandLine, EveryBadScriptLineIsNamedAndTheGameDoesNotStart) {
         {"hex that stops short", "10 tap 0x 5\n", 1},
         {"a NUL in the line", std::string("10 back\0x\n", 10), 1},
         {"a line of 100000 letters", "1 back\n" + std::string(100000, 'a') + "\n", 2},
-        {"a picture instead of a script", proof::readFile(proof::builtAssets() + "/iphone6/egg.png"), 1},
+        {"a picture instead of a script",
+         proof::readFile(proof::builtAssets() + "/iphone6/egg.png"), 1},
     };
     for (const ScriptCase& c : cases) {
         testsupport::TempDir dir;
         const std::string script = dir.write("bad script.txt", c.text);
-        const proof::HostRun run = proof::runHost(
-            {"--headless", "--script", script, "--data", dir.file("data"), "--assets", proof::builtAssets()}, dir);
+        const proof::HostRun run =
+            proof::runHost({"--headless", "--script", script, "--data", dir.file("data"),
+                            "--assets", proof::builtAssets()},
+                           dir);
         EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err.substr(0, 500);
         EXPECT_NE(run.err.find(script), std::string::npos) << c.what << ": names the file";
         EXPECT_NE(run.err.find("line " + std::to_string(c.line) + ":"), std::string::npos)
-            << c.what << "\n" << run.err.substr(0, 500);
+            << c.what << "\n"
+            << run.err.substr(0, 500);
         EXPECT_NE(run.err.find("usage: brimble"), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(dir.file("data"))) << c.what << ": the game did not start";
     }
     testsupport::TempDir dir;
     const proof::HostRun folder =
-        proof::runHost({"--headless", "--script", dir.path(), "--data", dir.file("data"), "--assets", proof::builtAssets()}, dir);
+        proof::runHost({"--headless", "--script", dir.path(), "--data", dir.file("data"),
+                        "--assets", proof::builtAssets()},
+                       dir);
     EXPECT_EQ(folder.status, 2) << "a folder is no script\n" << folder.err;
     EXPECT_NE(folder.err.find(dir.path()), std::string::npos) << folder.err;
 }

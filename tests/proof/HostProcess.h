@@ -14,7 +14,9 @@ namespace proof {
 using HostRun = testsupport::Finished;
 using testsupport::readFile;
 
-inline std::string builtAssets() { return std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets"; }
+inline std::string builtAssets() {
+    return std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets";
+}
 
 /// Runs the desktop program with `arguments`, its output in files of `dir`. A run still
 /// going after `deadline` is killed and reported as hung.

@@ -24,7 +24,8 @@ public:
     /// Plays one answer on a connection whose request has been read.
     using Behaviour = std::function<void(const Send& send)>;
 
-    explicit HostileServer(Behaviour behaviour, std::chrono::seconds limit = std::chrono::seconds(8))
+    explicit HostileServer(Behaviour behaviour,
+                           std::chrono::seconds limit = std::chrono::seconds(8))
         : m_behaviour(std::move(behaviour)), m_limit(limit) {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -32,7 +33,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t size = sizeof address;
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(m_listener, 8) != 0 ||
             ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
             return;
@@ -86,7 +88,8 @@ private:
                 }
                 size_t sent = 0;
                 while (sent < bytes.size()) {
-                    const ssize_t put = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                    const ssize_t put =
+                        ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
                     if (put <= 0) {
                         return false;
                     }

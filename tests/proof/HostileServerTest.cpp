@@ -1,6 +1,6 @@
 #include "HostileServer.h"
-#include "ProofFixtures.h"
 
+#include "ProofFixtures.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
@@ -116,7 +116,8 @@ TEST(HostileServer, EveryRequestEndsOnceOnTimeAsAFailureThatSaysWhy) {
         const auto started = Clock::now();
         engine::HttpClient::getInstance()->send(request);
         ASSERT_TRUE(drainUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         EXPECT_LT(took.count(), 6000) << "the 2 s limit holds";
         drainUntil([] { return false; }, std::chrono::seconds(0));
         EXPECT_EQ(outcome->calls, 1);
@@ -158,7 +159,8 @@ TEST(HostileServer, NoAnswerBecomesAnAvatarOrACacheFile) {
         {"half a picture said to be whole",
          [png](const HostileServer::Send& send) {
              const std::string half = png.substr(0, png.size() / 2);
-             send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(half.size()) + "\r\n\r\n" + half);
+             send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(half.size()) + "\r\n\r\n" +
+                  half);
          },
          ""},
         {"garbage instead of HTTP", garbage, ""},
@@ -172,10 +174,12 @@ TEST(HostileServer, NoAnswerBecomesAnAvatarOrACacheFile) {
         AvatarDownloader::setPictureServiceUrl(server.url(""));
         Told told;
         const std::string profile = std::to_string(++id);
-        std::unique_ptr<AvatarDownloader> downloader(AvatarDownloader::create(profile, 72, 72, &told));
+        std::unique_ptr<AvatarDownloader> downloader(
+            AvatarDownloader::create(profile, 72, 72, &told));
         ASSERT_NE(downloader, nullptr);
-        ASSERT_TRUE(drainUntil([&] { return engine::HttpClient::getInstance()->pendingCount() == 0; },
-                               std::chrono::seconds(40)));
+        ASSERT_TRUE(
+            drainUntil([&] { return engine::HttpClient::getInstance()->pendingCount() == 0; },
+                       std::chrono::seconds(40)));
         engine::AutoreleasePool::getInstance().clear();
         EXPECT_EQ(server.requestCount(), 1);
         EXPECT_EQ(told.calls, 0);

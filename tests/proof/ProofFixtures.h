@@ -42,9 +42,11 @@ inline bool writeStore(const std::string& path, int best, int paddingRows = 0) {
     std::string sql =
         "PRAGMA application_id=1114795362; PRAGMA user_version=1;"
         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-        "INSERT INTO settings VALUES('best-score', 2, " + std::to_string(best) + ");";
+        "INSERT INTO settings VALUES('best-score', 2, " +
+        std::to_string(best) + ");";
     for (int i = 0; i < paddingRows; ++i) {
-        sql += "INSERT INTO settings VALUES('padding-" + std::to_string(i) + "', 1, '" + std::string(200, 'p') + "');";
+        sql += "INSERT INTO settings VALUES('padding-" + std::to_string(i) + "', 1, '" +
+               std::string(200, 'p') + "');";
     }
     return runSql(path, sql);
 }
@@ -67,7 +69,8 @@ inline int bestOf(const HostRun& run) {
 }
 
 /// Files in `directory` whose names start with `prefix`.
-inline std::vector<std::string> filesStartingWith(const std::string& directory, const std::string& prefix) {
+inline std::vector<std::string> filesStartingWith(const std::string& directory,
+                                                  const std::string& prefix) {
     std::vector<std::string> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {

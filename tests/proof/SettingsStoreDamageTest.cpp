@@ -36,11 +36,15 @@ std::string truncatedStore(const std::string& scratch) {
 }
 
 const StoreCase kStoreCases[] = {
-    {"garbage bytes", [](const std::string& store) { writeBytes(store, kGarbage); }, StoreCase::Outcome::MovedAside,
-     [](const std::string& kept, const std::string&) { EXPECT_EQ(proof::readFile(kept), kGarbage); }},
+    {"garbage bytes", [](const std::string& store) { writeBytes(store, kGarbage); },
+     StoreCase::Outcome::MovedAside,
+     [](const std::string& kept, const std::string&) {
+         EXPECT_EQ(proof::readFile(kept), kGarbage);
+     }},
     {"another program's database",
      [](const std::string& store) {
-         ASSERT_TRUE(proof::runSql(store, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('keep me');"));
+         ASSERT_TRUE(proof::runSql(
+             store, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('keep me');"));
      },
      StoreCase::Outcome::MovedAside,
      [](const std::string& kept, const std::string& original) {
@@ -56,23 +60,29 @@ const StoreCase kStoreCases[] = {
      }},
     {"our store with a settings table of another shape",
      [](const std::string& store) {
-         ASSERT_TRUE(proof::runSql(store, "PRAGMA application_id=1114795362; PRAGMA user_version=1;"
-                                          "CREATE TABLE settings(k, v); INSERT INTO settings VALUES('best-score', 99);"));
+         ASSERT_TRUE(proof::runSql(
+             store,
+             "PRAGMA application_id=1114795362; PRAGMA user_version=1;"
+             "CREATE TABLE settings(k, v); INSERT INTO settings VALUES('best-score', 99);"));
      },
      StoreCase::Outcome::MovedAside,
-     [](const std::string& kept, const std::string&) { EXPECT_EQ(proof::querySql(kept, "SELECT v FROM settings"), "99"); }},
+     [](const std::string& kept, const std::string&) {
+         EXPECT_EQ(proof::querySql(kept, "SELECT v FROM settings"), "99");
+     }},
     {"a store whose key index is damaged",
      [](const std::string& store) {
          // Found by the settings-store fuzz target: every page reads, the rows are whole, but the
          // index on the key disagrees with them, so each read or save of a key fails.
-         const std::string source = std::string(std::getenv("BRIMBLE_SOURCE_DIR")) + "/fuzz/corpus/settings_store/damaged-index";
+         const std::string source = std::string(std::getenv("BRIMBLE_SOURCE_DIR")) +
+                                    "/fuzz/corpus/settings_store/damaged-index";
          writeBytes(store, proof::readFile(source));
          ASSERT_GT(proof::readFile(store).size(), 4096u);
      },
      StoreCase::Outcome::MovedAside,
      [](const std::string& kept, const std::string& original) {
          EXPECT_EQ(proof::readFile(kept), proof::readFile(original));
-         EXPECT_EQ(proof::querySql(kept, "SELECT count(*) FROM settings"), "5") << "every row is still there";
+         EXPECT_EQ(proof::querySql(kept, "SELECT count(*) FROM settings"), "5")
+             << "every row is still there";
      }},
     {"a store from a newer version",
      [](const std::string& store) {
@@ -82,8 +92,10 @@ const StoreCase kStoreCases[] = {
      StoreCase::Outcome::KeptInPlace,
      [](const std::string& kept, const std::string& original) {
          EXPECT_EQ(proof::querySql(kept, "PRAGMA user_version"), "2");
-         EXPECT_EQ(proof::querySql(kept, "SELECT value FROM settings WHERE key = 'best-score'"), "321");
-         EXPECT_EQ(proof::readFile(kept), proof::readFile(original)) << "left for the newer build as it was";
+         EXPECT_EQ(proof::querySql(kept, "SELECT value FROM settings WHERE key = 'best-score'"),
+                   "321");
+         EXPECT_EQ(proof::readFile(kept), proof::readFile(original))
+             << "left for the newer build as it was";
      }},
     {"a folder where the store belongs",
      [](const std::string& store) {
@@ -91,7 +103,9 @@ const StoreCase kStoreCases[] = {
          writeBytes(store + "/inside.txt", "someone's file");
      },
      StoreCase::Outcome::MovedAside,
-     [](const std::string& kept, const std::string&) { EXPECT_EQ(proof::readFile(kept + "/inside.txt"), "someone's file"); }},
+     [](const std::string& kept, const std::string&) {
+         EXPECT_EQ(proof::readFile(kept + "/inside.txt"), "someone's file");
+     }},
     {"a good store with a damaged journal beside it",
      [](const std::string& store) {
          ASSERT_TRUE(proof::writeStore(store, 57));
@@ -100,7 +114,9 @@ const StoreCase kStoreCases[] = {
      StoreCase::Outcome::Opened, nullptr},
 };
 
-void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DamagedStore : public ::testing::TestWithParam<StoreCase> {};
 
@@ -119,27 +135,33 @@ TEST_P(DamagedStore, PlayGoesOnAndNothingFoundIsLost) {
         fs::copy_file(store, original);
     }
 
-    const std::vector<std::string> play{"--headless", "--autoplay", "--frames", "1500", "--seed", "5",
-                                        "--data", data, "--assets", proof::builtAssets()};
+    const std::vector<std::string> play{
+        "--headless", "--autoplay", "--frames", "1500",     "--seed",
+        "5",          "--data",     data,       "--assets", proof::builtAssets()};
     const proof::HostRun first = proof::runHost(play, dir);
     ASSERT_FALSE(first.hung) << c.what;
     ASSERT_EQ(first.status, 0) << c.what << "\n" << first.err;
     const int best = proof::bestOf(first);
     EXPECT_GT(best, 0) << c.what << ": the bot scored";
 
-    const std::vector<std::string> moved = proof::filesStartingWith(data, "UserDefault.sqlite.broken-");
+    const std::vector<std::string> moved =
+        proof::filesStartingWith(data, "UserDefault.sqlite.broken-");
     switch (c.outcome) {
     case StoreCase::Outcome::MovedAside: {
-        EXPECT_NE(first.err.find("UserDefault: \"" + store + "\" is not a valid settings store"), std::string::npos)
-            << c.what << ": one line says what was found and where it went\n" << first.err;
+        EXPECT_NE(first.err.find("UserDefault: \"" + store + "\" is not a valid settings store"),
+                  std::string::npos)
+            << c.what << ": one line says what was found and where it went\n"
+            << first.err;
         ASSERT_EQ(moved.size(), 1u) << c.what;
-        EXPECT_NE(first.err.find(moved[0]), std::string::npos) << c.what << ": the line names the new place";
+        EXPECT_NE(first.err.find(moved[0]), std::string::npos)
+            << c.what << ": the line names the new place";
         c.stillHolds(moved[0], original);
         break;
     }
     case StoreCase::Outcome::KeptInPlace:
         EXPECT_TRUE(moved.empty()) << c.what;
-        EXPECT_NE(first.err.find("UserDefault: cannot use \"" + store + "\""), std::string::npos) << first.err;
+        EXPECT_NE(first.err.find("UserDefault: cannot use \"" + store + "\""), std::string::npos)
+            << first.err;
         c.stillHolds(store, original);
         break;
     case StoreCase::Outcome::Opened:
@@ -153,11 +175,15 @@ TEST_P(DamagedStore, PlayGoesOnAndNothingFoundIsLost) {
     ASSERT_EQ(again.status, 0) << again.err;
     if (c.outcome == StoreCase::Outcome::KeptInPlace) {
         // This build cannot write into it, so it keeps playing from memory, and says so again.
-        EXPECT_NE(again.err.find("UserDefault: cannot use \"" + store + "\""), std::string::npos) << again.err;
+        EXPECT_NE(again.err.find("UserDefault: cannot use \"" + store + "\""), std::string::npos)
+            << again.err;
         c.stillHolds(store, original);
     } else {
-        EXPECT_EQ(proof::bestOf(again), best) << c.what << ": the best scored on top of it was kept";
-        EXPECT_EQ(again.err.find("UserDefault:"), std::string::npos) << c.what << ": the fresh store is sound\n" << again.err;
+        EXPECT_EQ(proof::bestOf(again), best)
+            << c.what << ": the best scored on top of it was kept";
+        EXPECT_EQ(again.err.find("UserDefault:"), std::string::npos)
+            << c.what << ": the fresh store is sound\n"
+            << again.err;
     }
 }
 
@@ -178,15 +204,18 @@ struct FolderCase {
 // Root is not stopped by permission bits, so the folders here are ones nobody can make.
 TEST(UnwritableDataFolder, IsOneLineNamingItAndExitOneWithNothingWritten) {
     const FolderCase cases[] = {
-        {"under a regular file", [](const testsupport::TempDir& dir) { return dir.write("a-file", "x") + "/data"; }},
-        {"a regular file itself", [](const testsupport::TempDir& dir) { return dir.write("plain", "keep"); }},
-        {"on a file system nobody writes", [](const testsupport::TempDir&) { return std::string("/proc/brimble-data"); }},
+        {"under a regular file",
+         [](const testsupport::TempDir& dir) { return dir.write("a-file", "x") + "/data"; }},
+        {"a regular file itself",
+         [](const testsupport::TempDir& dir) { return dir.write("plain", "keep"); }},
+        {"on a file system nobody writes",
+         [](const testsupport::TempDir&) { return std::string("/proc/brimble-data"); }},
     };
     for (const FolderCase& c : cases) {
         testsupport::TempDir dir;
         const std::string path = c.path(dir);
-        const proof::HostRun run =
-            proof::runHost({"--headless", "--autoplay", "--data", path, "--assets", proof::builtAssets()}, dir);
+        const proof::HostRun run = proof::runHost(
+            {"--headless", "--autoplay", "--data", path, "--assets", proof::builtAssets()}, dir);
         EXPECT_EQ(run.status, 1) << c.what << run.err;
         EXPECT_EQ(run.err, "brimble: data folder is not writable: " + path + "\n") << c.what;
         EXPECT_TRUE(run.out.empty()) << c.what;

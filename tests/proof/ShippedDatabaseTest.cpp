@@ -1,5 +1,4 @@
 #include "ProofFixtures.h"
-
 #include "engine/io/FileUtils.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlObject.h"
@@ -27,7 +26,8 @@ TEST(TruncatedShippedDatabase, AReadThatMeetsTheCutIsReportedAndNothingIsDeleted
     const std::string whole = resources.file("whole.db");
     std::string sql = "CREATE TABLE item(id INT, name TEXT, PRIMARY KEY(id)); BEGIN;";
     for (int i = 0; i < 2000; ++i) {
-        sql += "INSERT INTO item VALUES(" + std::to_string(i) + ", '" + std::string(100, 'a' + i % 26) + "');";
+        sql += "INSERT INTO item VALUES(" + std::to_string(i) + ", '" +
+               std::string(100, 'a' + i % 26) + "');";
     }
     sql += "COMMIT;";
     ASSERT_TRUE(proof::runSql(whole, sql));
@@ -51,7 +51,8 @@ TEST(TruncatedShippedDatabase, AReadThatMeetsTheCutIsReportedAndNothingIsDeleted
     table->setIdFieldIndexes(0, -1);
     EXPECT_EQ(helper->fetchData(table.get()), table.get());
     EXPECT_LT(table->numberOfRows(), 2000) << "the rows past the cut are not there to read";
-    EXPECT_EQ(log.countContaining({"ok select query"}), 0u) << "a read cut short is not reported as good";
+    EXPECT_EQ(log.countContaining({"ok select query"}), 0u)
+        << "a read cut short is not reported as good";
     EXPECT_EQ(log.countContaining({"query = SELECT id, name FROM item"}), 1u);
 
     // Writing into the damaged copy is refused and said so.
@@ -60,7 +61,8 @@ TEST(TruncatedShippedDatabase, AReadThatMeetsTheCutIsReportedAndNothingIsDeleted
     EXPECT_EQ(log.countContaining({"erorr running query"}), 1u);
     helper->closeConnection();
     EXPECT_EQ(proof::readFile(shipped), cut) << "the shipped file is never written";
-    EXPECT_TRUE(std::filesystem::exists(data.file("game.db"))) << "the working copy stays for someone to look at";
+    EXPECT_TRUE(std::filesystem::exists(data.file("game.db")))
+        << "the working copy stays for someone to look at";
 
     files->setWritablePath("");
     files->setSearchPaths({});

@@ -1,10 +1,5 @@
 #include "scenario/GameDriver.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-
 #include "AutoPlayer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
@@ -28,6 +23,11 @@
 #include "settings/DBHelper.h"
 #include "shell/GameApplication.h"
 #include "shell/VisibleRect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -97,7 +97,8 @@ void GameDriver::tap(const engine::Vec2& point) {
 
 engine::Vec2 GameDriver::worldPositionOf(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
-    return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return parent != nullptr ? parent->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 HomeLayer* GameDriver::getHome() const {
@@ -177,7 +178,9 @@ void GameDriver::jumpToMiss() {
     EggSprite* egg = game->getEgg();
     NestSprite* target = egg->getNestTarget();
     const float halfWidth = target->getContentSize().width / 2;
-    const float farX = egg->getPositionX() < VisibleRect::center().x ? VisibleRect::right().x - halfWidth : halfWidth;
+    const float farX = egg->getPositionX() < VisibleRect::center().x
+                           ? VisibleRect::right().x - halfWidth
+                           : halfWidth;
     target->doStop();
     target->setPosition(farX, target->getPositionY());
     tap(engine::Vec2(200, 300));

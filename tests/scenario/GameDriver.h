@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Node;

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <map>
-#include <vector>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -25,6 +18,13 @@
 #include "shell/GameApplication.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST(GameFlow, AGameStartsPlayingWithTheEggInTheLowestNest) {
         }
     }
     // The egg rides in its sliding nest, at the seat height.
-    const float seat = egg->getCurrentNest()->getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
+    const float seat = egg->getCurrentNest()->getContentSize().height / 2 +
+                       GameParams::getInstance()->eggSeatOffset;
     driver.step(20);
     EXPECT_EQ(egg->getPositionX(), egg->getCurrentNest()->getPositionX());
     EXPECT_FLOAT_EQ(egg->getPositionY(), egg->getCurrentNest()->getPositionY() + seat);
@@ -110,7 +111,8 @@ TEST(GameFlow, AHighLandingScrollsScoresAndRecyclesTheBottomNest) {
     }
     // The egg rests in its nest near a quarter of the screen (it landed within one fall step
     // below the landing line, and the scroll is measured from there).
-    const float seat = egg->getCurrentNest()->getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
+    const float seat = egg->getCurrentNest()->getContentSize().height / 2 +
+                       GameParams::getInstance()->eggSeatOffset;
     EXPECT_FLOAT_EQ(egg->getPositionY(), egg->getCurrentNest()->getPositionY() + seat);
     EXPECT_GE(egg->getPositionY(), kQuarter);
     EXPECT_LT(egg->getPositionY(), kQuarter + 1280.0f / 60);
@@ -133,7 +135,8 @@ TEST(GameFlow, ALandingAtOrBelowAQuarterScoresNothing) {
     EggSprite* egg = game->getEgg();
     NestSprite* target = egg->getNestTarget();
     // Bring the target down so its landing line lies below a quarter of the screen.
-    const float lineAbove = target->getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
+    const float lineAbove =
+        target->getContentSize().height / 2 + GameParams::getInstance()->eggSeatOffset;
     target->doMoveUp(kQuarter - lineAbove - 5, false);
     driver.step();
 
@@ -219,7 +222,8 @@ TEST(GameFlow, TapsWhileTheEggIsInTheAirChangeNothing) {
     EXPECT_EQ(turns, 1) << "a single apex";
     int squashes = 0;
     for (size_t i = 1; i < squash.size(); ++i) {
-        squashes += (squash[i] < squash[i - 1] && (i == 1 || squash[i - 1] >= squash[i - 2])) ? 1 : 0;
+        squashes +=
+            (squash[i] < squash[i - 1] && (i == 1 || squash[i - 1] >= squash[i - 2])) ? 1 : 0;
     }
     EXPECT_EQ(squashes, 1) << "a single squash";
 }
@@ -303,7 +307,8 @@ TEST(GameFlow, SkyFollowsTheHourOfTheGame) {
     }
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->getBackgroundImage(), "bg_3.png");
-    EXPECT_EQ(driver.getGame()->getParent()->getChildren().front(), sky) << "the sky is drawn first";
+    EXPECT_EQ(driver.getGame()->getParent()->getChildren().front(), sky)
+        << "the sky is drawn first";
 }
 
 TEST(GameFlow, BackKeyDoesNothingOnAnyScreen) {

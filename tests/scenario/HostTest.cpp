@@ -35,7 +35,8 @@ HostRun runHost(const std::vector<std::string>& arguments, const testsupport::Te
 
 /// A headless run on the built assets with its own data folder.
 HostRun runGame(std::vector<std::string> arguments, const testsupport::TempDir& dir) {
-    arguments.insert(arguments.end(), {"--headless", "--assets", builtAssets(), "--data", dir.file("data")});
+    arguments.insert(arguments.end(),
+                     {"--headless", "--assets", builtAssets(), "--data", dir.file("data")});
     return runHost(arguments, dir);
 }
 
@@ -50,16 +51,17 @@ struct FrameCase {
     const char* frame;
     const char* profile;  // null: none
     int designWidth;
-    int designHeight;  // as the fixed width leaves it: frame height / (frame width / design width), up
+    int designHeight;  // as the fixed width leaves it: frame height / (frame width / design width),
+                       // up
 };
 
 TEST(Host, ReportsTheProfileOfEveryKindOfScreen) {
     const FrameCase cases[] = {
-        {"750x1334", "iphone6", 375, 667},    // a row's exact size
-        {"480x800", "iphone4", 320, 534},     // between rows
-        {"1080x2340", "tabpro84", 768, 1664}, // taller than the rows before it
-        {"1440x3040", nullptr, 320, 676},     // larger than every row: 320 x 480 stretched
-        {"1280x720", "ipadhd", 768, 432},     // landscape, compared as it is
+        {"750x1334", "iphone6", 375, 667},     // a row's exact size
+        {"480x800", "iphone4", 320, 534},      // between rows
+        {"1080x2340", "tabpro84", 768, 1664},  // taller than the rows before it
+        {"1440x3040", nullptr, 320, 676},      // larger than every row: 320 x 480 stretched
+        {"1280x720", "ipadhd", 768, 432},      // landscape, compared as it is
     };
     for (const FrameCase& c : cases) {
         testsupport::TempDir dir;
@@ -101,8 +103,9 @@ TEST(Host, TheBotReachesDoubleDigitsAndTheBestSurvivesARestart) {
 
 TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
-    std::vector<std::string> arguments{"--headless", "--autoplay", "--frames", "4000000", "--seed", "2",
-                                       "--assets", builtAssets(), "--data", dir.file("data")};
+    std::vector<std::string> arguments{
+        "--headless", "--autoplay", "--frames",    "4000000", "--seed",
+        "2",          "--assets",   builtAssets(), "--data",  dir.file("data")};
     testsupport::Child child(hostLaunch(arguments), dir, "killed");
     ASSERT_TRUE(child.isStarted());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -111,7 +114,8 @@ TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     const HostRun after = runGame({"--frames", "1"}, dir);
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_GT(summaryOf(after)["best"].GetInt(), 0) << "points scored before the kill are kept";
-    EXPECT_EQ(after.err.find("UserDefault:"), std::string::npos) << "the store opened cleanly: " << after.err;
+    EXPECT_EQ(after.err.find("UserDefault:"), std::string::npos)
+        << "the store opened cleanly: " << after.err;
 }
 
 TEST(Host, AScriptTapsPlayAndTheBackKeyDoesNothing) {
@@ -129,8 +133,9 @@ TEST(Host, AScriptTapsPlayAndTheBackKeyDoesNothing) {
         const char* scene;
         const char* egg;  // null: no game
     };
-    for (const Checkpoint& c : {Checkpoint{"9", "home", nullptr}, Checkpoint{"145", "game", "Ready"},
-                                Checkpoint{"155", "game", "Jumping"}}) {
+    for (const Checkpoint& c :
+         {Checkpoint{"9", "home", nullptr}, Checkpoint{"145", "game", "Ready"},
+          Checkpoint{"155", "game", "Jumping"}}) {
         const HostRun run = runGame({"--script", script, "--frames", c.frames, "--seed", "4"}, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         rapidjson::Document summary = summaryOf(run);
@@ -171,20 +176,27 @@ TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {
         int line;
     };
     const BadScript cases[] = {
-        {"soon tap 10 10\n", 1},       {"10 tap 10\n", 1},         {"1 back\n2 jump\n", 2},
-        {"1 back\n\n3 back now\n", 3}, {"-1 back\n", 1},           {"4 tap ten 10\n", 1},
-        {"4\n", 1},                    {"4 tap 1e999 3\n", 1},
+        {"soon tap 10 10\n", 1},
+        {"10 tap 10\n", 1},
+        {"1 back\n2 jump\n", 2},
+        {"1 back\n\n3 back now\n", 3},
+        {"-1 back\n", 1},
+        {"4 tap ten 10\n", 1},
+        {"4\n", 1},
+        {"4 tap 1e999 3\n", 1},
     };
     for (const BadScript& c : cases) {
         testsupport::TempDir dir;
         const std::string script = dir.write("bad.txt", c.text);
         const HostRun run = runGame({"--script", script, "--frames", "1"}, dir);
         EXPECT_EQ(run.status, 2) << c.text;
-        EXPECT_NE(run.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << c.text << run.err;
+        EXPECT_NE(run.err.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+            << c.text << run.err;
         EXPECT_NE(run.err.find("usage: brimble"), std::string::npos) << c.text;
     }
     testsupport::TempDir dir;
-    const HostRun unreadable = runGame({"--script", dir.file("no-such-script"), "--frames", "1"}, dir);
+    const HostRun unreadable =
+        runGame({"--script", dir.file("no-such-script"), "--frames", "1"}, dir);
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_NE(unreadable.err.find("no-such-script"), std::string::npos);
 }
@@ -193,16 +205,22 @@ TEST(Host, AnIncompleteAssetFolderIsOneLineNamingWhatIsMissing) {
     testsupport::TempDir dir;
     const std::string assets = dir.file("assets");
     std::filesystem::create_directories(assets);
-    std::filesystem::copy(builtAssets() + "/common", assets + "/common", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(builtAssets() + "/iphone6", assets + "/iphone6", std::filesystem::copy_options::recursive);
-    const HostRun run = runHost({"--headless", "--frames", "1", "--assets", assets, "--data", dir.file("data")}, dir);
+    std::filesystem::copy(builtAssets() + "/common", assets + "/common",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(builtAssets() + "/iphone6", assets + "/iphone6",
+                          std::filesystem::copy_options::recursive);
+    const HostRun run = runHost(
+        {"--headless", "--frames", "1", "--assets", assets, "--data", dir.file("data")}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.find("brimble: incomplete asset folder " + assets + ": missing "), 0u) << run.err;
+    EXPECT_EQ(run.err.find("brimble: incomplete asset folder " + assets + ": missing "), 0u)
+        << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("bg_1.png"), std::string::npos) << "names a missing picture: " << run.err;
+    EXPECT_NE(run.err.find("bg_1.png"), std::string::npos)
+        << "names a missing picture: " << run.err;
 
     std::filesystem::remove(assets + "/common/fonts/CarterOne.ttf");
-    const HostRun noFont = runHost({"--headless", "--frames", "1", "--assets", assets, "--data", dir.file("data")}, dir);
+    const HostRun noFont = runHost(
+        {"--headless", "--frames", "1", "--assets", assets, "--data", dir.file("data")}, dir);
     EXPECT_EQ(noFont.status, 1);
     EXPECT_NE(noFont.err.find("common/fonts/CarterOne.ttf"), std::string::npos) << noFont.err;
 }

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "gameplay/CloudSprite.h"
-#include "support/TempDir.h"
 #include "platform/AppEntry.h"
 #include "scenario/GameDriver.h"
 #include "screens/HomeLayer.h"
 #include "shell/GameApplication.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 

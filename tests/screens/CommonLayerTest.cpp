@@ -1,14 +1,14 @@
 #include "screens/CommonLayer.h"
 
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Scene.h"
+#include "screens/Stage.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 #include <string>
 #include <vector>
-
-#include "engine/input/KeyCode.h"
-#include "engine/scene/Scene.h"
-#include "screens/Stage.h"
 
 namespace {
 
@@ -27,18 +27,39 @@ public:
         m_calls.push_back("setBackgroundImage:" + name);
         CommonLayer::setBackgroundImage(std::move(name));
     }
-    void addBackground() override { record("addBackground"); CommonLayer::addBackground(); }
-    void addSprites() override { record("addSprites"); CommonLayer::addSprites(); }
-    void addMenus() override { record("addMenus"); CommonLayer::addMenus(); }
+    void addBackground() override {
+        record("addBackground");
+        CommonLayer::addBackground();
+    }
+    void addSprites() override {
+        record("addSprites");
+        CommonLayer::addSprites();
+    }
+    void addMenus() override {
+        record("addMenus");
+        CommonLayer::addMenus();
+    }
     void addMenuItems() override {
         record("addMenuItems");
         m_menuReadyForItems = getMenu() != nullptr;
         CommonLayer::addMenuItems();
     }
-    void addLabels() override { record("addLabels"); CommonLayer::addLabels(); }
-    void addProgressBars() override { record("addProgressBars"); CommonLayer::addProgressBars(); }
-    void addTables() override { record("addTables"); CommonLayer::addTables(); }
-    void addActions() override { record("addActions"); CommonLayer::addActions(); }
+    void addLabels() override {
+        record("addLabels");
+        CommonLayer::addLabels();
+    }
+    void addProgressBars() override {
+        record("addProgressBars");
+        CommonLayer::addProgressBars();
+    }
+    void addTables() override {
+        record("addTables");
+        CommonLayer::addTables();
+    }
+    void addActions() override {
+        record("addActions");
+        CommonLayer::addActions();
+    }
     void onBackPressed() override { ++m_backPresses; }
 
     const std::vector<std::string>& getCalls() const { return m_calls; }
@@ -74,12 +95,12 @@ TEST_F(CommonLayerTest, BackgroundCoversTheVisibleWidthOrElseTheHeight) {
         int height;
         float scale;
     } cases[] = {
-        {600, 1200, 641.0f / 600.0f},   // narrower: the width decides, the height is not looked at
-        {600, 1000, 641.0f / 600.0f},   // narrower and shorter: still the width
-        {700, 1000, 1137.0f / 1000.0f}, // wide enough but short: the height decides
-        {640, 1000, 1137.0f / 1000.0f}, // exactly as wide counts as wide enough
-        {700, 1200, 1.0f},              // larger both ways: cropped by the screen edges
-        {640, 1136, 1.0f},              // exactly the visible size
+        {600, 1200, 641.0f / 600.0f},    // narrower: the width decides, the height is not looked at
+        {600, 1000, 641.0f / 600.0f},    // narrower and shorter: still the width
+        {700, 1000, 1137.0f / 1000.0f},  // wide enough but short: the height decides
+        {640, 1000, 1137.0f / 1000.0f},  // exactly as wide counts as wide enough
+        {700, 1200, 1.0f},               // larger both ways: cropped by the screen edges
+        {640, 1136, 1.0f},               // exactly the visible size
     };
     for (const auto& c : cases) {
         const std::string name =
@@ -120,8 +141,14 @@ TEST_F(CommonLayerTest, HooksRunInConstructionOrderWithTheMenuMadeBeforeItems) {
     ASSERT_TRUE(m_stage.isReady());
     RecordingLayer* layer = RecordingLayer::create("sky.png");
     const std::vector<std::string> expected = {
-        "setBackgroundImage:sky.png", "addBackground", "addSprites",      "addMenus",
-        "addMenuItems",               "addLabels",     "addProgressBars", "addTables",
+        "setBackgroundImage:sky.png",
+        "addBackground",
+        "addSprites",
+        "addMenus",
+        "addMenuItems",
+        "addLabels",
+        "addProgressBars",
+        "addTables",
         "addActions",
     };
     EXPECT_EQ(layer->getCalls(), expected);

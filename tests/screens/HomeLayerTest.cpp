@@ -1,10 +1,5 @@
 #include "screens/HomeLayer.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
 #include "GameConfig.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
@@ -12,13 +7,18 @@
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
 #include "platform/Random.h"
-#include "sdk/gpg/AndroidPlatformConfiguration.h"
-#include "sdk/gpg/StandInScript.h"
 #include "screens/ScaleMenuItem.h"
 #include "screens/ScreenWorld.h"
+#include "sdk/gpg/AndroidPlatformConfiguration.h"
+#include "sdk/gpg/StandInScript.h"
 #include "services/StateManager.h"
 #include "settings/DBHelper.h"
 #include "shell/VisibleRect.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -44,9 +44,7 @@ protected:
         m_stage.tap(item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
 
-    engine::Node* menuItem(HomeLayer* home, int tag) {
-        return home->getMenu()->getChildByTag(tag);
-    }
+    engine::Node* menuItem(HomeLayer* home, int tag) { return home->getMenu()->getChildByTag(tag); }
 
     static void storeSwitches(bool music, bool sound) {
         DBHelper::saveBool("music-status", music);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/plugin/JavaBridge.h"
+
 #include <jni.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/plugin/JavaBridge.h"
 
 /// A Java VM in the test process, with the host's analytics class replaced by a recorder
 /// (tests/screens/java), handed to the plug-in framework as the host's VM would be. The

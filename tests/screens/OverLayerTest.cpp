@@ -1,9 +1,5 @@
 #include "screens/OverLayer.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "GameConfig.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
@@ -17,10 +13,15 @@
 #include "screens/ScreenWorld.h"
 #include "shell/VisibleRect.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace {
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 class OverLayerTest : public ScreenWorld {
@@ -67,9 +68,9 @@ TEST_F(OverLayerTest, TheMedalFollowsTheScoreInTiersOfTwenty) {
         int score;
         const char* picture;
     } cases[] = {
-        {0, "egg_default.png"},  {19, "egg_default.png"}, {20, "egg_bronze.png"},
-        {39, "egg_bronze.png"},  {40, "egg_silver.png"},  {59, "egg_silver.png"},
-        {60, "egg_gold.png"},    {1000, "egg_gold.png"},
+        {0, "egg_default.png"}, {19, "egg_default.png"}, {20, "egg_bronze.png"},
+        {39, "egg_bronze.png"}, {40, "egg_silver.png"},  {59, "egg_silver.png"},
+        {60, "egg_gold.png"},   {1000, "egg_gold.png"},
     };
     for (const auto& c : cases) {
         User::getInstance()->setScore(c.score);

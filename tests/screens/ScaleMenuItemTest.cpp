@@ -1,15 +1,15 @@
 #include "screens/ScaleMenuItem.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/input/InputEvent.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "screens/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

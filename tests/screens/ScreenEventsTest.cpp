@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/User.h"
@@ -11,6 +6,11 @@
 #include "screens/OverLayer.h"
 #include "screens/ScaleMenuItem.h"
 #include "screens/ScreenWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

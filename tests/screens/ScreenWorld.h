@@ -1,12 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/plugin/PluginManager.h"
 #include "engine/plugin/ProtocolAds.h"
@@ -16,6 +9,13 @@
 #include "settings/SoundManager.h"
 #include "settings/TempStore.h"
 #include "shell/GameParams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 /// Stands in for the ads plug-in and writes down every request the game makes of it. It
 /// never answers, so the game's helper never marks a banner as shown and every request
@@ -33,9 +33,7 @@ public:
     void showAds(const engine::plugin::AdsInfo& /*info*/, int position) override {
         requests().push_back("show " + std::to_string(position));
     }
-    void hideAds(const engine::plugin::AdsInfo& /*info*/) override {
-        requests().push_back("hide");
-    }
+    void hideAds(const engine::plugin::AdsInfo& /*info*/) override { requests().push_back("hide"); }
     void spendPoints(int /*points*/) override {}
 };
 
@@ -106,18 +104,14 @@ protected:
 
     static const std::vector<Picture>& pictures() {
         static const std::vector<Picture> list = {
-            {"bg_1.png", 375, 667},        {"bg_2.png", 375, 667},
-            {"bg_3.png", 375, 667},        {"cloud_1.png", 80, 40},
-            {"cloud_2.png", 90, 44},       {"cloud_3.png", 70, 36},
-            {"logo.png", 250, 120},        {"play.png", 120, 110},
-            {"music.png", 50, 40},         {"sound.png", 50, 40},
-            {"rate.png", 60, 45},          {"nest.png", 100, 50},
-            {"egg.png", 40, 50},           {"over_bg.png", 375, 667},
-            {"over_box.png", 300, 160},    {"over_text.png", 240, 50},
-            {"replay.png", 110, 100},      {"leaderboard.png", 70, 60},
-            {"share.png", 72, 62},         {"home.png", 68, 58},
-            {"egg_default.png", 40, 50},   {"egg_bronze.png", 40, 50},
-            {"egg_silver.png", 40, 50},    {"egg_gold.png", 40, 50},
+            {"bg_1.png", 375, 667},     {"bg_2.png", 375, 667},     {"bg_3.png", 375, 667},
+            {"cloud_1.png", 80, 40},    {"cloud_2.png", 90, 44},    {"cloud_3.png", 70, 36},
+            {"logo.png", 250, 120},     {"play.png", 120, 110},     {"music.png", 50, 40},
+            {"sound.png", 50, 40},      {"rate.png", 60, 45},       {"nest.png", 100, 50},
+            {"egg.png", 40, 50},        {"over_bg.png", 375, 667},  {"over_box.png", 300, 160},
+            {"over_text.png", 240, 50}, {"replay.png", 110, 100},   {"leaderboard.png", 70, 60},
+            {"share.png", 72, 62},      {"home.png", 68, 58},       {"egg_default.png", 40, 50},
+            {"egg_bronze.png", 40, 50}, {"egg_silver.png", 40, 50}, {"egg_gold.png", 40, 50},
         };
         return list;
     }

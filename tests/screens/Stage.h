@@ -1,9 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <system_error>
-
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -16,13 +12,16 @@
 #include "support/HeadlessEngine.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 /// The headless engine for screen tests, with a resource root and a writable folder of its
 /// own (so a fresh settings store), pictures made to order, and input through the view's
 /// queue and the real dispatch. Frames are stepped but not drawn: nobody looks at them.
 class Stage {
 public:
-    Stage(engine::Size frame, engine::Size design)
-        : m_engine(options(m_folder, frame, design)) {
+    Stage(engine::Size frame, engine::Size design) : m_engine(options(m_folder, frame, design)) {
         engine::FileUtils::getInstance()->setSearchPaths({});
         m_engine.director()->setDrawingEnabled(false);
     }

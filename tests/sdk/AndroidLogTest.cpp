@@ -11,9 +11,12 @@ TEST(AndroidLog, WritesPriorityLetterTagAndMessage) {
         LogPriority priority;
         const char* expected;
     } cases[] = {
-        {LogPriority::Verbose, "V/Glimmerfen: ready 7"}, {LogPriority::Debug, "D/Glimmerfen: ready 7"},
-        {LogPriority::Info, "I/Glimmerfen: ready 7"},    {LogPriority::Warn, "W/Glimmerfen: ready 7"},
-        {LogPriority::Error, "E/Glimmerfen: ready 7"},   {LogPriority::Fatal, "F/Glimmerfen: ready 7"},
+        {LogPriority::Verbose, "V/Glimmerfen: ready 7"},
+        {LogPriority::Debug, "D/Glimmerfen: ready 7"},
+        {LogPriority::Info, "I/Glimmerfen: ready 7"},
+        {LogPriority::Warn, "W/Glimmerfen: ready 7"},
+        {LogPriority::Error, "E/Glimmerfen: ready 7"},
+        {LogPriority::Fatal, "F/Glimmerfen: ready 7"},
     };
     for (const auto& c : cases) {
         testsupport::LogCapture log;
@@ -24,7 +27,8 @@ TEST(AndroidLog, WritesPriorityLetterTagAndMessage) {
 
 TEST(AndroidLog, DropsTrailingNewlinesAndPrefixesEveryLine) {
     testsupport::LogCapture log;
-    android::logPrint(LogPriority::Info, "Glimmerfen", "Auth Result Callback name: %s\n", "onResult");
+    android::logPrint(LogPriority::Info, "Glimmerfen", "Auth Result Callback name: %s\n",
+                      "onResult");
     android::logPrint(LogPriority::Info, "t", "one\ntwo\n\n");
     android::logPrint(LogPriority::Info, "t", "%s", "");
     EXPECT_EQ(log.lines(), (std::vector<std::string>{

@@ -1,9 +1,8 @@
 #include "sdk/gpg/GameServices.h"
-#include "sdk/gpg/StandInScript.h"
-
-#include "services/LogLines.h"
 
 #include "engine/io/FileUtils.h"
+#include "sdk/gpg/StandInScript.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,8 @@ private:
     }
     size_t finishedCount() const {
         size_t n = 0;
-        for (const auto& e : m_events) n += e.finished ? 1 : 0;
+        for (const auto& e : m_events)
+            n += e.finished ? 1 : 0;
         return n;
     }
 
@@ -120,9 +120,9 @@ TEST_F(GameServicesTest, SignInReportsStartThenSuccessFromItsOwnThread) {
 }
 
 TEST_F(GameServicesTest, ScriptedFailuresLeaveThePlayerSignedOut) {
-    const gpg::AuthStatus failures[] = {gpg::AuthStatus::ErrorInternal,
-                                        gpg::AuthStatus::ErrorNotAuthorized,
-                                        gpg::AuthStatus::ErrorCanceled, gpg::AuthStatus::ErrorTimeout};
+    const gpg::AuthStatus failures[] = {
+        gpg::AuthStatus::ErrorInternal, gpg::AuthStatus::ErrorNotAuthorized,
+        gpg::AuthStatus::ErrorCanceled, gpg::AuthStatus::ErrorTimeout};
     auto services = create();
     size_t finished = 0;
     for (const auto status : failures) {
@@ -212,7 +212,8 @@ TEST_F(GameServicesTest, ScreensCloseWithTheScriptedResultAndAreLogged) {
     services->Achievements().Unlock("first-jump");
     services->waitUntilIdle();
 
-    EXPECT_EQ(screens, (std::vector<gpg::UIStatus>{gpg::UIStatus::ErrorCanceled, gpg::UIStatus::Valid}));
+    EXPECT_EQ(screens,
+              (std::vector<gpg::UIStatus>{gpg::UIStatus::ErrorCanceled, gpg::UIStatus::Valid}));
     EXPECT_TRUE(services->Achievements().isUnlocked("first-jump"));
     EXPECT_TRUE(hasLine(log, "I/gpg: leaderboards screen closed: ErrorCanceled"));
     EXPECT_TRUE(hasLine(log, "I/gpg: leaderboard BoardA screen opened"));

@@ -30,8 +30,8 @@ TEST(ScoreStore, RefusesIdsThatCouldBreakTheFile) {
     testsupport::TempDir dir;
     gpg::ScoreStore store;
     store.open(folderOf(dir));
-    const std::string refused[] = {"", "has space", "new\nline", "semi;colon", std::string(65, 'a'),
-                                   std::string("nul\0id", 6)};
+    const std::string refused[] = {"",           "has space",          "new\nline",
+                                   "semi;colon", std::string(65, 'a'), std::string("nul\0id", 6)};
     testsupport::LogCapture log;
     for (const auto& id : refused) {
         EXPECT_FALSE(store.submit(id, 10)) << id;
@@ -69,7 +69,8 @@ TEST(ScoreStore, WritesLeaveNoTemporaryFileBehind) {
     }
     std::sort(names.begin(), names.end());
     // The lock file stays: removing it could let two games lock different files.
-    EXPECT_EQ(names, (std::vector<std::string>{"gpg-leaderboards.txt", "gpg-leaderboards.txt.lock"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"gpg-leaderboards.txt", "gpg-leaderboards.txt.lock"}));
 }
 
 TEST(ScoreStore, TwoGamesOnOneFolderKeepEachOthersBestScores) {

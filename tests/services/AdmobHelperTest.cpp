@@ -1,10 +1,9 @@
 #include "services/AdmobHelper.h"
 
-#include "services/LogLines.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/plugin/AdsAdmob.h"
 #include "engine/plugin/PluginManager.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,8 @@ protected:
 
     std::vector<Kind> kinds() const {
         std::vector<Kind> out;
-        for (const auto& r : m_ads->getRequests()) out.push_back(r.kind);
+        for (const auto& r : m_ads->getRequests())
+            out.push_back(r.kind);
         return out;
     }
 
@@ -93,7 +93,8 @@ TEST_F(AdmobHelperTest, EveryAnswerMarksTheAdShownAndOnlyNetworkOrUnknownErrorsH
             c.hides ? std::vector<Kind>{Kind::Show, Kind::Hide} : std::vector<Kind>{Kind::Show};
         EXPECT_EQ(kinds(), expected) << "code " << c.code;
         EXPECT_TRUE(m_helper->isAdShowed()) << "code " << c.code;
-        EXPECT_TRUE(hasLine(log, "OnAdsResult, code : " + std::to_string(c.code) + ", msg : no fill"));
+        EXPECT_TRUE(
+            hasLine(log, "OnAdsResult, code : " + std::to_string(c.code) + ", msg : no fill"));
         if (c.hides) {
             EXPECT_EQ(m_ads->getRequests()[1].info, kSettings);
         }
@@ -105,7 +106,7 @@ TEST_F(AdmobHelperTest, AfterAnErrorShowsWaitForTheNextHide) {
     m_helper->showAds(4);
     deliver();
     EXPECT_FALSE(m_ads->isBannerVisible());  // an error draws no banner
-    m_helper->showAds(4);  // ignored: the error counted as shown
+    m_helper->showAds(4);                    // ignored: the error counted as shown
     m_helper->hideAds();
     m_helper->showAds(4);
     EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Show, Kind::Hide, Kind::Hide, Kind::Show}));

@@ -1,12 +1,10 @@
+#include "engine/director/Director.h"
 #include "engine/plugin/AdsAdmob.h"
 #include "engine/plugin/PluginManager.h"
-
-#include "support/HeadlessEngine.h"
-
-#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +23,14 @@ TEST(AdsBanner, SitsAtTheAskedPlaceOfTheVisibleArea) {
         int position;
         Vec2 expected;
     } cases[] = {
-        {engine::plugin::kPosCenter, {37.5f, 328.5f}},   {engine::plugin::kPosTop, {37.5f, 637.0f}},
-        {engine::plugin::kPosTopLeft, {10.0f, 637.0f}},  {engine::plugin::kPosTopRight, {65.0f, 637.0f}},
-        {engine::plugin::kPosBottom, {37.5f, 20.0f}},    {engine::plugin::kPosBottomLeft, {10.0f, 20.0f}},
-        {engine::plugin::kPosBottomRight, {65.0f, 20.0f}}, {99, {37.5f, 20.0f}},
+        {engine::plugin::kPosCenter, {37.5f, 328.5f}},
+        {engine::plugin::kPosTop, {37.5f, 637.0f}},
+        {engine::plugin::kPosTopLeft, {10.0f, 637.0f}},
+        {engine::plugin::kPosTopRight, {65.0f, 637.0f}},
+        {engine::plugin::kPosBottom, {37.5f, 20.0f}},
+        {engine::plugin::kPosBottomLeft, {10.0f, 20.0f}},
+        {engine::plugin::kPosBottomRight, {65.0f, 20.0f}},
+        {99, {37.5f, 20.0f}},
     };
     for (const auto& c : cases) {
         const Vec2 at = AdsAdmob::bannerOrigin(c.position, origin, visible, banner);

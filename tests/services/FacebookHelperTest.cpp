@@ -1,5 +1,4 @@
 #include "SocialFixture.h"
-
 #include "engine/base/Format.h"
 
 using engine::plugin::SocialAgent;
@@ -24,7 +23,8 @@ TEST_F(SocialTest, LoginResultsReachEveryListenerInRegistrationOrder) {
         int code;
         const char* message;
         const char* event;
-    } cases[] = {{0, "{}", "loginSuccess"}, {1, "denied", "loginFailed"}, {2, "canceled", "loginFailed"}};
+    } cases[] = {
+        {0, "{}", "loginSuccess"}, {1, "denied", "loginFailed"}, {2, "canceled", "loginFailed"}};
     JournalListener a("a", m_journal), b("b", m_journal);
     add(a);
     add(b);
@@ -38,8 +38,8 @@ TEST_F(SocialTest, LoginResultsReachEveryListenerInRegistrationOrder) {
         deliver();
         EXPECT_EQ(m_journal, (std::vector<std::string>{std::string("a:") + c.event,
                                                        std::string("b:") + c.event}));
-        EXPECT_TRUE(hasLine(log, engine::format("FacebookHelper::login::type is %d, msg is %s", c.code,
-                                           c.message)));
+        EXPECT_TRUE(hasLine(log, engine::format("FacebookHelper::login::type is %d, msg is %s",
+                                                c.code, c.message)));
         EXPECT_EQ(helper()->isLoggedIn(), c.code == 0);
     }
 }
@@ -89,7 +89,8 @@ TEST_F(SocialTest, OnlyAPostGestureInTheMessageCountsAsAShare) {
         agent()->queueResult(Op::Dialog, c.code, c.message);
         helper()->shareSimpleTextLink("https://example.org/", "name", "caption", "description");
         deliver();
-        EXPECT_EQ(m_journal, std::vector<std::string>{c.shared ? "a:shareSuccess" : "a:shareFailed"})
+        EXPECT_EQ(m_journal,
+                  std::vector<std::string>{c.shared ? "a:shareSuccess" : "a:shareFailed"})
             << c.message;
     }
 }
@@ -100,14 +101,16 @@ TEST_F(SocialTest, TheFeedDialogFallbackKeepsEveryOtherParameter) {
         void (*share)();
         size_t otherParameters;
     } cases[] = {
-        {"shareSimpleLink", [] { FacebookHelper::getInstance()->shareSimpleLink("https://example.org/"); }, 1},
+        {"shareSimpleLink",
+         [] { FacebookHelper::getInstance()->shareSimpleLink("https://example.org/"); }, 1},
         {"shareSimpleTextLink",
          [] {
              FacebookHelper::getInstance()->shareSimpleTextLink("https://example.org/", "Great!!!",
                                                                 "Brimble Game", "Jump");
          },
          4},
-        {"shareSimplePictureLink", [] { FacebookHelper::getInstance()->shareSimplePictureLink("x"); }, 6},
+        {"shareSimplePictureLink",
+         [] { FacebookHelper::getInstance()->shareSimplePictureLink("x"); }, 6},
     };
     for (const auto& c : cases) {
         for (const bool presentable : {true, false}) {
@@ -177,9 +180,9 @@ TEST_F(SocialTest, AListenerMayRemoveItselfWhileBeingTold) {
     add(b);
     helper()->notifyLoginSuccessToListeners();
     helper()->notifyLoginSuccessToListeners();
-    EXPECT_EQ(m_journal, (std::vector<std::string>{"a:loginSuccess", "oneShot:loginSuccess",
-                                                   "b:loginSuccess", "a:loginSuccess",
-                                                   "b:loginSuccess"}));
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"a:loginSuccess", "oneShot:loginSuccess", "b:loginSuccess",
+                                        "a:loginSuccess", "b:loginSuccess"}));
 }
 
 TEST_F(SocialTest, ReadsThatNeedALoginAreEmptyWhenLoggedOut) {
@@ -209,13 +212,15 @@ TEST_F(SocialTest, TheAccessTokenNeverReachesTheLog) {
     const std::string token = "EAAB-secret-7f3a";
     testsupport::LogCapture log;
     agent()->setAccount({"1234", "Ada Egg", "", token});
-    agent()->queueResult(Op::Login, 0, R"({"accessToken":")" + token + R"(","permissions":"public"})");
+    agent()->queueResult(Op::Login, 0,
+                         R"({"accessToken":")" + token + R"(","permissions":"public"})");
     helper()->login();
     deliver();
     EXPECT_EQ(helper()->getToken(), token);
     agent()->queueResult(Op::Login, 0, "granted with " + token);
     helper()->loginWithPermissions();
-    agent()->queueResult(Op::Dialog, 0, R"({"access_token" : "other-token-9","completionGesture":"post"})");
+    agent()->queueResult(Op::Dialog, 0,
+                         R"({"access_token" : "other-token-9","completionGesture":"post"})");
     helper()->shareSimpleTextLink("https://example.org/", "n", "c", "d");
     agent()->queueResult(Op::GraphRequest, 0, R"({"token":"third\"token"})");
     helper()->getPermissions();
@@ -242,9 +247,9 @@ TEST_F(SocialTest, OnTheDesktopAShareOpensTheWebSharePageAndClaimsNoPost) {
     testsupport::LogCapture log;
     helper()->shareSimpleTextLink("https://brimble.example.org/?a=1&b=2 3", "n", "c", "d");
     deliver();
-    EXPECT_EQ(opened, std::vector<std::string>{
-                          "https://www.facebook.com/sharer/sharer.php?u="
-                          "https%3A%2F%2Fbrimble.example.org%2F%3Fa%3D1%26b%3D2%203"});
+    EXPECT_EQ(opened,
+              std::vector<std::string>{"https://www.facebook.com/sharer/sharer.php?u="
+                                       "https%3A%2F%2Fbrimble.example.org%2F%3Fa%3D1%26b%3D2%203"});
     EXPECT_TRUE(anyLineContains(log, "whether it was posted is not known"));
 
     browserWorks = false;

@@ -1,5 +1,4 @@
 #include "SocialFixture.h"
-
 #include "settings/DBHelper.h"
 
 using Op = engine::plugin::SocialAgent::Operation;
@@ -9,7 +8,9 @@ namespace {
 // Records whether the remembered flag was already set when it was told.
 class PersistProbe : public FacebookListener {
 public:
-    void onLoginSuccess() override { flagWhenTold.push_back(FacebookHelper::getInstance()->isLoggedPersist()); }
+    void onLoginSuccess() override {
+        flagWhenTold.push_back(FacebookHelper::getInstance()->isLoggedPersist());
+    }
     void onShareSuccess() override {}
     void onLoginFailed() override { ++failures; }
     void onShareFailed() override {}

@@ -9,7 +9,8 @@ namespace {
 
 std::set<std::string> keysOf(const engine::plugin::SocialParams& params) {
     std::set<std::string> keys;
-    for (const auto& [key, value] : params) keys.insert(key);
+    for (const auto& [key, value] : params)
+        keys.insert(key);
     return keys;
 }
 
@@ -46,12 +47,15 @@ TEST_F(SocialTest, LogPurchaseSendsTheAmountCurrencyAndItsParameters) {
     EXPECT_EQ(purchases[0].text, "CNY");
     const auto& p = purchases[0].params;
     EXPECT_EQ(p.size(), 11u);
-    const std::pair<const char*, const char*> fixed[] = {
-        {"fb_currency", "CNY"},       {"fb_registration_method", "Facebook"},
-        {"fb_content_type", "game"},  {"fb_content_id", "201410102342"},
-        {"fb_success", "1"},          {"fb_max_rating_value", "10"},
-        {"fb_payment_info_available", "1"}, {"fb_num_items", "99"},
-        {"fb_level", "10"}};
+    const std::pair<const char*, const char*> fixed[] = {{"fb_currency", "CNY"},
+                                                         {"fb_registration_method", "Facebook"},
+                                                         {"fb_content_type", "game"},
+                                                         {"fb_content_id", "201410102342"},
+                                                         {"fb_success", "1"},
+                                                         {"fb_max_rating_value", "10"},
+                                                         {"fb_payment_info_available", "1"},
+                                                         {"fb_num_items", "99"},
+                                                         {"fb_level", "10"}};
     for (const auto& [key, value] : fixed) {
         EXPECT_EQ(p.at(key), value) << key;
     }
@@ -90,15 +94,18 @@ TEST_F(SocialTest, DialogsThatCannotBeShownOnlySaySo) {
         const char* cannotOpen;
         const char* answered;
     } cases[] = {
-        {[] { FacebookHelper::getInstance()->shareOpenGraph(); }, "shareOpenGraph",
+        {[] { FacebookHelper::getInstance()->shareOpenGraph(); },
+         "shareOpenGraph",
          {"dialog", "action_type", "preview_property_name", "title", "image", "url", "description"},
          "FacebookHelper::shareOpenGraph::Can't open dialog for share_open_graph",
          "FacebookHelper::shareOpenGraph::done"},
-        {[] { FacebookHelper::getInstance()->messageOpenGraph(); }, "messageOpenGraph",
+        {[] { FacebookHelper::getInstance()->messageOpenGraph(); },
+         "messageOpenGraph",
          {"dialog", "action_type", "preview_property_name", "title", "image", "url", "description"},
          "FacebookHelper::messageOpenGraph::Can't open dialog for message_open_graph",
          "FacebookHelper::messageOpenGraph::done"},
-        {[] { FacebookHelper::getInstance()->messageLink(); }, "messageLink",
+        {[] { FacebookHelper::getInstance()->messageLink(); },
+         "messageLink",
          {"dialog", "description", "title", "link", "imageUrl"},
          "FacebookHelper::messageLink::Can't open dialog for message_link",
          "FacebookHelper::messageLink::done"},
@@ -132,7 +139,8 @@ TEST_F(SocialTest, TheMediaLinkIsOpenedWithoutAskingFirst) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].params.at("dialog"), "shareLink");
     EXPECT_EQ(keysOf(opened[0].params),
-              (std::set<std::string>{"dialog", "name", "caption", "description", "media_source", "link"}));
+              (std::set<std::string>{"dialog", "name", "caption", "description", "media_source",
+                                     "link"}));
     EXPECT_TRUE(hasLine(log, "FacebookHelper::shareSimpleMediaLink::no media here"));
 }
 
@@ -144,15 +152,25 @@ TEST_F(SocialTest, AppRequestsSendTheirFixedParameters) {
         const char* actionType;
     } cases[] = {
         {[] { FacebookHelper::getInstance()->shareSimpleInvitesRequest("a", "b"); },
-         "shareSimpleInvitesRequest", {"message", "title"}, nullptr},
-        {[] { FacebookHelper::getInstance()->shareSimpleTie(); }, "shareSimpleTie",
-         {"message", "title", "to"}, nullptr},
-        {[] { FacebookHelper::getInstance()->shareSimpleSLOF(); }, "shareSimpleSLOF",
-         {"message", "title", "filters"}, nullptr},
-        {[] { FacebookHelper::getInstance()->shareSimpleSRE(); }, "shareSimpleSRE",
-         {"message", "to", "action_type", "object_id"}, "send"},
-        {[] { FacebookHelper::getInstance()->shareSimpleTBG(); }, "shareSimpleTBG",
-         {"message", "title", "to", "action_type"}, "turn"},
+         "shareSimpleInvitesRequest",
+         {"message", "title"},
+         nullptr},
+        {[] { FacebookHelper::getInstance()->shareSimpleTie(); },
+         "shareSimpleTie",
+         {"message", "title", "to"},
+         nullptr},
+        {[] { FacebookHelper::getInstance()->shareSimpleSLOF(); },
+         "shareSimpleSLOF",
+         {"message", "title", "filters"},
+         nullptr},
+        {[] { FacebookHelper::getInstance()->shareSimpleSRE(); },
+         "shareSimpleSRE",
+         {"message", "to", "action_type", "object_id"},
+         "send"},
+        {[] { FacebookHelper::getInstance()->shareSimpleTBG(); },
+         "shareSimpleTBG",
+         {"message", "title", "to", "action_type"},
+         "turn"},
     };
     for (const auto& c : cases) {
         agent()->reset();
@@ -166,7 +184,8 @@ TEST_F(SocialTest, AppRequestsSendTheirFixedParameters) {
         if (c.actionType != nullptr) {
             EXPECT_EQ(requests[0].params.at("action_type"), c.actionType);
         }
-        EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("FacebookHelper::") + c.name + "::sent"});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{std::string("FacebookHelper::") + c.name + "::sent"});
     }
     const auto tie = [&] {
         agent()->reset();

@@ -1,8 +1,6 @@
 #include "SocialFixture.h"
-
-#include "support/HeadlessEngine.h"
-
 #include "engine/scene/Scene.h"
+#include "support/HeadlessEngine.h"
 
 #include <filesystem>
 
@@ -46,7 +44,8 @@ TEST_F(SocialTest, PhotoDialogsOpenTwoSecondsAfterTheirScreenshot) {
     } cases[] = {
         {[] { FacebookHelper::getInstance()->sharePhoto(); }, "sharePhoto", "facebookshare.jpg",
          "FacebookHelper::sharePhoto::Can't open dialog for share_photo"},
-        {[] { FacebookHelper::getInstance()->messagePhoto(); }, "messagePhoto", "facebookmessage.jpg",
+        {[] { FacebookHelper::getInstance()->messagePhoto(); }, "messagePhoto",
+         "facebookmessage.jpg",
          "FacebookHelper::messagePhoto::Can't open dialog for message_photo"},
     };
     for (const auto& c : cases) {
@@ -63,8 +62,9 @@ TEST_F(SocialTest, PhotoDialogsOpenTwoSecondsAfterTheirScreenshot) {
             stage.advance(0.6f);
             const auto asked = calls("canPresentDialog");
             ASSERT_EQ(asked.size(), 1u) << c.dialog;
-            EXPECT_EQ(asked[0].params, (engine::plugin::SocialParams{
-                                           {"dialog", c.dialog}, {"photo", folderOf(m_dir) + c.file}}));
+            EXPECT_EQ(asked[0].params,
+                      (engine::plugin::SocialParams{{"dialog", c.dialog},
+                                                    {"photo", folderOf(m_dir) + c.file}}));
             EXPECT_TRUE(std::filesystem::exists(folderOf(m_dir) + c.file));
             const std::string answered = std::string("FacebookHelper::") + c.dialog + "::shown";
             EXPECT_EQ(hasLine(log, c.cannotOpen), !presentable);

@@ -1,5 +1,4 @@
 #include "SocialFixture.h"
-
 #include "settings/DBHelper.h"
 
 // Its own program: the helper reads the stored flag once, when it is first built.

@@ -1,8 +1,7 @@
 #include "services/GoogleAnalyticsHelper.h"
 
-#include "services/LogLines.h"
-
 #include "engine/plugin/JavaBridge.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 

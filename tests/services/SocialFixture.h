@@ -1,14 +1,12 @@
 #pragma once
 
-#include "services/FacebookHelper.h"
-#include "services/FacebookListener.h"
-
-#include "services/LogLines.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/plugin/SocialAgent.h"
+#include "services/FacebookHelper.h"
+#include "services/FacebookListener.h"
+#include "services/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +55,9 @@ protected:
     }
 
     static FacebookHelper* helper() { return FacebookHelper::getInstance(); }
-    static engine::plugin::SocialAgent* agent() { return engine::plugin::SocialAgent::getInstance(); }
+    static engine::plugin::SocialAgent* agent() {
+        return engine::plugin::SocialAgent::getInstance();
+    }
     static void deliver() { engine::MainThreadQueue::getInstance().drain(); }
 
     void add(FacebookListener& listener) {
@@ -78,7 +78,8 @@ protected:
     std::vector<engine::plugin::SocialAgent::Call> calls(const std::string& operation) const {
         std::vector<engine::plugin::SocialAgent::Call> out;
         for (const auto& call : agent()->getCalls()) {
-            if (call.operation == operation) out.push_back(call);
+            if (call.operation == operation)
+                out.push_back(call);
         }
         return out;
     }

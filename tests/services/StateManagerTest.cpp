@@ -1,10 +1,9 @@
-#include "services/PlayServicesUtil.h"
 #include "services/StateManager.h"
-
-#include "services/LogLines.h"
 
 #include "engine/io/FileUtils.h"
 #include "sdk/gpg/StandInScript.h"
+#include "services/LogLines.h"
+#include "services/PlayServicesUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +66,9 @@ protected:
     void init() {
         StateManager::initServices(
             gpg::AndroidPlatformConfiguration(),
-            [this](gpg::AuthOperation) { m_inProgressWhenStarted = StateManager::isAuthInProgress(); },
+            [this](gpg::AuthOperation) {
+                m_inProgressWhenStarted = StateManager::isAuthInProgress();
+            },
             [this](gpg::AuthOperation, gpg::AuthStatus status) { m_finished.arrive(status); });
     }
 
@@ -133,8 +134,10 @@ TEST_F(StateManagerTest, TheFlagSpansTheAuthorisationWhateverItsOutcome) {
         const char* line;
     } cases[] = {
         {gpg::AuthStatus::Valid, true, "I/Glimmerfen: Sign in finished with a result of 1"},
-        {gpg::AuthStatus::ErrorCanceled, false, "I/Glimmerfen: Sign in finished with a result of -3"},
-        {gpg::AuthStatus::ErrorInternal, false, "I/Glimmerfen: Sign in finished with a result of -1"},
+        {gpg::AuthStatus::ErrorCanceled, false,
+         "I/Glimmerfen: Sign in finished with a result of -3"},
+        {gpg::AuthStatus::ErrorInternal, false,
+         "I/Glimmerfen: Sign in finished with a result of -1"},
     };
     for (const auto& c : cases) {
         StateManager::destroyServices();
@@ -204,8 +207,10 @@ TEST_F(StateManagerTest, SignedInTheScreensOpenAndLogTheirResults) {
         const char* request;
         const char* result;
     } screens[] = {
-        {[] { PlayServicesUtil::showAchievements(); }, "Show achievements", "Achievements Result: "},
-        {[] { PlayServicesUtil::showLeaderboards(); }, "Show leaderboards", "Leaderboards Result: "},
+        {[] { PlayServicesUtil::showAchievements(); }, "Show achievements",
+         "Achievements Result: "},
+        {[] { PlayServicesUtil::showLeaderboards(); }, "Show leaderboards",
+         "Leaderboards Result: "},
         {[] { PlayServicesUtil::showLeaderboard("Board"); }, "Show leaderboard: Board",
          "Leaderboard Result: "},
     };
@@ -217,10 +222,11 @@ TEST_F(StateManagerTest, SignedInTheScreensOpenAndLogTheirResults) {
             testsupport::LogCapture log;
             screen.open();
             settle();
-            const std::string expected = std::string("I/Glimmerfen: ") + screen.result +
-                                         (success ? "success." : "failure.");
-            EXPECT_EQ(bridgeLines(log), (std::vector<std::string>{
-                                            std::string("I/Glimmerfen: ") + screen.request, expected}));
+            const std::string expected =
+                std::string("I/Glimmerfen: ") + screen.result + (success ? "success." : "failure.");
+            EXPECT_EQ(bridgeLines(log),
+                      (std::vector<std::string>{std::string("I/Glimmerfen: ") + screen.request,
+                                                expected}));
         }
     }
 }

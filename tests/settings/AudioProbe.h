@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/AudioEngine.h"
+
 #include <SDL_mixer.h>
 #include <stdlib.h>
 
@@ -8,8 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioEngine.h"
 
 /// Real sound for tests: SDL's "disk" audio driver (the mix goes to a file in `folder`)
 /// instead of the silent dummy device, and the game's four sound files made with sox, each

@@ -1,13 +1,13 @@
 #include "settings/DBHelper.h"
 
+#include "engine/base/Log.h"
+#include "settings/TempStore.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "settings/TempStore.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ TEST(DBHelperIsNumber, AcceptsOnlyAsciiDigits) {
         const char* text;
         bool expected;
     } cases[] = {
-        {"", true},        {"0", true},      {"007", true},     {"1234567890", true},
-        {"-1", false},     {"1.5", false},   {" 12", false},    {"12 ", false},
-        {"12a", false},    {"+3", false},    {"\xd9\xa3", false},  // Arabic-Indic three
-        {"/", false},      {":", false},
+        {"", true},     {"0", true},    {"007", true},       {"1234567890", true},
+        {"-1", false},  {"1.5", false}, {" 12", false},      {"12 ", false},
+        {"12a", false}, {"+3", false},  {"\xd9\xa3", false},  // Arabic-Indic three
+        {"/", false},   {":", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DBHelper::isNumber(c.text), c.expected) << '"' << c.text << '"';
@@ -75,7 +75,10 @@ TEST_F(DBHelperTest, LongValuesShareTheStringSlotAsDecimalText) {
         long long value;
         const char* text;
     } cases[] = {
-        {0, "0"}, {-42, "-42"}, {5000000000LL, "5000000000"}, {LLONG_MIN, "-9223372036854775808"},
+        {0, "0"},
+        {-42, "-42"},
+        {5000000000LL, "5000000000"},
+        {LLONG_MIN, "-9223372036854775808"},
     };
     for (const auto& c : cases) {
         DBHelper::saveLongLong("ll", c.value);

@@ -1,5 +1,12 @@
 #include "settings/SoundManager.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "settings/AudioProbe.h"
+#include "settings/DBHelper.h"
+#include "settings/TempStore.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,13 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
-#include "settings/AudioProbe.h"
-#include "settings/DBHelper.h"
-#include "settings/TempStore.h"
 
 namespace {
 

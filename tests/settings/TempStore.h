@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "support/TempDir.h"
+
+#include <string>
 
 /// A settings store of its own in a fresh temporary folder, removed again at the end.
 /// reopen() closes the store file; the next use opens it again, as a restart would.

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "engine/director/Director.h"
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
@@ -12,6 +6,12 @@
 #include "platform/AppEntry.h"
 #include "shell/GameApplication.h"
 #include "shell/GameParams.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,8 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"IpadhdExact", {1536, 2048}, "ipadhd", {768, 1024}, 24, 125, 400, 304.5f},
         ProfileCase{"Tall1080x2340", {1080, 2340}, "tabpro84", {768, 1024}, 24, 125, 400, 304.5f},
         ProfileCase{"Tabpro84Exact", {1600, 2560}, "tabpro84", {768, 1024}, 24, 125, 400, 304.5f},
-        ProfileCase{"LargerThanEvery1440x3040", {1440, 3040}, nullptr, {320, 480}, 16, 50, 210, 128.5f},
-        ProfileCase{"WiderThanEvery1700x2000", {1700, 2000}, nullptr, {320, 480}, 16, 50, 210, 128.5f},
+        ProfileCase{
+            "LargerThanEvery1440x3040", {1440, 3040}, nullptr, {320, 480}, 16, 50, 210, 128.5f},
+        ProfileCase{
+            "WiderThanEvery1700x2000", {1700, 2000}, nullptr, {320, 480}, 16, 50, 210, 128.5f},
         ProfileCase{"Landscape1280x720", {1280, 720}, "ipadhd", {768, 1024}, 24, 125, 400, 304.5f},
         ProfileCase{"Landscape1920x1080", {1920, 1080}, nullptr, {320, 480}, 16, 50, 210, 128.5f}),
     [](const ::testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "shell/VisibleRect.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
 #include "gameplay/GameWorld.h"
-#include "shell/VisibleRect.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -70,7 +70,8 @@ TEST(BlockDepot, BlocksThatCameBackGoOutAgainBeforeUnusedOnes) {
     ASSERT_EQ(again.chainLength, 3u);
     EXPECT_EQ(again.runBegin, again.runEnd);
     const std::vector<char*> blocks = blocksOf(again, 32);
-    EXPECT_EQ(std::set<char*>(blocks.begin(), blocks.end()), (std::set<char*>{first[2], first[5], first[7]}));
+    EXPECT_EQ(std::set<char*>(blocks.begin(), blocks.end()),
+              (std::set<char*>{first[2], first[5], first[7]}));
     EXPECT_EQ(depot.blocksOut(), 10u);
 }
 
@@ -95,11 +96,14 @@ TEST(BlockDepot, BlocksAreDistinctAlignedAndHoldTheirBytesAcrossSlabs) {
         EXPECT_EQ(std::set<char*>(blocks.begin(), blocks.end()).size(), count);
         const std::size_t alignment = size & (~size + 1);  // the lowest set bit
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % std::min<std::size_t>(alignment, 64), 0u);
+            ASSERT_EQ(
+                reinterpret_cast<std::uintptr_t>(blocks[i]) % std::min<std::size_t>(alignment, 64),
+                0u);
             std::memset(blocks[i], static_cast<int>(i & 0xff), size);
         }
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            ASSERT_EQ(static_cast<unsigned char>(blocks[i][size - 1]), i & 0xff) << "block " << i << " was overwritten";
+            ASSERT_EQ(static_cast<unsigned char>(blocks[i][size - 1]), i & 0xff)
+                << "block " << i << " was overwritten";
         }
         giveBack(depot, blocks);
         EXPECT_EQ(depot.blocksOut(), 0u);

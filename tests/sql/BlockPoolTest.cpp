@@ -1,4 +1,5 @@
 #include "sql/BlockPool.h"
+
 #include "sql/SqlCell.h"
 #include "sql/SqlRow.h"
 
@@ -137,7 +138,9 @@ TEST(BlockPool, CellsAndRowsComeFromThePoolUnlessAddressSanitizerWatches) {
 // A cell of another size than SqlCell's, which the pool must leave to the heap.
 class WideCell : public SqlCell {
 public:
-    explicit WideCell(int value) : SqlCell(value) { std::memset(m_padding, value & 0xff, sizeof m_padding); }
+    explicit WideCell(int value) : SqlCell(value) {
+        std::memset(m_padding, value & 0xff, sizeof m_padding);
+    }
     char m_padding[200];
 };
 
@@ -149,7 +152,8 @@ TEST(BlockPool, CellsOfASubclassOfAnotherSizeComeFromTheHeap) {
         }
         EXPECT_EQ(sql::BlockPool<sizeof(SqlCell)>::depot().blocksOut(), 0u);
         for (SqlCell* cell : cells) {
-            EXPECT_EQ(static_cast<WideCell*>(cell)->m_padding[199], static_cast<char>(cell->getIntegerValue()));
+            EXPECT_EQ(static_cast<WideCell*>(cell)->m_padding[199],
+                      static_cast<char>(cell->getIntegerValue()));
             delete cell;  // through the base, with the subclass's size
         }
     });

@@ -1,5 +1,6 @@
-#include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
+
+#include "sql/SqlCell.h"
 #include "sql/SqlRow.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,9 @@ TEST(SqlColumn, SetTypeByNumberTakesOnlyKindsWhileByEnumStoresAnyValue) {
         const char* expectedTypeString;
     };
     const std::vector<Case> cases = {
-        {false, 1, 1, "TEXT"}, {false, 2, 2, "INT"},  {false, 3, 3, "REAL"},
-        {false, 5, 5, "INT"},  {false, 4, 1, "TEXT"}, {false, 0, 1, "TEXT"},
-        {false, -1, 1, "TEXT"}, {false, 6, 1, "TEXT"}, {true, 4, 4, "NULL"},
-        {true, 0, 0, "NULL"},  {true, 3, 3, "REAL"},
+        {false, 1, 1, "TEXT"}, {false, 2, 2, "INT"},  {false, 3, 3, "REAL"},  {false, 5, 5, "INT"},
+        {false, 4, 1, "TEXT"}, {false, 0, 1, "TEXT"}, {false, -1, 1, "TEXT"}, {false, 6, 1, "TEXT"},
+        {true, 4, 4, "NULL"},  {true, 0, 0, "NULL"},  {true, 3, 3, "REAL"},
     };
     for (const Case& c : cases) {
         SqlColumn column;  // text at first

@@ -3,7 +3,6 @@
 // written out of bounds, no cell lost or deleted twice (AddressSanitizer and
 // LeakSanitizer watch for both).
 #include "CountedCell.h"
-
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
@@ -25,7 +24,8 @@ constexpr bool kAssertsStopMistakes = true;
 }  // namespace
 
 TEST(SqlMisuse, OutOfRangePositionsNeitherCorruptNorLoseCells) {
-    if (kAssertsStopMistakes) GTEST_SKIP() << "an assert stops these calls in debug builds";
+    if (kAssertsStopMistakes)
+        GTEST_SKIP() << "an assert stops these calls in debug builds";
     SqlRow owner;
     SqlColumn column;
     owner.addCell(column.newCellAt(5));   // past the end: appended
@@ -47,7 +47,8 @@ TEST(SqlMisuse, OutOfRangePositionsNeitherCorruptNorLoseCells) {
 }
 
 TEST(SqlMisuse, TableCallsWithMissingPartsDoNotCrash) {
-    if (kAssertsStopMistakes) GTEST_SKIP() << "an assert stops these calls in debug builds";
+    if (kAssertsStopMistakes)
+        GTEST_SKIP() << "an assert stops these calls in debug builds";
     const int before = CountedCell::alive();
     {
         SqlObject table("t");
@@ -69,7 +70,8 @@ TEST(SqlMisuse, NullEntriesAndMissingColumnsRenderWithoutReadingThroughNull) {
     SqlObject table("t");
     table.setColumnNames("a", nullptr);
     table.setIdFieldIndexes(3, -1);  // names no column
-    EXPECT_EQ(table.toCreateTableQuery(), "CREATE TABLE IF NOT EXISTS t(\n\ta\tTEXT,\n\tPRIMARY KEY()\n\n);");
+    EXPECT_EQ(table.toCreateTableQuery(),
+              "CREATE TABLE IF NOT EXISTS t(\n\ta\tTEXT,\n\tPRIMARY KEY()\n\n);");
     SqlCell cell(1);
     EXPECT_EQ(table.getCellValueStr(nullptr, &cell), "");
     EXPECT_EQ(table.getCellValueStr(table.columnAt(0), nullptr), "");

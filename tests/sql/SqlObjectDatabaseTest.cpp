@@ -1,13 +1,11 @@
 // The table object's SQL text run against real SQLite files with the C interface, and read
 // back with the sqlite3 command-line tool as an outside check.
 #include "SqlTestSupport.h"
-
+#include "sql/ItemTable.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
-
-#include "sql/ItemTable.h"
 
 #include <gtest/gtest.h>
 

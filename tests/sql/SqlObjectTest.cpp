@@ -1,12 +1,11 @@
+#include "sql/SqlObject.h"
+
 #include "CountedCell.h"
 #include "SqlTestSupport.h"
-
+#include "sql/ItemTable.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
-#include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
-
-#include "sql/ItemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,9 @@ TEST(SqlObject, WorkedExampleBuildsTheseTextsExactly) {
     table->addRow(itemRow(1, "apple"));
     SqlRow* row = table->rowAt(0);
 
-    EXPECT_EQ(table->toCreateTableQuery(),
-              "CREATE TABLE IF NOT EXISTS item(\n\tid\tINT,\n\tname\tTEXT,\n\tPRIMARY KEY(id)\n\n);");
+    EXPECT_EQ(
+        table->toCreateTableQuery(),
+        "CREATE TABLE IF NOT EXISTS item(\n\tid\tINT,\n\tname\tTEXT,\n\tPRIMARY KEY(id)\n\n);");
     EXPECT_EQ(table->toSelectQuery(), "SELECT id, name FROM item");
     EXPECT_EQ(table->toInsertQuery(row), "INSERT INTO item(id, name) VALUES (1, 'apple')");
     EXPECT_EQ(table->toUpdateQuery(row), "UPDATE item SET id = 1, name = 'apple' WHERE id = 1");
@@ -49,8 +49,8 @@ TEST(SqlObject, BuildersHandleEveryKindAndCompoundKeys) {
     table.setColumnNames("player", "level", "ratio", "won", nullptr);
     table.setColumnTypes(SqlTypeText, SqlTypeInteger, SqlTypeReal, SqlTypeBoolean, -1);
     table.setIdFieldIndexes(1, 0, -1);
-    SqlRow* row = new SqlRow(new SqlCell(std::string("O'Brien")), new SqlCell(3),
-                             new SqlCell(0.1f), new SqlCell(true), nullptr);
+    SqlRow* row = new SqlRow(new SqlCell(std::string("O'Brien")), new SqlCell(3), new SqlCell(0.1f),
+                             new SqlCell(true), nullptr);
     table.addRow(row);
 
     EXPECT_EQ(table.toCreateTableQuery(),
@@ -61,7 +61,8 @@ TEST(SqlObject, BuildersHandleEveryKindAndCompoundKeys) {
     EXPECT_EQ(table.toUpdateQuery(row),
               "UPDATE score SET player = 'O''Brien', level = 3, ratio = 0.100000, won = 1 "
               "WHERE level = 3 AND player = 'O''Brien'");
-    EXPECT_EQ(table.toDeleteQuery(row), "DELETE FROM score WHERE level = 3 AND player = 'O''Brien'");
+    EXPECT_EQ(table.toDeleteQuery(row),
+              "DELETE FROM score WHERE level = 3 AND player = 'O''Brien'");
     EXPECT_EQ(table.toString(),
               "table: score; number of rows: 1\ninfo\n\t'O''Brien'\t3\t0.100000\t1\n");
 }
@@ -204,7 +205,8 @@ TEST(SqlObject, AddColumnPutsItsCellsIntoTheRows) {
         EXPECT_EQ(table.rowAt(r)->cellAt(0), ids->cellAt(r));
         EXPECT_EQ(table.rowAt(r)->cellAt(1), names->cellAt(r));
     }
-    EXPECT_EQ(table.toString(), "table: t; number of rows: 3\ninfo\n\t1\t'a'\n\t2\t'b'\n\t3\t'c'\n");
+    EXPECT_EQ(table.toString(),
+              "table: t; number of rows: 3\ninfo\n\t1\t'a'\n\t2\t'b'\n\t3\t'c'\n");
 }
 
 TEST(SqlObject, ALongerLaterColumnFillsTheNewRowsSoTheGridHolds) {
@@ -245,11 +247,13 @@ TEST(SqlObject, RemoveRowTakesOutEveryStoredRowWithTheProbesIds) {
 
     EXPECT_EQ(CountedCell::alive(), before);  // both matches and the probe were deleted
     ASSERT_EQ(table->numberOfRows(), 2);
-    EXPECT_EQ(table->toString(), "table: item; number of rows: 2\ninfo\n\t1\t'apple'\n\t3\t'pear'\n");
+    EXPECT_EQ(table->toString(),
+              "table: item; number of rows: 2\ninfo\n\t1\t'apple'\n\t3\t'pear'\n");
     EXPECT_EQ(table->columnAt(1)->numberOfCells(), 2);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "size before: 4", "value1 = 1, value2 = 2", "value1 = 2, value2 = 2",
-                               "value1 = 2, value2 = 2", "value1 = 3, value2 = 2", "size after: 2"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"size before: 4", "value1 = 1, value2 = 2",
+                                        "value1 = 2, value2 = 2", "value1 = 2, value2 = 2",
+                                        "value1 = 3, value2 = 2", "size after: 2"}));
 }
 
 TEST(SqlObject, RemoveRowWithoutAMatchKeepsEveryRowButConsumesTheProbe) {

@@ -1,7 +1,7 @@
-#include "CountedCell.h"
-
-#include "sql/SqlCell.h"
 #include "sql/SqlRow.h"
+
+#include "CountedCell.h"
+#include "sql/SqlCell.h"
 
 #include <gtest/gtest.h>
 

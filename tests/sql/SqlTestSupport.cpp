@@ -15,8 +15,7 @@
 namespace sqltest {
 
 TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brimble-sql-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimble-sql-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
         m_path = pattern;
     }
@@ -41,7 +40,9 @@ LogCapture::LogCapture() {
     engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
+LogCapture::~LogCapture() {
+    engine::setLogSink(nullptr);
+}
 
 int LogCapture::count(const std::string& line) const {
     return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
@@ -84,7 +85,8 @@ CliResult runSqliteCli(const std::string& database, const std::string& sql) {
 bool execDirect(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     const bool opened = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
-    const bool ran = opened && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ran =
+        opened && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ran;
 }

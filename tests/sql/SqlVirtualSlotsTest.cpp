@@ -44,7 +44,8 @@ constexpr bool kItaniumX86 = false;
 }  // namespace
 
 TEST(SqlVirtualSlots, CellSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86) GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kItaniumX86)
+        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
     expectConsecutive({
         {"clone", slotOf(&SqlCell::clone)},
         {"toString", slotOf(&SqlCell::toString)},
@@ -60,7 +61,8 @@ TEST(SqlVirtualSlots, CellSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, ColumnSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86) GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kItaniumX86)
+        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
     expectConsecutive({
         {"newCellAt", slotOf(&SqlColumn::newCellAt)},
         {"newCell", slotOf(&SqlColumn::newCell)},
@@ -86,13 +88,14 @@ TEST(SqlVirtualSlots, ColumnSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, RowSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86) GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kItaniumX86)
+        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
     expectConsecutive({
         {"addCell(cell)", slotOf(static_cast<void (SqlRow::*)(SqlCell*)>(&SqlRow::addCell))},
         {"addCell(cell, index)",
          slotOf(static_cast<void (SqlRow::*)(SqlCell*, int)>(&SqlRow::addCell))},
-        {"addCells(vector)", slotOf(static_cast<void (SqlRow::*)(const std::vector<SqlCell*>&)>(
-                                 &SqlRow::addCells))},
+        {"addCells(vector)",
+         slotOf(static_cast<void (SqlRow::*)(const std::vector<SqlCell*>&)>(&SqlRow::addCells))},
         {"addCells(...)", slotOf(static_cast<void (SqlRow::*)(SqlCell*, ...)>(&SqlRow::addCells))},
         {"cells", slotOf(&SqlRow::cells)},
         {"cellAt", slotOf(&SqlRow::cellAt)},
@@ -102,7 +105,8 @@ TEST(SqlVirtualSlots, RowSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, TableSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86) GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kItaniumX86)
+        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
     using NamesList = void (SqlObject::*)(const char*, ...);
     using IndexList = void (SqlObject::*)(int, ...);
     expectConsecutive({

@@ -1,15 +1,13 @@
+#include "sql/Sqlite3Helper.h"
+
 #include "CountedCell.h"
 #include "SqlTestSupport.h"
-
+#include "engine/io/FileUtils.h"
+#include "sql/ItemTable.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
-#include "sql/Sqlite3Helper.h"
-
-#include "engine/io/FileUtils.h"
-
-#include "sql/ItemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +33,8 @@ std::string cli(const std::string& database, const std::string& sql) {
 // A table object that tells when it is destroyed, through a pointer to its base.
 class TrackedTable : public SqlObject {
 public:
-    TrackedTable(const std::string& name, bool* destroyed) : SqlObject(name), m_destroyed(destroyed) {}
+    TrackedTable(const std::string& name, bool* destroyed)
+        : SqlObject(name), m_destroyed(destroyed) {}
     ~TrackedTable() override { *m_destroyed = true; }
 
 private:
@@ -85,7 +84,8 @@ protected:
 }  // namespace
 
 TEST_F(Sqlite3HelperTest, FirstLaunchCopiesTheShippedFileAndLaterLaunchesKeepTheCopy) {
-    const std::string shipped = ship("game.db", std::string(kItemSchema) + "INSERT INTO item VALUES (1, 'apple');");
+    const std::string shipped =
+        ship("game.db", std::string(kItemSchema) + "INSERT INTO item VALUES (1, 'apple');");
     sqltest::LogCapture log;
 
     helper()->openConnection("game.db");
@@ -102,9 +102,11 @@ TEST_F(Sqlite3HelperTest, FirstLaunchCopiesTheShippedFileAndLaterLaunchesKeepThe
     // connection: LeakSanitizer would report it otherwise.
     EXPECT_TRUE(sqltest::execDirect(shipped, "INSERT INTO item VALUES (3, 'plum');"));
     helper()->openConnection("game.db");
-    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"), "1|apple\n2|pear\n");
+    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"),
+              "1|apple\n2|pear\n");
     helper()->fetchData(table.get());
-    EXPECT_EQ(table->toString(), "table: item; number of rows: 2\ninfo\n\t1\t'apple'\n\t2\t'pear'\n");
+    EXPECT_EQ(table->toString(),
+              "table: item; number of rows: 2\ninfo\n\t1\t'apple'\n\t2\t'pear'\n");
 }
 
 TEST_F(Sqlite3HelperTest, WithoutAShippedFileAnEmptyDatabaseStartsAndTheTableIsCreated) {
@@ -117,8 +119,10 @@ TEST_F(Sqlite3HelperTest, WithoutAShippedFileAnEmptyDatabaseStartsAndTheTableIsC
     SqlObject* table = makeItemTable().release();
     const std::string createText = table->toCreateTableQuery();
     EXPECT_EQ(helper()->createTableData(table), table);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"createablequery = " + createText, "ok running query"}));
-    EXPECT_EQ(cli(copyPath("fresh.db"), "SELECT name, type, pk FROM pragma_table_info('item') ORDER BY cid"),
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"createablequery = " + createText, "ok running query"}));
+    EXPECT_EQ(cli(copyPath("fresh.db"),
+                  "SELECT name, type, pk FROM pragma_table_info('item') ORDER BY cid"),
               "id|INT|1\nname|TEXT|0\n");
 
     // Creating again is harmless (IF NOT EXISTS).
@@ -145,20 +149,22 @@ TEST_F(Sqlite3HelperTest, ExecuteUpdateReportsEachOutcome) {
     const std::vector<Case> cases = {
         {"INSERT INTO item VALUES (2, 'pear')", true},
         {"INSERT INTO item VALUES (1, 'again')", false},  // breaks the primary key
-        {"INSERT INTO nowhere VALUES (1)", false},         // fails to compile
+        {"INSERT INTO nowhere VALUES (1)", false},        // fails to compile
         {"this is not sql", false},
-        {"", false},                                       // nothing to run
+        {"", false},  // nothing to run
         {"-- only a comment", false},
-        {"SELECT id FROM item", true},                     // a row counts as having run
+        {"SELECT id FROM item", true},  // a row counts as having run
         {"UPDATE item SET name = 'APPLE' WHERE id = 1; DROP TABLE item", true},  // first only
     };
     for (const Case& c : cases) {
         sqltest::LogCapture log;
         EXPECT_EQ(helper()->executeUpdate(c.sql), c.ok) << c.sql;
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.ok ? "ok running query" : "erorr running query"}))
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{c.ok ? "ok running query" : "erorr running query"}))
             << c.sql;
     }
-    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"), "1|APPLE\n2|pear\n");
+    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"),
+              "1|APPLE\n2|pear\n");
 }
 
 TEST_F(Sqlite3HelperTest, InsertAndUpdateLogTheirTextAndDeleteTheRowWhenAsked) {
@@ -167,7 +173,8 @@ TEST_F(Sqlite3HelperTest, InsertAndUpdateLogTheirTextAndDeleteTheRowWhenAsked) {
     const int before = CountedCell::alive();
     {
         sqltest::LogCapture log;
-        SqlRow* duplicate = new SqlRow(new CountedCell(1), new SqlCell(std::string("dup")), nullptr);
+        SqlRow* duplicate =
+            new SqlRow(new CountedCell(1), new SqlCell(std::string("dup")), nullptr);
         EXPECT_FALSE(helper()->insertData(table.get(), duplicate, true));  // primary key
         EXPECT_EQ(CountedCell::alive(), before);  // deleted although the insert failed
         EXPECT_EQ(log.lines(), (std::vector<std::string>{
@@ -186,7 +193,8 @@ TEST_F(Sqlite3HelperTest, InsertAndUpdateLogTheirTextAndDeleteTheRowWhenAsked) {
     }
     EXPECT_TRUE(helper()->insertData(table.get(), itemRow(2, "pear"), true));
     EXPECT_EQ(table->numberOfRows(), 0);
-    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"), "1|red apple\n2|pear\n");
+    EXPECT_EQ(cli(copyPath("game.db"), "SELECT id, name FROM item ORDER BY id"),
+              "1|red apple\n2|pear\n");
 }
 
 TEST_F(Sqlite3HelperTest, ARowMissingACellIsReportedNotThrown) {
@@ -211,8 +219,9 @@ TEST_F(Sqlite3HelperTest, FetchAppendsRowsEachTimeAndLogsTheSelect) {
                                                      "ok select query", "finish select query"}));
     EXPECT_EQ(helper()->fetchData(table.get()), table.get());
     ASSERT_EQ(table->numberOfRows(), 4);
-    EXPECT_EQ(table->toString(), "table: item; number of rows: 4\ninfo\n"
-                                 "\t1\t'apple'\n\t2\t'pear'\n\t1\t'apple'\n\t2\t'pear'\n");
+    EXPECT_EQ(table->toString(),
+              "table: item; number of rows: 4\ninfo\n"
+              "\t1\t'apple'\n\t2\t'pear'\n\t1\t'apple'\n\t2\t'pear'\n");
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(table->rowAt(r)->cellAt(1), table->columnAt(1)->cellAt(r));
     }
@@ -249,7 +258,8 @@ TEST_F(Sqlite3HelperTest, FetchReadsEachKindNullsAndTheNearestFloat) {
     };
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(table.rowAt(r)->cellAt(0)->toString(), expected[static_cast<size_t>(r)]);
-        EXPECT_EQ(table.rowAt(r)->cellAt(4)->toString(), "cell: text(), int(0), real(0.000000), bool(0)");
+        EXPECT_EQ(table.rowAt(r)->cellAt(4)->toString(),
+                  "cell: text(), int(0), real(0.000000), bool(0)");
     }
     EXPECT_EQ(table.rowAt(0)->cellAt(1)->getIntegerValue(), 0);
     EXPECT_EQ(table.rowAt(0)->cellAt(2)->getRealValue(), 0.0f);
@@ -275,10 +285,12 @@ TEST_F(Sqlite3HelperTest, TextValuesRoundTripExactlyThroughInsertAndFetch) {
         "",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_TRUE(helper()->insertData(table.get(), itemRow(static_cast<int>(i), texts[i]), true));
+        EXPECT_TRUE(
+            helper()->insertData(table.get(), itemRow(static_cast<int>(i), texts[i]), true));
     }
     // A null byte would cut the statement short inside its literal: refused, nothing stored.
-    EXPECT_FALSE(helper()->insertData(table.get(), itemRow(100, std::string("cut\0here", 8)), true));
+    EXPECT_FALSE(
+        helper()->insertData(table.get(), itemRow(100, std::string("cut\0here", 8)), true));
 
     std::string expected;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -303,7 +315,8 @@ TEST_F(Sqlite3HelperTest, DeleteDataRemovesMatchingRowsOnlyWhenTheDatabaseAgrees
     const int before = CountedCell::alive();
     {
         sqltest::LogCapture log;
-        EXPECT_TRUE(helper()->deleteData(table.get(), new SqlRow(new CountedCell(1), new SqlCell(0), nullptr)));
+        EXPECT_TRUE(helper()->deleteData(table.get(),
+                                         new SqlRow(new CountedCell(1), new SqlCell(0), nullptr)));
         EXPECT_EQ(log.count("deleteQuery = DELETE FROM item WHERE id = 1"), 1);
         EXPECT_EQ(CountedCell::alive(), before);  // the probe was consumed
         EXPECT_EQ(table->toString(), "table: item; number of rows: 1\ninfo\n\t2\t'pear'\n");
@@ -349,7 +362,8 @@ struct BrokenCase {
 class Sqlite3HelperBrokenTest : public Sqlite3HelperTest,
                                 public ::testing::WithParamInterface<BrokenCase> {};
 
-const std::string kGarbage = std::string("this is not a database\0\x01\x02", 25) + std::string(4096, '\xA5');
+const std::string kGarbage =
+    std::string("this is not a database\0\x01\x02", 25) + std::string(4096, '\xA5');
 
 }  // namespace
 
@@ -395,18 +409,21 @@ TEST_P(Sqlite3HelperBrokenTest, EveryOperationReportsFailureAndNothingCrashes) {
         EXPECT_EQ(sqltest::readFile(m_data.file(c.fileName)), c.copyBytes);
     }
     if (c.unsetWritable) {
-        EXPECT_FALSE(std::filesystem::exists(c.fileName)) << "written relative to the current folder";
+        EXPECT_FALSE(std::filesystem::exists(c.fileName))
+            << "written relative to the current folder";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sqlite3Helper, Sqlite3HelperBrokenTest,
-    ::testing::Values(
-        BrokenCase{"never opened", "game.db", "", "", false, false, false},
-        BrokenCase{"damaged copy", "game.db", "", kGarbage, true, false, false},
-        BrokenCase{"damaged shipped file", "game.db", kGarbage, "", true, false, false},
-        BrokenCase{"folder of the copy missing", "no/such/folder/game.db", "", "", true, false, true},
-        BrokenCase{"no writable directory", "brimble-sql-unwritable-check.db", "", "", true, true, true}),
+    ::testing::Values(BrokenCase{"never opened", "game.db", "", "", false, false, false},
+                      BrokenCase{"damaged copy", "game.db", "", kGarbage, true, false, false},
+                      BrokenCase{"damaged shipped file", "game.db", kGarbage, "", true, false,
+                                 false},
+                      BrokenCase{"folder of the copy missing", "no/such/folder/game.db", "", "",
+                                 true, false, true},
+                      BrokenCase{"no writable directory", "brimble-sql-unwritable-check.db", "", "",
+                                 true, true, true}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) {

@@ -143,27 +143,32 @@ bool HeadlessEngine::screenshot(const std::string& path) const {
 
 engine::Color4B HeadlessEngine::pixelAt(const engine::Vec2& point) const {
     const engine::Vec2 pixel = view()->convertToPixels(point);
-    return pixelAtPixel(static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
+    return pixelAtPixel(static_cast<int>(std::floor(pixel.x)),
+                        static_cast<int>(std::floor(pixel.y)));
 }
 
 engine::Color4B HeadlessEngine::pixelAtPixel(int x, int y) const {
     std::vector<unsigned char> rgba;
     int width = 0;
     int height = 0;
-    if (!view()->readFramePixels(rgba, width, height) || x < 0 || y < 0 || x >= width || y >= height) {
+    if (!view()->readFramePixels(rgba, width, height) || x < 0 || y < 0 || x >= width ||
+        y >= height) {
         return engine::Color4B::TRANSPARENT_BLACK;
     }
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    const size_t at =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
 bool HeadlessEngine::writeSolidPng(const std::string& path, int width, int height,
                                    const engine::Color4B& color) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         return false;
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;

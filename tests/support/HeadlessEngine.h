@@ -87,7 +87,8 @@ public:
     engine::Color4B pixelAtPixel(int x, int y) const;
 
     /// Writes a `width` × `height` PNG filled with `color` to full path `path` (test art).
-    static bool writeSolidPng(const std::string& path, int width, int height, const engine::Color4B& color);
+    static bool writeSolidPng(const std::string& path, int width, int height,
+                              const engine::Color4B& color);
     /// The project's TrueType font (assets/fonts/CarterOne.ttf of the source tree).
     static std::string projectFontPath();
 

@@ -32,10 +32,12 @@ public:
     /// Lines that contain every one of `parts`.
     size_t countContaining(std::initializer_list<std::string> parts) const {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
-            return std::all_of(parts.begin(), parts.end(),
-                               [&](const std::string& part) { return line.find(part) != std::string::npos; });
-        }));
+        return static_cast<size_t>(
+            std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+                return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                    return line.find(part) != std::string::npos;
+                });
+            }));
     }
 
     void clear() {

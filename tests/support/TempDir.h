@@ -13,7 +13,8 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimble-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brimble-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
         }

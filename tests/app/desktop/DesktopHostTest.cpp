@@ -4,13 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -73,9 +73,9 @@ protected:
 
 TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},        {"--frame"},          {"--frame", "720"},   {"--frame", "0x100"},
-        {"--frame", "-5x9"}, {"--frames", "0"},   {"--frames", "ten"},  {"--seed", "-1"},
-        {"--headless=yes"}, {"stray"},            {"--data", ""},       {"--frame", "99999x10"},
+        {"--bogus"},         {"--frame"},       {"--frame", "720"},  {"--frame", "0x100"},
+        {"--frame", "-5x9"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"},
+        {"--headless=yes"},  {"stray"},         {"--data", ""},      {"--frame", "99999x10"},
     };
     for (const auto& arguments : cases) {
         const Result result = runHost(arguments, dir);
@@ -98,8 +98,9 @@ TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
 
 TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     const std::string shot = dir.file("last.png");
-    const Result result =
-        runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12", "--seed", "7", "--screenshot", shot}), dir);
+    const Result result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
+                                            "--seed", "7", "--screenshot", shot}),
+                                  dir);
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
@@ -109,7 +110,8 @@ TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     EXPECT_EQ(summary["frames"].GetInt(), 12);
     EXPECT_EQ(summary["frame"][0].GetInt(), 1080);
     EXPECT_EQ(summary["frame"][1].GetInt(), 2340);
-    for (const char* member : {"design", "visible", "contentScale", "profile", "searchPaths", "scene", "state", "score", "best", "egg"}) {
+    for (const char* member : {"design", "visible", "contentScale", "profile", "searchPaths",
+                               "scene", "state", "score", "best", "egg"}) {
         EXPECT_TRUE(summary.HasMember(member)) << member;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("data")));
@@ -124,7 +126,8 @@ TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
 TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
     const Result help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed", "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
+    for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed",
+                               "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Result version = runHost({"--version"}, dir);
@@ -133,7 +136,8 @@ TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
 }
 
 TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
-    const Result result = runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
+    const Result result =
+        runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());
@@ -153,16 +157,18 @@ TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
 
 TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
-    const std::string script =
-        dir.write("input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
-    const Result result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
+    const std::string script = dir.write(
+        "input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
+    const Result result =
+        runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());
     ASSERT_FALSE(summary.HasParseError()) << result.out;
     EXPECT_EQ(summary["frames"].GetInt(), 155);
     ASSERT_TRUE(summary["egg"].IsString());
-    EXPECT_STREQ(summary["egg"].GetString(), "Jumping") << "the tap after the foreground line jumps";
+    EXPECT_STREQ(summary["egg"].GetString(), "Jumping")
+        << "the tap after the foreground line jumps";
 }
 
 TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
@@ -171,7 +177,8 @@ TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
     std::vector<std::string> scenes;
     for (bool demo : {false, true}) {
         const std::string shot = dir.file(demo ? "kit.png" : "home.png");
-        std::vector<std::string> arguments{"--headless", "--frames", "40", "--seed", "3", "--screenshot", shot};
+        std::vector<std::string> arguments{"--headless", "--frames",     "40", "--seed",
+                                           "3",          "--screenshot", shot};
         if (demo) {
             arguments.push_back("--kit-demo");
         }
@@ -196,10 +203,14 @@ TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
         const auto* a = static_cast<const unsigned char*>(shots[0]->pixels) + y * shots[0]->pitch;
         const auto* b = static_cast<const unsigned char*>(shots[1]->pixels) + y * shots[1]->pitch;
         for (int x = 0; x < shots[0]->w * 4; x += 4) {
-            differing += (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) + std::abs(a[x + 2] - b[x + 2])) > 30 ? 1 : 0;
+            differing += (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) +
+                          std::abs(a[x + 2] - b[x + 2])) > 30
+                             ? 1
+                             : 0;
         }
     }
-    EXPECT_GT(differing, static_cast<long>(shots[0]->w) * shots[0]->h / 4) << "the demo looks like the home screen";
+    EXPECT_GT(differing, static_cast<long>(shots[0]->w) * shots[0]->h / 4)
+        << "the demo looks like the home screen";
     for (SDL_Surface* shot : shots) {
         SDL_FreeSurface(shot);
     }

@@ -33,20 +33,22 @@ std::string squareWav(int amplitude, double seconds, int periodFrames) {
     std::string data;
     int frames = static_cast<int>(seconds * kRate);
     for (int i = 0; i < frames; ++i) {
-        int16_t sample = static_cast<int16_t>((i / (periodFrames / 2)) % 2 ? -amplitude : amplitude);
+        int16_t sample =
+            static_cast<int16_t>((i / (periodFrames / 2)) % 2 ? -amplitude : amplitude);
         for (int channel = 0; channel < 2; ++channel) {
             data.append(reinterpret_cast<const char*>(&sample), 2);
         }
     }
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-    return "RIFF" + u32(static_cast<uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(2) +
-           u32(kRate) + u32(kRate * 4) + u16(4) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+    return "RIFF" + u32(static_cast<uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+           u16(2) + u32(kRate) + u32(kRate * 4) + u16(4) + u16(16) + "data" +
+           u32(static_cast<uint32_t>(data.size())) + data;
 }
 
 struct Levels {
-    int left = 0;   // largest absolute sample, left channel
-    int right = 0;  // largest absolute sample, right channel
+    int left = 0;       // largest absolute sample, left channel
+    int right = 0;      // largest absolute sample, right channel
     int crossings = 0;  // sign changes on the left channel
 };
 
@@ -204,7 +206,8 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing) {
         m_audio->playBackgroundMusic(name, true);
         EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
         std::string shortName = std::string(name).substr(7);
-        EXPECT_EQ(log.countContaining({shortName}), 1u) << "one line for the file, however often it is asked for";
+        EXPECT_EQ(log.countContaining({shortName}), 1u)
+            << "one line for the file, however often it is asked for";
         EXPECT_EQ(levelsFromNow().left, 0);
     }
     EXPECT_EQ(m_audio->playEffect(nullptr), 0u);
@@ -232,7 +235,8 @@ TEST(AudioEngineWithoutDevice, EveryCallWorksAndIsSilent) {
         audio->stopBackgroundMusic(true);
         EXPECT_FALSE(audio->isBackgroundMusicPlaying());
         audio->playEffect("missing.wav");
-        EXPECT_EQ(log.countContaining({"missing.wav"}), 1u) << "a missing file is reported even when silent";
+        EXPECT_EQ(log.countContaining({"missing.wav"}), 1u)
+            << "a missing file is reported even when silent";
         AudioEngine::end();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);

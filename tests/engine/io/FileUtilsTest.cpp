@@ -48,13 +48,17 @@ TEST_F(FileUtilsTest, SearchesPathsInOrderThenTheResourceRoot) {
         {"nowhere.png", false, false, false, nullptr},
     };
     for (const SearchCase& c : cases) {
-        if (c.inCommon) m_dir.write(std::string("common/") + c.name, "c");
-        if (c.inProfile) m_dir.write(std::string("iphone6/") + c.name, "p");
-        if (c.inRoot) m_dir.write(c.name, "r");
+        if (c.inCommon)
+            m_dir.write(std::string("common/") + c.name, "c");
+        if (c.inProfile)
+            m_dir.write(std::string("iphone6/") + c.name, "p");
+        if (c.inRoot)
+            m_dir.write(c.name, "r");
     }
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string expected = c.expectedFolder ? m_dir.path() + "/" + c.expectedFolder + c.name : "";
+        std::string expected =
+            c.expectedFolder ? m_dir.path() + "/" + c.expectedFolder + c.name : "";
         EXPECT_EQ(m_files->fullPathForFilename(c.name), expected);
         EXPECT_EQ(m_files->isFileExist(c.name), c.expectedFolder != nullptr);
     }
@@ -156,11 +160,18 @@ TEST_F(FileUtilsTest, UnusableWritablePathIsEmptyWithOneLogLine) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1); else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
 
 private:

@@ -1,9 +1,9 @@
 #include "engine/io/HttpClient.h"
 
 #include "engine/base/MainThreadQueue.h"
-#include "support/LogCapture.h"
 #include "engine/io/support/LoopbackHttpServer.h"
 #include "engine/io/support/LoopbackTlsServer.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ protected:
     }
 
     // Sends a GET and returns where its outcome will be written.
-    std::shared_ptr<Outcome> get(const std::string& url, const std::function<void(HttpRequest&)>& adjust = {}) {
+    std::shared_ptr<Outcome> get(const std::string& url,
+                                 const std::function<void(HttpRequest&)>& adjust = {}) {
         auto outcome = std::make_shared<Outcome>();
         HttpRequest request;
         request.setUrl(url);
@@ -48,7 +49,8 @@ protected:
         request.setResponseCallback([outcome](HttpClient* client, HttpResponse* response) {
             outcome->succeed = response->isSucceed();
             outcome->code = response->getResponseCode();
-            outcome->body.assign(response->getResponseData().begin(), response->getResponseData().end());
+            outcome->body.assign(response->getResponseData().begin(),
+                                 response->getResponseData().end());
             outcome->error = response->getErrorBuffer();
             outcome->tag = response->getHttpRequest().getTag();
             outcome->thread = std::this_thread::get_id();
@@ -106,10 +108,12 @@ TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyWhenTheQueueDrains) {
     m_server.route("/ok", Answer::with(200, "fine"));
     auto outcome = get(m_server.url("/ok"));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (engine::MainThreadQueue::getInstance().pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (engine::MainThreadQueue::getInstance().pending() == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_GT(engine::MainThreadQueue::getInstance().pending(), 0u) << "the transfer never finished";
+    ASSERT_GT(engine::MainThreadQueue::getInstance().pending(), 0u)
+        << "the transfer never finished";
     EXPECT_EQ(outcome->calls, 0) << "finished, but the call-back waits for the main thread";
     EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 1u);
 
@@ -144,19 +148,35 @@ TEST_F(HttpClientTest, FailuresAreReportedCleanly) {
         {"not found", m_server.url("/missing-page"), {}, 404, "HTTP status 404", true},
         {"server error", m_server.url("/error"), {}, 500, "HTTP status 500", true},
         {"too slow", m_server.url("/slow"), shortTimeout, 0, "imed out", true},
-        {"body over the limit", m_server.url("/big"), smallLimit, 200, "larger than 65536 bytes", true},
-        {"chunked body over the limit", m_server.url("/big-chunked"), smallLimit, 200, "larger than 65536", true},
-        {"over the default 10 MiB", m_server.url("/huge"), {}, 200, "larger than 10485760 bytes", true},
+        {"body over the limit", m_server.url("/big"), smallLimit, 200, "larger than 65536 bytes",
+         true},
+        {"chunked body over the limit", m_server.url("/big-chunked"), smallLimit, 200,
+         "larger than 65536", true},
+        {"over the default 10 MiB",
+         m_server.url("/huge"),
+         {},
+         200,
+         "larger than 10485760 bytes",
+         true},
         {"redirect loop", m_server.url("/loop"), {}, 302, "edirect", true},
         {"redirect to ftp", m_server.url("/to-ftp"), {}, 302, "ftp", true},
-        {"connection refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/", {}, 0,
-         "onnect", false},
-        {"ftp address", "ftp://127.0.0.1:" + std::to_string(m_server.port()) + "/", {}, 0, "only http and https",
+        {"connection refused",
+         "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/",
+         {},
+         0,
+         "onnect",
+         false},
+        {"ftp address",
+         "ftp://127.0.0.1:" + std::to_string(m_server.port()) + "/",
+         {},
+         0,
+         "only http and https",
          false},
         {"file address", "file:///etc/hostname", {}, 0, "only http and https", false},
         {"no scheme", "127.0.0.1/x", {}, 0, "only http and https", false},
         {"empty address", "", {}, 0, "no address", false},
-        {"zero timeout", m_server.url("/slow"), [](HttpRequest& r) { r.timeoutSeconds = 0; }, 0, "timeouts", false},
+        {"zero timeout", m_server.url("/slow"), [](HttpRequest& r) { r.timeoutSeconds = 0; }, 0,
+         "timeouts", false},
     };
     testsupport::LogCapture log;
     std::vector<std::shared_ptr<Outcome>> outcomes;
@@ -178,7 +198,9 @@ TEST_F(HttpClientTest, FailuresAreReportedCleanly) {
             EXPECT_EQ(outcome.body, "") << "no cut-off body is handed out";
         }
         std::vector<std::string> lines = log.lines();
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "HttpClient: GET " + c.url + " failed: " + outcome.error), 1)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "HttpClient: GET " + c.url + " failed: " + outcome.error),
+                  1)
             << "one log line per failure";
     }
     EXPECT_EQ(outcomes[0]->body, "<h1>gone</h1>") << "an error page is still there to read";

@@ -17,10 +17,11 @@ namespace {
 // A 2 x 2 PNG made by hand (not by our saver): each row is an opaque red pixel and a
 // half-transparent blue one.
 const std::vector<unsigned char> kHandMadePng = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
-    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49,
-    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x0c, 0x30, 0x06, 0x00, 0x3e, 0x59, 0x06,
-    0xfb, 0xc0, 0xe4, 0xfe, 0x7b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72,
+    0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x0c, 0x30, 0x06, 0x00, 0x3e, 0x59, 0x06, 0xfb, 0xc0, 0xe4,
+    0xfe, 0x7b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 std::vector<unsigned char> readBytes(const std::string& path) {
     return engine::FileUtils::getInstance()->getDataFromFile(path);
@@ -46,7 +47,8 @@ TEST(Image, DecodesAPngMadeElsewhere) {
     ASSERT_TRUE(image.initWithImageData(kHandMadePng.data(), kHandMadePng.size()));
     ASSERT_EQ(image.getWidth(), 2);
     ASSERT_EQ(image.getHeight(), 2);
-    const unsigned char expected[16] = {255, 0, 0, 255, 0, 0, 255, 128, 255, 0, 0, 255, 0, 0, 255, 128};
+    const unsigned char expected[16] = {255, 0, 0, 255, 0, 0, 255, 128,
+                                        255, 0, 0, 255, 0, 0, 255, 128};
     EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + 16),
               std::vector<unsigned char>(expected, expected + 16));
 }
@@ -73,7 +75,9 @@ TEST(Image, PngRoundTripKeepsEveryPixelAndAlphaOnRequest) {
         for (size_t i = 3; c.isToRGB && i < expected.size(); i += 4) {
             expected[i] = 255;
         }
-        EXPECT_EQ(std::vector<unsigned char>(decoded.getData(), decoded.getData() + expected.size()), expected);
+        EXPECT_EQ(
+            std::vector<unsigned char>(decoded.getData(), decoded.getData() + expected.size()),
+            expected);
     }
 }
 
@@ -109,7 +113,8 @@ TEST(Image, JpegRoundTripKeepsSizeAndColours) {
                 const unsigned char* got = decoded.getData() + (y * width + x) * 4;
                 const unsigned char* want = pixels.data() + (y * width + x) * 4;
                 for (int channel = 0; channel < 3; ++channel) {
-                    EXPECT_NEAR(got[channel], want[channel], 10) << x << "," << y << " channel " << channel;
+                    EXPECT_NEAR(got[channel], want[channel], 10)
+                        << x << "," << y << " channel " << channel;
                 }
                 EXPECT_EQ(got[3], 255);
             }
@@ -124,8 +129,12 @@ TEST(Image, SaveRefusesBadNamesAndLeavesNothingBehind) {
     ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));
     testsupport::LogCapture log;
 
-    const std::string bad[] = {"", dir.file("no-extension"), dir.file("picture.bmp"), dir.file("dot.in/folder"),
-                               dir.file("missing-folder/picture.png"), dir.path() + "/"};
+    const std::string bad[] = {"",
+                               dir.file("no-extension"),
+                               dir.file("picture.bmp"),
+                               dir.file("dot.in/folder"),
+                               dir.file("missing-folder/picture.png"),
+                               dir.path() + "/"};
     for (const std::string& path : bad) {
         SCOPED_TRACE(path);
         log.clear();
@@ -148,7 +157,9 @@ TEST(Image, SavingOverAnOldFileReplacesItWhole) {
     std::vector<unsigned char> bytes = readBytes(path);
     Image again;
     EXPECT_TRUE(again.initWithImageData(bytes.data(), bytes.size()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 std::vector<unsigned char> bytesOf(const std::string& text) {
@@ -159,7 +170,8 @@ TEST(Image, BadDataGivesACleanFailure) {
     std::vector<unsigned char> hugePng = kHandMadePng;
     hugePng[17] = 0x01;  // width 65538
     hugePng[21] = 0x01;  // height 65538
-    std::vector<unsigned char> wideJpegHeader = {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x7f, 0xff, 0x7f, 0xff};
+    std::vector<unsigned char> wideJpegHeader = {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11,
+                                                 0x08, 0x7f, 0xff, 0x7f, 0xff};
     std::vector<unsigned char> corruptPng = kHandMadePng;
     corruptPng[45] ^= 0xff;  // inside the compressed pixels
 
@@ -169,8 +181,10 @@ TEST(Image, BadDataGivesACleanFailure) {
     } cases[] = {
         {"empty", {}},
         {"text", bytesOf("<html>404 Not Found</html>")},
-        {"truncated PNG", std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 40)},
-        {"PNG signature only", std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 8)},
+        {"truncated PNG",
+         std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 40)},
+        {"PNG signature only",
+         std::vector<unsigned char>(kHandMadePng.begin(), kHandMadePng.begin() + 8)},
         {"corrupt PNG pixels", corruptPng},
         {"PNG claiming 65538 x 65538", hugePng},
         {"JPEG claiming 32767 x 32767", wideJpegHeader},

@@ -1,13 +1,17 @@
 #include "engine/io/UserDefault.h"
 
+#include "UserDefaultWriterText.h"
 #include "engine/io/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include "UserDefaultWriterText.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <chrono>
@@ -18,12 +22,6 @@
 #include <functional>
 #include <random>
 #include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -53,8 +51,8 @@ protected:
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("data"))) {
             std::string name = entry.path().filename().string();
-            if (name.rfind("UserDefault.sqlite.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
-                name.find("-shm") == std::string::npos) {
+            if (name.rfind("UserDefault.sqlite.broken-", 0) == 0 &&
+                name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
                 found.push_back(entry.path().string());
             }
         }
@@ -81,8 +79,11 @@ public:
         std::string result = "<error>";
         if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK) {
             int code = sqlite3_step(statement);
-            result = code == SQLITE_ROW ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-                                        : code == SQLITE_DONE ? "<none>" : "<error>";
+            result =
+                code == SQLITE_ROW
+                    ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                : code == SQLITE_DONE ? "<none>"
+                                      : "<error>";
         }
         sqlite3_finalize(statement);
         return result;
@@ -101,18 +102,23 @@ TEST_F(UserDefaultTest, EveryTypeRoundTripsAcrossAReopen) {
     const int ints[] = {0, 1, -1, INT_MAX, INT_MIN, 1234567};
     const float floats[] = {0.1f, -0.0f, FLT_MAX, FLT_MIN, 1e-45f, INFINITY, -INFINITY, NAN};
     const double doubles[] = {0.1, -0.0, DBL_MAX, 5e-324, 1.0 / 3.0, INFINITY, NAN};
-    const std::string strings[] = {"", "best-score", "h\xc3\xa9llo \xe2\x9c\x93", std::string("nul\0inside", 10),
-                                   std::string(100000, 'x')};
+    const std::string strings[] = {"", "best-score", "h\xc3\xa9llo \xe2\x9c\x93",
+                                   std::string("nul\0inside", 10), std::string(100000, 'x')};
 
     UserDefault* store = UserDefault::getInstance();
     ASSERT_TRUE(store->isPersistent());
     EXPECT_EQ(store->getFilePath(), storePath());
     auto key = [](const char* type, size_t i) { return std::string(type) + std::to_string(i); };
-    for (size_t i = 0; i < std::size(bools); ++i) store->setBoolForKey(key("b", i).c_str(), bools[i]);
-    for (size_t i = 0; i < std::size(ints); ++i) store->setIntegerForKey(key("i", i).c_str(), ints[i]);
-    for (size_t i = 0; i < std::size(floats); ++i) store->setFloatForKey(key("f", i).c_str(), floats[i]);
-    for (size_t i = 0; i < std::size(doubles); ++i) store->setDoubleForKey(key("d", i).c_str(), doubles[i]);
-    for (size_t i = 0; i < std::size(strings); ++i) store->setStringForKey(key("s", i).c_str(), strings[i]);
+    for (size_t i = 0; i < std::size(bools); ++i)
+        store->setBoolForKey(key("b", i).c_str(), bools[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        store->setIntegerForKey(key("i", i).c_str(), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+        store->setFloatForKey(key("f", i).c_str(), floats[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i)
+        store->setDoubleForKey(key("d", i).c_str(), doubles[i]);
+    for (size_t i = 0; i < std::size(strings); ++i)
+        store->setStringForKey(key("s", i).c_str(), strings[i]);
 
     store = reopen();
     for (size_t i = 0; i < std::size(bools); ++i) {
@@ -197,23 +203,26 @@ void writeFile(const std::string& path, const std::string& bytes) {
 void makeForeignDatabase(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1)",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
 TEST_F(UserDefaultTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
     const BrokenCase cases[] = {
-        {"garbage bytes", [](const std::string& path) { writeFile(path, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"garbage bytes",
+         [](const std::string& path) {
+             writeFile(path, std::string(5000, '\x5a') + "not sqlite");
+         }},
         {"another program's database", makeForeignDatabase},
         {"a folder in its place",
-         [](const std::string& path) {
-             std::filesystem::create_directories(path + "/inside");
-         }},
+         [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
         {"a damaged page",
          [](const std::string& path) {
              UserDefault* store = UserDefault::getInstance();
-             for (int i = 0; i < 50; ++i) store->setStringForKey(std::to_string(i).c_str(), std::string(300, 'v'));
+             for (int i = 0; i < 50; ++i)
+                 store->setStringForKey(std::to_string(i).c_str(), std::string(300, 'v'));
              UserDefault::destroyInstance();
              std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(4096 + 8);
@@ -231,7 +240,8 @@ TEST_F(UserDefaultTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
         std::vector<std::string> moved = movedAsideFiles();
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.countContaining({storePath() + "\"", moved[0]}), 1u) << "the warning names both paths";
+        EXPECT_EQ(log.countContaining({storePath() + "\"", moved[0]}), 1u)
+            << "the warning names both paths";
         EXPECT_TRUE(store->isPersistent());
 
         store->setIntegerForKey("best-score", 12);
@@ -307,7 +317,8 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
             char byte = 0;
             ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
             std::string first(1, byte);
-            while (byte != '\n' && read(pipeEnds[0], &byte, 1) == 1) first += byte;
+            while (byte != '\n' && read(pipeEnds[0], &byte, 1) == 1)
+                first += byte;
             lastReported = std::max(lastReported, std::stoi(first));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
@@ -319,7 +330,8 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
         std::string reported;
         char buffer[4096];
         ssize_t count = 0;
-        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) reported.append(buffer, size_t(count));
+        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+            reported.append(buffer, size_t(count));
         close(pipeEnds[0]);
         size_t end = reported.rfind('\n');
         if (end != std::string::npos) {

@@ -1,12 +1,12 @@
 // Helper for the crash test: keeps setting ever larger values in the store and reports each
 // value on standard output once both of its sets have returned, until it is killed.
+#include "UserDefaultWriterText.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 
-#include <string>
 #include <unistd.h>
 
-#include "UserDefaultWriterText.h"
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {

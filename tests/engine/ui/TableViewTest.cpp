@@ -31,7 +31,8 @@ public:
         auto* cell = new ColourCell();
         cell->init();
         cell->autorelease();
-        cell->addChild(LayerColor::create(Color4B(200, 40, 40, 255), kCellSize.width, kCellSize.height));
+        cell->addChild(
+            LayerColor::create(Color4B(200, 40, 40, 255), kCellSize.width, kCellSize.height));
         return cell;
     }
 };
@@ -57,7 +58,8 @@ public:
         }
         if (cell != nullptr) {
             ++reused;
-            EXPECT_EQ(cell->getIdx(), TableViewCell::INVALID_INDEX) << "a queued cell forgets its row";
+            EXPECT_EQ(cell->getIdx(), TableViewCell::INVALID_INDEX)
+                << "a queued cell forgets its row";
             return cell;
         }
         ++built;
@@ -72,14 +74,17 @@ public:
 
     void tableCellTouched(TableView*, TableViewCell* cell) override { record("touched", cell); }
     void tableCellHighlight(TableView*, TableViewCell* cell) override { record("highlight", cell); }
-    void tableCellUnhighlight(TableView*, TableViewCell* cell) override { record("unhighlight", cell); }
+    void tableCellUnhighlight(TableView*, TableViewCell* cell) override {
+        record("unhighlight", cell);
+    }
     void tableCellWillRecycle(TableView*, TableViewCell* cell) override { record("recycle", cell); }
     void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
 
     std::vector<std::string> touchEvents() const {
         std::vector<std::string> result;
         for (const std::string& e : events) {
-            if (e.rfind("recycle", 0) != 0) result.push_back(e);
+            if (e.rfind("recycle", 0) != 0)
+                result.push_back(e);
         }
         return result;
     }
@@ -132,16 +137,19 @@ protected:
 
     // The screen point in the middle of row `row` while the table shows its top.
     Vec2 rowCentre(int row) const {
-        return {kTablePosition.x + 150.0f, kTablePosition.y + kViewSize.height - kCellSize.height * (row + 0.5f)};
+        return {kTablePosition.x + 150.0f,
+                kTablePosition.y + kViewSize.height - kCellSize.height * (row + 0.5f)};
     }
 
     std::set<ssize_t> rowsInUse(TableView* table) const {
         std::set<ssize_t> rows;
-        for (TableViewCell* cell : table->getCellsInUse()) rows.insert(cell->getIdx());
+        for (TableViewCell* cell : table->getCellsInUse())
+            rows.insert(cell->getIdx());
         return rows;
     }
 
-    testsupport::HeadlessEngine m_engine{Size(kFrameWidth, kFrameHeight), Size(kFrameWidth, kFrameHeight)};
+    testsupport::HeadlessEngine m_engine{Size(kFrameWidth, kFrameHeight),
+                                         Size(kFrameWidth, kFrameHeight)};
     Scene* m_scene = nullptr;
     CountingSource m_source;
     RecordingDelegate m_delegate;
@@ -183,7 +191,8 @@ TEST_F(TableViewTest, RowZeroIsAtTheTopOfTheView) {
         Vec2 topLeft = first->convertToWorldSpace(Vec2(0.0f, kCellSize.height));
         EXPECT_FLOAT_EQ(topLeft.x, kTablePosition.x);
         EXPECT_FLOAT_EQ(topLeft.y, kTablePosition.y + kViewSize.height);
-        EXPECT_EQ(rowsInUse(table), (rows == 10 ? std::set<ssize_t>{0, 1, 2} : std::set<ssize_t>{0, 1}))
+        EXPECT_EQ(rowsInUse(table),
+                  (rows == 10 ? std::set<ssize_t>{0, 1, 2} : std::set<ssize_t>{0, 1}))
             << "only the rows in view are built";
         EXPECT_EQ(table->cellAtIndex(1)->getPositionY() + kCellSize.height, first->getPositionY())
             << "row 1 sits right below row 0";
@@ -211,7 +220,8 @@ TEST_F(TableViewTest, ScrollingALongListReusesCells) {
         EXPECT_EQ(e.find("recycle -1"), std::string::npos) << "recycled cells still know their row";
         recycled += e.rfind("recycle", 0) == 0 ? 1 : 0;
     }
-    EXPECT_EQ(recycled + static_cast<int>(table->getCellsInUse().size()), static_cast<int>(m_source.asked.size()));
+    EXPECT_EQ(recycled + static_cast<int>(table->getCellsInUse().size()),
+              static_cast<int>(m_source.asked.size()));
     EXPECT_GT(m_delegate.scrolls, 0);
 }
 
@@ -233,7 +243,8 @@ TEST_F(TableViewTest, TapOnARowHighlightsAndTouchesIt) {
     EXPECT_EQ(m_delegate.touchEvents(), std::vector<std::string>{"highlight 2"});
     moved(rowCentre(2) + Vec2(3.0f, 2.0f));  // a finger's wobble
     ended(rowCentre(2) + Vec2(3.0f, 2.0f));
-    EXPECT_EQ(m_delegate.touchEvents(), (std::vector<std::string>{"highlight 2", "unhighlight 2", "touched 2"}));
+    EXPECT_EQ(m_delegate.touchEvents(),
+              (std::vector<std::string>{"highlight 2", "unhighlight 2", "touched 2"}));
 }
 
 // Screens react to a tap by reloading the list or by closing it; either may happen inside
@@ -260,7 +271,8 @@ TEST_F(TableViewTest, ATapMayReloadOrCloseTheTable) {
         table->setDelegate(&delegate);
         m_engine.tap(rowCentre(1));
         m_engine.step(10);
-        EXPECT_EQ(delegate.touchEvents(), (std::vector<std::string>{"highlight 1", "unhighlight 1", "touched 1"}));
+        EXPECT_EQ(delegate.touchEvents(),
+                  (std::vector<std::string>{"highlight 1", "unhighlight 1", "touched 1"}));
         if (closes) {
             EXPECT_EQ(m_scene->getChildrenCount(), 0u);
         } else {
@@ -292,7 +304,8 @@ TEST_F(TableViewTest, DraggingPastAnEndSpringsBack) {
         table->setBounceable(bounceable);
         float top = table->minContainerOffset().y;
         began(rowCentre(1));
-        for (int i = 1; i <= 5; ++i) moved(rowCentre(1) - Vec2(0.0f, 12.0f * i));
+        for (int i = 1; i <= 5; ++i)
+            moved(rowCentre(1) - Vec2(0.0f, 12.0f * i));
         if (bounceable) {
             EXPECT_LT(table->getContentOffset().y, top) << "stretched past the top while held";
         } else {

@@ -1,11 +1,5 @@
 #include "screens/AvatarClipper.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -16,6 +10,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/kit/KitArt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 

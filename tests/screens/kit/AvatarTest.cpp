@@ -1,5 +1,16 @@
+#include "engine/io/HttpClient.h"
+#include "engine/io/Image.h"
+#include "engine/io/support/LoopbackHttpServer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
+#include "screens/AvatarDownloadDelegate.h"
 #include "screens/AvatarDownloader.h"
 #include "screens/AvatarNode.h"
+#include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/kit/KitArt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/io/HttpClient.h"
-#include "engine/io/Image.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/Texture2D.h"
-#include "engine/io/support/LoopbackHttpServer.h"
-#include "screens/AvatarDownloadDelegate.h"
-#include "support/HeadlessEngine.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
-#include "support/kit/KitArt.h"
 
 namespace {
 
@@ -40,7 +39,9 @@ engine::Sprite* selectedSprite(AvatarNode* node) {
     return dynamic_cast<engine::Sprite*>(node->getSelectedImage());
 }
 
-int shownSide(AvatarNode* node) { return normalSprite(node)->getTexture()->getPixelsWide(); }
+int shownSide(AvatarNode* node) {
+    return normalSprite(node)->getTexture()->getPixelsWide();
+}
 
 struct RecordingDelegate : AvatarDownloadDelegate {
     void onDownloadSuccess(engine::Sprite* sprite, AvatarDownloader* downloader) override {
@@ -64,8 +65,9 @@ protected:
         m_defaultPicture = m_dir.file("default.png");
         m_otherPicture = m_dir.file("other.png");
         ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(m_defaultPicture, kDefaultSide,
-                                                              kDefaultSide, {90, 90, 90, 255}));
-        ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(m_otherPicture, 40, 40, {0, 90, 0, 255}));
+                                                               kDefaultSide, {90, 90, 90, 255}));
+        ASSERT_TRUE(
+            testsupport::HeadlessEngine::writeSolidPng(m_otherPicture, 40, 40, {0, 90, 0, 255}));
         m_jpeg = kitsupport::jpegBytes(m_dir.file("scratch.jpg"), 144, 144, {230, 120, 20, 255});
         ASSERT_FALSE(m_jpeg.empty());
         AvatarDownloader::setPictureServiceUrl(m_server.url(""));
@@ -107,7 +109,8 @@ protected:
         for (int frame = 0; frame < 60; ++frame) {
             m_engine->step();
             if (node->getDownloader() != nullptr) {
-                return engine::HttpClient::getInstance()->pendingCount() > 0 || m_server.requestCount() > 0;
+                return engine::HttpClient::getInstance()->pendingCount() > 0 ||
+                       m_server.requestCount() > 0;
             }
         }
         return false;
@@ -145,7 +148,9 @@ TEST_F(AvatarTest, ANodeAsksForTwiceItsDefaultSizeAndCachesThePicture) {
     ASSERT_TRUE(image.initWithImageFile(m_writable + kCacheFile));
     EXPECT_EQ(image.getWidth(), 144);
     EXPECT_EQ(image.getHeight(), 144);
-    EXPECT_EQ(m_log.countContaining({"AvatarDownloader::download avatar 1234_144_144.jpg completed!"}), 1u);
+    EXPECT_EQ(
+        m_log.countContaining({"AvatarDownloader::download avatar 1234_144_144.jpg completed!"}),
+        1u);
 }
 
 TEST_F(AvatarTest, ASecondNodeOfTheSameProfileIsServedFromTheCacheWithoutARequest) {
@@ -167,7 +172,8 @@ TEST_F(AvatarTest, ASecondNodeOfTheSameProfileIsServedFromTheCacheWithoutAReques
 
 TEST_F(AvatarTest, UpdatePointsTheNodeAtAnotherProfile) {
     // Twice the 40 x 40 "other" default picture.
-    m_server.route("/1234/picture?width=80&height=80", testsupport::LoopbackHttpServer::Answer::with(200, m_jpeg));
+    m_server.route("/1234/picture?width=80&height=80",
+                   testsupport::LoopbackHttpServer::Answer::with(200, m_jpeg));
     struct Case {
         const char* name;
         std::string profileId;
@@ -184,7 +190,8 @@ TEST_F(AvatarTest, UpdatePointsTheNodeAtAnotherProfile) {
         {"back to no profile", "", m_defaultPicture, m_defaultPicture, 1, kDefaultSide},
     };
     // The node starts on a downloaded picture, so every update has something to undo.
-    m_server.route("/99/picture?width=144&height=144", testsupport::LoopbackHttpServer::Answer::with(200, m_jpeg));
+    m_server.route("/99/picture?width=144&height=144",
+                   testsupport::LoopbackHttpServer::Answer::with(200, m_jpeg));
     AvatarNode* node = addNode("99");
     settle();
     ASSERT_EQ(shownSide(node), 144);
@@ -195,8 +202,10 @@ TEST_F(AvatarTest, UpdatePointsTheNodeAtAnotherProfile) {
         node->update(c.profileId, c.defaultImg);
         EXPECT_EQ(node->getProfileId(), c.profileId);
         EXPECT_EQ(node->getDefaultImg(), c.expectedDefault);
-        EXPECT_EQ(normalSprite(node)->getTexture()->getPath(), c.expectedDefault) << "default at once";
-        EXPECT_EQ(selectedSprite(node)->getColor(), engine::Color3B::WHITE) << "update does not tint";
+        EXPECT_EQ(normalSprite(node)->getTexture()->getPath(), c.expectedDefault)
+            << "default at once";
+        EXPECT_EQ(selectedSprite(node)->getColor(), engine::Color3B::WHITE)
+            << "update does not tint";
         m_engine->advance(0.3f);
         settle();
         EXPECT_EQ(m_server.requestCount() - before, c.expectedRequests);
@@ -238,7 +247,8 @@ TEST_F(AvatarTest, AFailedRequestLeavesTheDefaultAndWritesNoCache) {
 }
 
 TEST_F(AvatarTest, ABodyThatIsNoPictureReachesNoNodeAndWritesNoCache) {
-    m_server.route(kPicturePath, testsupport::LoopbackHttpServer::Answer::with(200, "<html>not a picture</html>"));
+    m_server.route(kPicturePath, testsupport::LoopbackHttpServer::Answer::with(
+                                     200, "<html>not a picture</html>"));
     AvatarNode* node = addNode("1234");
     m_engine->advance(0.2f);
     settle();
@@ -274,7 +284,8 @@ TEST_F(AvatarTest, APictureArrivingAfterItsNodeLeftReachesNoNode) {
 
 TEST_F(AvatarTest, IdsOfOtherCharactersThanAProfileIdCanHoldDownloadNothing) {
     const std::vector<std::string> hostile = {
-        "../../x", "..", "a/b", "1234?width=1", "12 34", "1234#x", "%2e%2e", "\xc3\xbc", "a\\b", "1234\n",
+        "../../x", "..",     "a/b",      "1234?width=1", "12 34",
+        "1234#x",  "%2e%2e", "\xc3\xbc", "a\\b",         "1234\n",
     };
     for (const std::string& id : hostile) {
         SCOPED_TRACE(id);
@@ -305,10 +316,12 @@ TEST_F(AvatarTest, IdsOfOtherCharactersThanAProfileIdCanHoldDownloadNothing) {
 }
 
 TEST_F(AvatarTest, TheDelegateHearsOfACachedPictureFromInsideTheStart) {
-    const std::string bytes = kitsupport::jpegBytes(m_writable + "77_30_40.jpg", 30, 40, {10, 200, 10, 255});
+    const std::string bytes =
+        kitsupport::jpegBytes(m_writable + "77_30_40.jpg", 30, 40, {10, 200, 10, 255});
     ASSERT_FALSE(bytes.empty());
     RecordingDelegate delegate;
-    std::unique_ptr<AvatarDownloader> downloader(AvatarDownloader::create("77", 30.9f, 40.2f, &delegate));
+    std::unique_ptr<AvatarDownloader> downloader(
+        AvatarDownloader::create("77", 30.9f, 40.2f, &delegate));
     ASSERT_NE(downloader, nullptr);
     EXPECT_EQ(downloader->getWidth(), 30);
     EXPECT_EQ(downloader->getHeight(), 40);
@@ -324,7 +337,8 @@ TEST_F(AvatarTest, TheDelegateHearsOfACachedPictureFromInsideTheStart) {
         std::ofstream broken(m_writable + "88_30_40.jpg", std::ios::binary);
         broken << "broken";
     }
-    std::unique_ptr<AvatarDownloader> brokenCache(AvatarDownloader::create("88", 30.0f, 40.0f, &delegate));
+    std::unique_ptr<AvatarDownloader> brokenCache(
+        AvatarDownloader::create("88", 30.0f, 40.0f, &delegate));
     EXPECT_EQ(delegate.sprites.size(), 1u);
     EXPECT_EQ(m_log.countContaining({"AvatarDownloader::ERROR::Cannot load texture."}), 1u);
     EXPECT_EQ(m_server.requestCount(), 0);

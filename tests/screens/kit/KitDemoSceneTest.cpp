@@ -1,17 +1,17 @@
 #include "screens/KitDemoScene.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "engine/director/Director.h"
 #include "engine/scene/MenuItem.h"
 #include "screens/PopupLayer.h"
 #include "screens/TableView.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 

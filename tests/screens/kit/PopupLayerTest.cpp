@@ -1,11 +1,5 @@
 #include "screens/PopupLayer.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
@@ -17,6 +11,12 @@
 #include "engine/scene/Texture2D.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,9 +65,11 @@ protected:
         m_panel = m_dir.file("panel.png");
         m_exit = m_dir.file("exit.png");
         m_exitPressed = m_dir.file("exit-pressed.png");
-        ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(m_panel, 200, 100, {40, 80, 160, 255}));
+        ASSERT_TRUE(
+            testsupport::HeadlessEngine::writeSolidPng(m_panel, 200, 100, {40, 80, 160, 255}));
         ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(m_exit, 20, 20, {200, 30, 30, 255}));
-        ASSERT_TRUE(testsupport::HeadlessEngine::writeSolidPng(m_exitPressed, 20, 20, {30, 200, 30, 255}));
+        ASSERT_TRUE(
+            testsupport::HeadlessEngine::writeSolidPng(m_exitPressed, 20, 20, {30, 200, 30, 255}));
 
         m_scene = engine::Scene::create();
         // Beneath the popup: a plain touch listener and a full-screen button.
@@ -79,7 +81,8 @@ protected:
             return true;
         };
         beneath->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, beneath);
-        engine::MenuItem* button = engine::MenuItem::create([this](engine::Ref*) { ++m_pressesBeneath; });
+        engine::MenuItem* button =
+            engine::MenuItem::create([this](engine::Ref*) { ++m_pressesBeneath; });
         button->setContentSize({320.0f, 480.0f});
         button->setPosition(kCentre);
         engine::Menu* menu = engine::Menu::createWithItem(button);
@@ -97,7 +100,8 @@ protected:
 
     // Opens a popup over the scene; the test keeps a reference so it can look at it after
     // the popup has removed itself.
-    ProbePopup* open(const std::string& panel, const std::string& exit, const std::string& exitPressed) {
+    ProbePopup* open(const std::string& panel, const std::string& exit,
+                     const std::string& exitPressed) {
         m_popup = ProbePopup::create(panel, exit, exitPressed);
         m_popup->retain();
         m_scene->addChild(m_popup, 10);
@@ -153,7 +157,8 @@ TEST_F(PopupLayerTest, NothingBeneathReceivesTouchesWhileItIsPresent) {
     m_engine->step(kFramesOfAnimation + 2);
     ASSERT_EQ(popup->getParent(), nullptr);
     m_engine->tap(kCentre);
-    EXPECT_EQ(m_touchesBeneath + m_pressesBeneath, 1) << "once the popup is gone, touches reach beneath";
+    EXPECT_EQ(m_touchesBeneath + m_pressesBeneath, 1)
+        << "once the popup is gone, touches reach beneath";
 }
 
 TEST_F(PopupLayerTest, OpensFromThreeQuartersAndRunsAddActionsOnceWhenTheOpeningEnds) {

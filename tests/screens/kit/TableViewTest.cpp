@@ -1,16 +1,16 @@
+#include "screens/TableView.h"
+
+#include "engine/scene/Scene.h"
 #include "screens/TableLayer.h"
 #include "screens/TableRowCell.h"
-#include "screens/TableView.h"
+#include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <vector>
-
-#include "engine/scene/Scene.h"
-#include "support/HeadlessEngine.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ public:
 
     void addTables() override {
         TableLayer::addTables();
-        table = gameview::ext::TableView::create(kViewSize, m_rows, engine::Vec2::ZERO, kCellSize, this);
+        table = gameview::ext::TableView::create(kViewSize, m_rows, engine::Vec2::ZERO, kCellSize,
+                                                 this);
         contentSizeBeforeLoad = table->getContentSize();
         table->setDelegate(this);
         table->addToParent(this, kTablePosition);
@@ -180,7 +181,8 @@ TEST_F(TableViewTest, ScrollingALongListReusesCellsAndUpdatesEveryRowShown) {
         recycled += cell->recycled;
     }
     EXPECT_GE(recycled, kRows - 7);
-    EXPECT_EQ(m_log.countContaining({"cell will recycle at index: "}), static_cast<size_t>(recycled));
+    EXPECT_EQ(m_log.countContaining({"cell will recycle at index: "}),
+              static_cast<size_t>(recycled));
     ASSERT_NE(layer->cellShowing(kRows - 1), nullptr);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/base/Color.h"
+#include "engine/io/Image.h"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "engine/base/Color.h"
-#include "engine/io/Image.h"
 
 namespace kitsupport {
 
@@ -44,7 +44,8 @@ inline std::string jpegBytes(const std::string& scratchPath, int width, int heig
         rgba[i + 3] = 255;
     }
     engine::Image image;
-    if (!image.initWithRawData(rgba.data(), width, height) || !image.saveToFile(scratchPath, true)) {
+    if (!image.initWithRawData(rgba.data(), width, height) ||
+        !image.saveToFile(scratchPath, true)) {
         return {};
     }
     std::ifstream in(scratchPath, std::ios::binary);

@@ -20,7 +20,8 @@ int listenOnLoopback(int& port, bool listen) {
     address.sin_port = 0;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         (listen && ::listen(fd, 64) != 0)) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return -1;
     }
     socklen_t length = sizeof address;
@@ -33,7 +34,8 @@ bool sendAll(int fd, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         sent += static_cast<size_t>(n);
     }
     return true;
@@ -41,11 +43,16 @@ bool sendAll(int fd, const std::string& bytes) {
 
 const char* reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -64,9 +71,12 @@ LoopbackHttpServer::~LoopbackHttpServer() {
         m_stopping = true;
     }
     m_stopped.notify_all();
-    if (m_acceptor.joinable()) m_acceptor.join();
-    for (std::thread& connection : m_connections) connection.join();
-    if (m_listener >= 0) ::close(m_listener);
+    if (m_acceptor.joinable())
+        m_acceptor.join();
+    for (std::thread& connection : m_connections)
+        connection.join();
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 void LoopbackHttpServer::route(const std::string& path, Answer answer) {
@@ -81,16 +91,19 @@ std::string LoopbackHttpServer::url(const std::string& path) const {
 int LoopbackHttpServer::closedPort() {
     int port = 0;
     int fd = listenOnLoopback(port, false);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return port;
 }
 
 void LoopbackHttpServer::acceptLoop() {
     while (!m_stopping) {
         pollfd waiting{m_listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 20) <= 0) continue;
+        if (::poll(&waiting, 1, 20) <= 0)
+            continue;
         int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) continue;
+        if (connection < 0)
+            continue;
         // Only this thread touches m_connections until the destructor joins it.
         m_connections.emplace_back([this, connection] { serve(connection); });
     }
@@ -101,9 +114,11 @@ void LoopbackHttpServer::serve(int connection) {
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos && !m_stopping) {
         pollfd waiting{connection, POLLIN, 0};
-        if (::poll(&waiting, 1, 20) <= 0) continue;
+        if (::poll(&waiting, 1, 20) <= 0)
+            continue;
         ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         head.append(buffer, static_cast<size_t>(n));
     }
     if (head.find("\r\n\r\n") == std::string::npos) {
@@ -120,7 +135,8 @@ void LoopbackHttpServer::serve(int connection) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto found = m_routes.find(path);
-        if (found != m_routes.end()) answer = found->second;
+        if (found != m_routes.end())
+            answer = found->second;
     }
     if (answer.isHeld) {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -128,8 +144,10 @@ void LoopbackHttpServer::serve(int connection) {
         ::close(connection);
         return;
     }
-    std::string response = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n";
-    for (const std::string& header : answer.headers) response += header + "\r\n";
+    std::string response =
+        "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n";
+    for (const std::string& header : answer.headers)
+        response += header + "\r\n";
     response += "Connection: close\r\n";
     if (answer.isChunked) {
         response += "Transfer-Encoding: chunked\r\n\r\n";
@@ -142,7 +160,8 @@ void LoopbackHttpServer::serve(int connection) {
         }
         response += "0\r\n\r\n";
     } else {
-        response += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
+        response +=
+            "Content-Length: " + std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
     }
     sendAll(connection, response);
     ::shutdown(connection, SHUT_WR);
