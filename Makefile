@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
 
-.PHONY: all deps configure build play test bench package clean
+.PHONY: all deps configure build play test bench package format clean
 
 all: build
 
@@ -26,6 +26,7 @@ play: build
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/brimble $(ARGS)
 
 test: build
+	@scripts/format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
@@ -42,6 +43,10 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 	@packaging/check-package $(PACKAGE_BUILD)
+
+# Rewrites the C++ sources in the house style of .clang-format.
+format:
+	@scripts/format-check --fix
 
 clean:
 	rm -rf $(BUILD)
