@@ -37,10 +37,13 @@ bench: deps
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@scripts/run-bench $(PERF_BUILD)
 
-# The Debian package, from an optimised tree without sanitizers, then tried out unpacked.
+# The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
+# with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	@packaging/deps
+	cmake -S . -B $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/*.deb
 	cd $(PACKAGE_BUILD) && cpack
 	@packaging/check-package $(PACKAGE_BUILD)
 

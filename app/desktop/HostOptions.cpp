@@ -59,7 +59,7 @@ std::string HostOptions::help() {
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --data DIR         writable directory (default $XDG_DATA_HOME/brimble)\n"
            "  --assets DIR       resource root (default: assets beside the program, or "
-           "../share/brimble/assets)\n"
+           "../share/games/brimble/assets)\n"
            "  --seed N           seeded random numbers, so a run repeats exactly\n"
            "  --screenshot FILE  save the last frame as PNG\n"
            "  --summary          print one JSON line at exit (always on with --headless)\n"
