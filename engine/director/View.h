@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/base/InputEvent.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/GLContextAttrs.h"
 #include "engine/director/ResolutionPolicy.h"
-#include "engine/input/InputEvent.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input/InputEvent.h"
-#include "engine/input/KeyCode.h"
+#include "engine/base/InputEvent.h"
+#include "engine/base/KeyCode.h"
 
 #include <cstddef>
 #include <map>

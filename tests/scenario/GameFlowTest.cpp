@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/KeyCode.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "gameplay/BackgroundLayer.h"
