@@ -5,10 +5,8 @@
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -196,30 +194,15 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     if (!read) {
         return false;
     }
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (rgba == nullptr) {
-        return false;
-    }
     const std::string extension = lowerExtension(path);
     const bool jpeg = extension == "jpg" || extension == "jpeg";
-    SDL_Surface* output = rgba;
-    if (jpeg || !isRGBA) {
-        output = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    std::string error;
+    if (!ImageCodec::write(path, jpeg ? ImageCodec::Format::Jpeg : ImageCodec::Format::Png,
+                           pixels.data(), width, height, !isRGBA, error)) {
+        log("RenderTexture: cannot write %s: %s", path.c_str(), error.c_str());
+        return false;
     }
-    bool ok = false;
-    if (output != nullptr) {
-        ok =
-            (jpeg ? IMG_SaveJPG(output, path.c_str(), 90) : IMG_SavePNG(output, path.c_str())) == 0;
-        if (!ok) {
-            log("RenderTexture: cannot write %s: %s", path.c_str(), IMG_GetError());
-        }
-    }
-    if (output != nullptr && output != rgba) {
-        SDL_FreeSurface(output);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
+    return true;
 }
 
 }  // namespace engine

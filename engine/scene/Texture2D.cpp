@@ -46,11 +46,11 @@ bool Texture2D::ScaleKey::operator==(const ScaleKey& other) const {
 }
 
 bool Texture2D::initWithImage(Image* image) {
-    if (image == nullptr || image->getSurface() == nullptr) {
+    if (image == nullptr || image->getData() == nullptr) {
         log("Texture2D::initWithImage: empty image");
         return false;
     }
-    return initWithSurface(image->getSurface());
+    return initWithData(image->getData(), image->getWidth(), image->getHeight());
 }
 
 bool Texture2D::initWithSurface(SDL_Surface* surface) {
