@@ -69,7 +69,7 @@ std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
     if (!ok) {
         return nullptr;
     }
-    window->m_renderer = std::make_unique<Renderer>(window->m_sdlRenderer);
+    window->m_renderer = std::make_unique<Renderer>(window->m_sdlRenderer, window->m_frameTexture);
     return window;
 }
 
@@ -192,7 +192,7 @@ void Window::computeLetterbox() {
 
 void Window::beginFrame(float scaleX, float scaleY, float originX, float originY) {
     Renderer::Target target;
-    target.texture = m_frameTexture;  // null headless: the surface itself
+    // No texture: the frame (the window's frame texture, or headless the surface itself).
     target.pixelsWide = m_frameWidth;
     target.pixelsHigh = m_frameHeight;
     target.scaleX = scaleX;
