@@ -59,7 +59,13 @@ View::~View() = default;
 bool View::init(const std::string& viewName, const ViewSettings& settings) {
     m_viewName = viewName;
     m_settings = settings;
-    m_window = Window::open(settings);
+    WindowSettings window;
+    window.frameWidth = static_cast<int>(std::lround(settings.frameSize.width));
+    window.frameHeight = static_cast<int>(std::lround(settings.frameSize.height));
+    window.headless = settings.headless;
+    window.title = settings.title;
+    window.vsync = settings.vsync;
+    m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
         return false;
@@ -170,7 +176,7 @@ View::HostEvents View::pollEvents() {
     if (m_window == nullptr) {
         return {};
     }
-    return m_window->pollEvents(*this);
+    return m_window->pollEvents(m_input);
 }
 
 void View::setFullscreen(bool fullscreen) {
