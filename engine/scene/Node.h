@@ -182,6 +182,8 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
+    /// True while this node's actions are held: before onEnter, after onExit, after pause().
+    bool areActionsPaused() const;
 
     // Scheduling -------------------------------------------------------------------------
 

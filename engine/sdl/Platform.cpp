@@ -34,4 +34,8 @@ bool Platform::isDummyVideoDriver() {
     return driver != nullptr && std::strcmp(driver, "dummy") == 0;
 }
 
+void Platform::shutDown() {
+    SDL_Quit();
+}
+
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 ///
 /// Implements: a high-resolution monotonic counter, sleeping, waiting for the next event,
 /// opening an address with the desktop's opener, telling whether the video driver is the
-/// dummy (headless) one.
+/// dummy (headless) one, shutting down at exit.
 /// Does not: wall-clock time or time zones (the C++ library serves those), timers, threads.
 class Platform {
 public:
@@ -25,6 +25,8 @@ public:
     static bool openUrl(const std::string& url);
     /// True when video runs on the dummy driver, or is asked to (SDL_VIDEODRIVER=dummy).
     static bool isDummyVideoDriver();
+    /// Shuts every part of the backend down, at the end of the process.
+    static void shutDown();
 };
 
 }  // namespace engine
