@@ -1,4 +1,4 @@
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
 #include "engine/base/KeyCode.h"
 #include "engine/scene/Scene.h"
