@@ -42,9 +42,6 @@ public:
         float originY = 0.0f;
     };
 
-    /// The renderer of a Window: draws with `renderer`; the frame is `frameTexture`, or the
-    /// renderer's own output when that is null.
-    Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture);
     ~Renderer();
 
     Renderer(const Renderer&) = delete;
@@ -89,6 +86,10 @@ public:
 private:
     friend class TextureHandle;
     friend class Window;
+
+    /// The renderer of a Window: draws with `renderer`; the frame is `frameTexture`, or the
+    /// renderer's own output when that is null.
+    Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture);
 
     struct Clip {
         bool enabled = false;

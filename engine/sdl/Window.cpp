@@ -84,7 +84,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     if (!ok) {
         return nullptr;
     }
-    window->m_renderer = std::make_unique<Renderer>(window->m_sdlRenderer, window->m_frameTexture);
+    window->m_renderer.reset(new Renderer(window->m_sdlRenderer, window->m_frameTexture));
     return window;
 }
 
