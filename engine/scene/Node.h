@@ -182,7 +182,8 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
-    /// True while this node's actions are held: before onEnter, after onExit, after pause().
+    /// True while this node has actions and they are held: before onEnter, after onExit,
+    /// after pause(). False for a node without actions.
     bool areActionsPaused() const;
 
     // Scheduling -------------------------------------------------------------------------
