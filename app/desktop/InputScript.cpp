@@ -1,10 +1,10 @@
 #include "InputScript.h"
 
 #include "AutoPlayer.h"
+#include "engine/base/KeyCode.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/KeyCode.h"
 
 #include <cerrno>
 #include <cmath>

@@ -15,12 +15,11 @@
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/sdl/Platform.h"
 #include "platform/Random.h"
 #include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -195,6 +194,6 @@ int main(int argc, char** argv) {
                      options.screenshotPath.c_str());
         return 1;
     }
-    SDL_Quit();
+    engine::Platform::shutDown();
     return 0;
 }

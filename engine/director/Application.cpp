@@ -4,10 +4,10 @@
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-
-#include <SDL.h>
+#include "engine/sdl/Platform.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -60,8 +60,8 @@ int Application::run() {
     }
     view->retain();
     const bool headless = view->isHeadless();
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    const uint64_t frequency = Platform::getCounterFrequency();
+    uint64_t last = Platform::getCounter();
     unsigned int frame = 0;
     m_quitRequested = false;
     while (!m_quitRequested && (m_runSettings.maxFrames == 0 || frame < m_runSettings.maxFrames)) {
@@ -86,15 +86,14 @@ int Application::run() {
             ++frame;
             continue;
         }
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        const uint64_t frameStart = Platform::getCounter();
         const float dt = static_cast<float>(frameStart - last) / static_cast<float>(frequency);
         last = frameStart;
         if (!director->isAnimating()) {
             // In the background: sleep until something happens or a frame's time has
             // passed, never spin. The frame still counts, as headless, so a host's script
             // can bring the app back at a given frame and a frame limit is still reached.
-            SDL_WaitEventTimeout(nullptr,
-                                 static_cast<int>(director->getAnimationInterval() * 1000.0));
+            Platform::waitForEvent(static_cast<int>(director->getAnimationInterval() * 1000.0));
             ++frame;
             continue;
         }
@@ -103,12 +102,12 @@ int Application::run() {
         // vsync may be missing or faster than the interval: sleep to the next frame time,
         // measured with the high-resolution counter.
         const double interval = director->getAnimationInterval();
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+        const double spent = static_cast<double>(Platform::getCounter() - frameStart) /
                              static_cast<double>(frequency);
         if (spent < interval) {
-            const auto sleepMs = static_cast<Uint32>((interval - spent) * 1000.0);
+            const auto sleepMs = static_cast<uint32_t>((interval - spent) * 1000.0);
             if (sleepMs > 0) {
-                SDL_Delay(sleepMs);
+                Platform::sleep(sleepMs);
             }
         }
     }

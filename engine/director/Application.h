@@ -42,7 +42,7 @@ public:
     /// The application of this process, or null before one is made.
     static Application* getInstance();
 
-    /// Opens `url` in the system browser (SDL_OpenURL); headless, it is only logged.
+    /// Opens `url` in the system browser (the desktop's opener); headless, it is only logged.
     /// False when the address is refused or the system cannot open it.
     bool openURL(const std::string& url);
 

@@ -45,6 +45,7 @@ Director::Director()
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {
     m_scheduler->setActionManager(m_actionManager.get());
+    m_eventDispatcher->setRunningSceneSource([this]() { return m_runningScene; });
 }
 
 Director::~Director() {

@@ -3,11 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
@@ -61,7 +59,13 @@ View::~View() = default;
 bool View::init(const std::string& viewName, const ViewSettings& settings) {
     m_viewName = viewName;
     m_settings = settings;
-    m_window = Window::open(settings);
+    WindowSettings window;
+    window.frameWidth = static_cast<int>(std::lround(settings.frameSize.width));
+    window.frameHeight = static_cast<int>(std::lround(settings.frameSize.height));
+    window.headless = settings.headless;
+    window.title = settings.title;
+    window.vsync = settings.vsync;
+    m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
         return false;
@@ -172,7 +176,7 @@ View::HostEvents View::pollEvents() {
     if (m_window == nullptr) {
         return {};
     }
-    return m_window->pollEvents(*this);
+    return m_window->pollEvents(m_input);
 }
 
 void View::setFullscreen(bool fullscreen) {
@@ -213,17 +217,13 @@ bool View::saveFrameToPng(const std::string& path) const {
         log("View: no frame to save to %s", path.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
+    std::string error;
+    if (!ImageCodec::write(path, ImageCodec::Format::Png, pixels.data(), width, height, false,
+                           error)) {
+        log("View: cannot write %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) {
-        log("View: cannot write %s: %s", path.c_str(), IMG_GetError());
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return true;
 }
 
 void View::end() {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/base/InputEvent.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/GLContextAttrs.h"
 #include "engine/director/ResolutionPolicy.h"
-#include "engine/input/InputEvent.h"
+#include "engine/sdl/Window.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +17,12 @@ namespace engine {
 
 class EventDispatcher;
 class Renderer;
-class Window;
 
 /// How a host wants views made (a settings struct with defaults).
 struct ViewSettings {
     /// The emulated device screen, pixels.
     Size frameSize{720.0f, 1280.0f};
-    /// No window: an offscreen surface and SDL's software renderer.
+    /// No window: an offscreen surface and a software renderer.
     bool headless = false;
     /// Window title.
     std::string title = "Brimble";
@@ -35,7 +35,7 @@ struct ViewSettings {
 /// queue of raw input waiting for the next frame.
 class View : public Ref {
 public:
-    /// A view named `viewName` made with the default settings; null (logged) if SDL cannot
+    /// A view named `viewName` made with the default settings; null (logged) if the backend cannot
     /// make its surface.
     static View* create(const std::string& viewName);
     /// A view made with `settings`.
@@ -85,12 +85,8 @@ public:
     void clearQueuedInput();
 
     /// What the host loop must react to, from pollEvents().
-    struct HostEvents {
-        bool quit = false;
-        bool enteredBackground = false;
-        bool enteredForeground = false;
-    };
-    /// Windowed: reads SDL's events, queues mouse (as touch 0) and keys (Escape and
+    using HostEvents = WindowEvents;
+    /// Windowed: reads the window's events, queues mouse (as touch 0) and keys (Escape and
     /// Backspace as Back), toggles fullscreen on F11, and reports quit and focus changes.
     /// Headless: reports nothing.
     HostEvents pollEvents();

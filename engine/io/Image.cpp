@@ -2,9 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/sdl/ImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,8 +22,6 @@ namespace {
 // away before the decoder tries to allocate for it.
 constexpr long long kMaxSide = 16384;
 constexpr long long kMaxPixels = 8192LL * 8192LL;
-
-constexpr int kJpegQuality = 90;
 
 enum class Format { Unknown, Png, Jpeg };
 
@@ -80,7 +77,7 @@ Format sniff(const unsigned char* data, size_t length, long long& width, long lo
     return Format::Unknown;
 }
 
-// SDL_image's PNG reader does not stop at the end of its stream: on a PNG whose chunks run
+// The backend's PNG reader does not stop at the end of its stream: on a PNG whose chunks run
 // past the data it loops for ever. So the chunk chain is walked first, and only a PNG whose
 // every chunk, up to and including IEND, lies within the data reaches the decoder.
 bool pngChunksFit(const unsigned char* data, size_t length) {
@@ -126,17 +123,24 @@ bool syncFile(const std::string& path) {
     return ok;
 }
 
+ImageCodec::Format codecFormat(Format format) {
+    return format == Format::Png ? ImageCodec::Format::Png : ImageCodec::Format::Jpeg;
+}
+
 }  // namespace
 
 Image::Image() = default;
 
-Image::~Image() {
-    SDL_FreeSurface(m_surface);
+Image::~Image() = default;
+
+void Image::clear() {
+    m_pixels.clear();
+    m_width = 0;
+    m_height = 0;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length) {
-    SDL_FreeSurface(m_surface);
-    m_surface = nullptr;
+    clear();
     if (data == nullptr || length == 0) {
         log("Image: no picture data to decode");
         return false;
@@ -163,21 +167,11 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
             length);
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
-    SDL_Surface* decoded = nullptr;
-    if (stream != nullptr) {
-        decoded = format == Format::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
-        SDL_RWclose(stream);
-    }
-    if (decoded == nullptr) {
-        log("Image: cannot decode the %s picture: %s", format == Format::Png ? "PNG" : "JPEG",
-            SDL_GetError());
-        return false;
-    }
-    m_surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (m_surface == nullptr) {
-        log("Image: cannot convert the picture to RGBA: %s", SDL_GetError());
+    std::string error;
+    if (!ImageCodec::decode(codecFormat(format), data, length, m_pixels, m_width, m_height,
+                            error)) {
+        clear();
+        log("Image: %s", error.c_str());
         return false;
     }
     return true;
@@ -186,8 +180,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
 bool Image::initWithImageFile(const std::string& path) {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.empty()) {
-        SDL_FreeSurface(m_surface);
-        m_surface = nullptr;
+        clear();
         log("Image: cannot read the picture file \"%s\"", path.c_str());
         return false;
     }
@@ -195,29 +188,20 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
-    SDL_FreeSurface(m_surface);
-    m_surface = nullptr;
+    clear();
     if (rgba == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<long long>(width) * height > kMaxPixels) {
         log("Image: refused raw pixels of %d x %d", width, height);
         return false;
     }
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (m_surface == nullptr) {
-        log("Image: cannot hold %d x %d pixels: %s", width, height, SDL_GetError());
-        return false;
-    }
-    size_t rowBytes = static_cast<size_t>(width) * 4;
-    auto* target = static_cast<unsigned char*>(m_surface->pixels);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(target + static_cast<size_t>(y) * m_surface->pitch, rgba + y * rowBytes,
-                    rowBytes);
-    }
+    m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    m_width = width;
+    m_height = height;
     return true;
 }
 
 bool Image::saveToFile(const std::string& path, bool isToRGB) const {
-    if (m_surface == nullptr) {
+    if (m_pixels.empty()) {
         log("Image: nothing to save to \"%s\": the image is empty", path.c_str());
         return false;
     }
@@ -226,31 +210,18 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
         log("Image: cannot save \"%s\": the name must end in .png, .jpg or .jpeg", path.c_str());
         return false;
     }
-    // JPEG has no alpha channel, whatever the caller asked for.
-    SDL_Surface* toWrite = m_surface;
-    SDL_Surface* converted = nullptr;
-    if (isToRGB || format == Format::Jpeg) {
-        converted = SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGB24, 0);
-        if (converted == nullptr) {
-            log("Image: cannot convert the picture for \"%s\": %s", path.c_str(), SDL_GetError());
-            return false;
-        }
-        toWrite = converted;
-    }
-
     // Written beside the target and renamed over it, so a reader (or a crash) never meets a
     // half-written picture under the real name.
     std::string partial = path + ".part" + std::to_string(::getpid());
-    SDL_RWops* stream = SDL_RWFromFile(partial.c_str(), "wb");
-    bool ok = stream != nullptr;
-    if (ok) {
-        int written = format == Format::Png ? IMG_SavePNG_RW(toWrite, stream, 0)
-                                            : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
-        int closed = SDL_RWclose(stream);
-        ok = written == 0 && closed == 0 && syncFile(partial);
+    std::string error;
+    bool ok = ImageCodec::write(partial, codecFormat(format), m_pixels.data(), m_width, m_height,
+                                isToRGB, error);
+    if (ok && !syncFile(partial)) {
+        error = std::strerror(errno);
+        ok = false;
     }
     if (!ok) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+        log("Image: cannot write \"%s\": %s", path.c_str(), error.c_str());
     } else if (std::rename(partial.c_str(), path.c_str()) != 0) {
         log("Image: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
         ok = false;
@@ -258,20 +229,19 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     if (!ok) {
         std::remove(partial.c_str());
     }
-    SDL_FreeSurface(converted);
     return ok;
 }
 
 int Image::getWidth() const {
-    return m_surface != nullptr ? m_surface->w : 0;
+    return m_width;
 }
 
 int Image::getHeight() const {
-    return m_surface != nullptr ? m_surface->h : 0;
+    return m_height;
 }
 
 const unsigned char* Image::getData() const {
-    return m_surface != nullptr ? static_cast<const unsigned char*>(m_surface->pixels) : nullptr;
+    return m_pixels.empty() ? nullptr : m_pixels.data();
 }
 
 }  // namespace engine

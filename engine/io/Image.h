@@ -2,9 +2,9 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <string>
-
-struct SDL_Surface;
+#include <vector>
 
 namespace engine {
 
@@ -34,11 +34,13 @@ public:
     int getHeight() const;
     /// The pixels, rows of width x 4 bytes; null when empty.
     const unsigned char* getData() const;
-    /// The pixels as an SDL surface owned by the image (null when empty).
-    SDL_Surface* getSurface() const { return m_surface; }
 
 private:
-    SDL_Surface* m_surface = nullptr;
+    void clear();
+
+    std::vector<unsigned char> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 }  // namespace engine

@@ -5,12 +5,12 @@
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -79,8 +79,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     m_pixelsWide = std::max(1, static_cast<int>(std::lround(width * m_pixelScale)));
     m_pixelsHigh = std::max(1, static_cast<int>(std::lround(height * m_pixelScale)));
     auto* texture = new Texture2D();
-    if (!texture->initWithRenderTarget(renderer->createTargetTexture(m_pixelsWide, m_pixelsHigh),
-                                       m_pixelsWide, m_pixelsHigh)) {
+    if (!texture->initWithHandle(
+            TextureHandle::createRenderTarget(*renderer, m_pixelsWide, m_pixelsHigh))) {
         texture->release();
         return false;
     }
@@ -104,8 +104,8 @@ void RenderTexture::begin() {
     if (renderer == nullptr || m_begun) {
         return;
     }
-    SDL_Texture* target = m_texture->getSdlTexture(renderer->getSdlRenderer());
-    if (target == nullptr) {
+    TextureHandle* target = m_texture->getHandle();
+    if (target == nullptr || !target->isAvailableTo(*renderer)) {
         log("RenderTexture: its pixels are gone with the old view");
         return;
     }
@@ -177,9 +177,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
 
 bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    SDL_Texture* target =
-        renderer != nullptr ? m_texture->getSdlTexture(renderer->getSdlRenderer()) : nullptr;
-    if (target == nullptr) {
+    TextureHandle* target = renderer != nullptr ? m_texture->getHandle() : nullptr;
+    if (target == nullptr || !target->isAvailableTo(*renderer)) {
         log("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }
@@ -196,30 +195,15 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     if (!read) {
         return false;
     }
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (rgba == nullptr) {
-        return false;
-    }
     const std::string extension = lowerExtension(path);
     const bool jpeg = extension == "jpg" || extension == "jpeg";
-    SDL_Surface* output = rgba;
-    if (jpeg || !isRGBA) {
-        output = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    std::string error;
+    if (!ImageCodec::write(path, jpeg ? ImageCodec::Format::Jpeg : ImageCodec::Format::Png,
+                           pixels.data(), width, height, !isRGBA, error)) {
+        log("RenderTexture: cannot write %s: %s", path.c_str(), error.c_str());
+        return false;
     }
-    bool ok = false;
-    if (output != nullptr) {
-        ok =
-            (jpeg ? IMG_SaveJPG(output, path.c_str(), 90) : IMG_SavePNG(output, path.c_str())) == 0;
-        if (!ok) {
-            log("RenderTexture: cannot write %s: %s", path.c_str(), IMG_GetError());
-        }
-    }
-    if (output != nullptr && output != rgba) {
-        SDL_FreeSurface(output);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
+    return true;
 }
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/TextureHandle.h"
 
 namespace engine {
 
@@ -31,17 +30,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr) {
+    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromFile(path);
+    if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), IMG_GetError());
+            log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), backendError());
         }
         return nullptr;
     }
     auto* texture = new Texture2D();
-    const bool ok = texture->initWithSurface(surface);
-    SDL_FreeSurface(surface);
-    if (!ok) {
+    if (!texture->initWithHandle(std::move(pixels))) {
         texture->release();
         return nullptr;
     }

@@ -52,11 +52,27 @@ KeyCode keyCodeOf(SDL_Keycode key) {
     return KeyCode::None;
 }
 
+void queueTouch(std::vector<InputEvent>& input, InputEvent::Kind phase, float x, float y) {
+    InputEvent event;
+    event.kind = phase;
+    event.touchId = 0;
+    event.x = x;
+    event.y = y;
+    input.push_back(event);
+}
+
+void queueKey(std::vector<InputEvent>& input, KeyCode key, bool pressed) {
+    InputEvent event;
+    event.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
+    event.key = key;
+    input.push_back(event);
+}
+
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
-    const int width = static_cast<int>(std::lround(settings.frameSize.width));
-    const int height = static_cast<int>(std::lround(settings.frameSize.height));
+std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
+    const int width = settings.frameWidth;
+    const int height = settings.frameHeight;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         log("Window: frame size %dx%d is out of range (1 to 16384 pixels a side)", width, height);
         return nullptr;
@@ -64,16 +80,15 @@ std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
     std::unique_ptr<Window> window(new Window());
     window->m_frameWidth = width;
     window->m_frameHeight = height;
-    const bool ok =
-        settings.headless ? window->openHeadless(settings) : window->openWindowed(settings);
+    const bool ok = settings.headless ? window->openHeadless() : window->openWindowed(settings);
     if (!ok) {
         return nullptr;
     }
-    window->m_renderer = std::make_unique<Renderer>(window->m_sdlRenderer);
+    window->m_renderer.reset(new Renderer(window->m_sdlRenderer, window->m_frameTexture));
     return window;
 }
 
-bool Window::openHeadless(const ViewSettings&) {
+bool Window::openHeadless() {
     // Headless needs no display at all: the dummy driver gives SDL an event queue, and a
     // software renderer draws into a plain surface.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -96,7 +111,7 @@ bool Window::openHeadless(const ViewSettings&) {
     return true;
 }
 
-bool Window::openWindowed(const ViewSettings& settings) {
+bool Window::openWindowed(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Window: cannot start SDL video: %s", SDL_GetError());
         return false;
@@ -192,7 +207,7 @@ void Window::computeLetterbox() {
 
 void Window::beginFrame(float scaleX, float scaleY, float originX, float originY) {
     Renderer::Target target;
-    target.texture = m_frameTexture;  // null headless: the surface itself
+    // No texture: the frame (the window's frame texture, or headless the surface itself).
     target.pixelsWide = m_frameWidth;
     target.pixelsHigh = m_frameHeight;
     target.scaleX = scaleX;
@@ -268,8 +283,8 @@ void Window::setFullscreen(bool fullscreen) {
     computeLetterbox();
 }
 
-View::HostEvents Window::pollEvents(View& view) {
-    View::HostEvents result;
+WindowEvents Window::pollEvents(std::vector<InputEvent>& input) {
+    WindowEvents result;
     if (m_window == nullptr) {
         // Headless: nothing real comes in, but drain SDL's queue so it cannot fill up.
         SDL_Event event;
@@ -323,7 +338,7 @@ View::HostEvents Window::pollEvents(View& view) {
             if (result.enteredBackground && m_mouseDown) {
                 // A finger that leaves with the app does not come back up.
                 m_mouseDown = false;
-                view.queueTouch(InputEvent::Kind::TouchCancelled, 0, 0.0f, 0.0f);
+                queueTouch(input, InputEvent::Kind::TouchCancelled, 0.0f, 0.0f);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -333,7 +348,7 @@ View::HostEvents Window::pollEvents(View& view) {
                 if (windowToFrame(static_cast<float>(event.button.x),
                                   static_cast<float>(event.button.y), x, y)) {
                     m_mouseDown = true;
-                    view.queueTouch(InputEvent::Kind::TouchBegan, 0, x, y);
+                    queueTouch(input, InputEvent::Kind::TouchBegan, x, y);
                 }
             }
             break;
@@ -343,7 +358,7 @@ View::HostEvents Window::pollEvents(View& view) {
                 float y = 0.0f;
                 windowToFrame(static_cast<float>(event.motion.x),
                               static_cast<float>(event.motion.y), x, y);
-                view.queueTouch(InputEvent::Kind::TouchMoved, 0, x, y);
+                queueTouch(input, InputEvent::Kind::TouchMoved, x, y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -353,7 +368,7 @@ View::HostEvents Window::pollEvents(View& view) {
                 windowToFrame(static_cast<float>(event.button.x),
                               static_cast<float>(event.button.y), x, y);
                 m_mouseDown = false;
-                view.queueTouch(InputEvent::Kind::TouchEnded, 0, x, y);
+                queueTouch(input, InputEvent::Kind::TouchEnded, x, y);
             }
             break;
         case SDL_KEYDOWN:
@@ -365,7 +380,7 @@ View::HostEvents Window::pollEvents(View& view) {
                 break;
             }
             if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                view.queueKey(key, true);
+                queueKey(input, key, true);
             }
             break;
         case SDL_KEYUP:
@@ -373,7 +388,7 @@ View::HostEvents Window::pollEvents(View& view) {
                 break;
             }
             if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                view.queueKey(key, false);
+                queueKey(input, key, false);
             }
             break;
         default:

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/director/View.h"
+#include "engine/base/InputEvent.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -14,15 +15,43 @@ namespace engine {
 
 class Renderer;
 
-/// The SDL2 surface a View draws on. Windowed: an SDL window with an accelerated renderer
+/// How a window is opened (a settings struct with defaults).
+struct WindowSettings {
+    /// The frame (the emulated device screen) in pixels, 1 to 16384 a side.
+    int frameWidth = 720;
+    int frameHeight = 1280;
+    /// No window: an offscreen surface and a software renderer.
+    bool headless = false;
+    std::string title = "Brimble";
+    /// Wait for the display's refresh when presenting (windowed only).
+    bool vsync = true;
+};
+
+/// What the host loop must react to, from Window::pollEvents().
+struct WindowEvents {
+    bool quit = false;
+    bool enteredBackground = false;
+    bool enteredForeground = false;
+};
+
+/// The surface a View draws on. Windowed: an SDL window with an accelerated renderer
 /// (vsync when the display gives it); the frame is drawn into a texture of the frame's
 /// pixel size and shown scaled to fit the window's drawable area (high-DPI pixels), aspect
 /// kept, bars round it. Headless: SDL's dummy video driver and a software renderer on an
 /// offscreen surface of the frame's size: the same drawing code, real pixels.
+///
+/// Implements: one window, resizable, fullscreen on the desktop's resolution (F11); the
+/// left mouse button as touch 0 (moves only while pressed; cancelled when the window loses
+/// the focus with the button down); keys as engine key codes (Escape, Backspace and the
+/// Android back key as Back); minimising or losing focus as background, restoring or
+/// regaining it as foreground; the close button as quit; reading the frame back.
+/// Does not: several windows, multi-touch, text input, game controllers, other mouse
+/// buttons or the wheel, drawing straight at the drawable size (the frame texture is scaled
+/// once a frame; a renderer target the drawable's size would replace it).
 class Window {
 public:
     /// Opens the surface; null (logged) on failure.
-    static std::unique_ptr<Window> open(const ViewSettings& settings);
+    static std::unique_ptr<Window> open(const WindowSettings& settings);
     ~Window();
 
     Window(const Window&) = delete;
@@ -38,8 +67,9 @@ public:
     /// The last drawn frame, RGBA8888 rows top to bottom.
     [[nodiscard]] bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
-    /// Reads waiting SDL events into `view`'s queue; see View::pollEvents().
-    View::HostEvents pollEvents(View& view);
+    /// Reads waiting events: touches (frame pixels) and keys go to the end of `input`;
+    /// the rest is reported. Headless, only a quit is reported.
+    WindowEvents pollEvents(std::vector<InputEvent>& input);
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return m_fullscreen; }
     /// Window pixel (drawable) to frame pixel, through the letterbox; false outside it.
@@ -47,8 +77,8 @@ public:
 
 private:
     Window() = default;
-    bool openWindowed(const ViewSettings& settings);
-    bool openHeadless(const ViewSettings& settings);
+    bool openWindowed(const WindowSettings& settings);
+    bool openHeadless();
     void computeLetterbox();
 
     SDL_Window* m_window = nullptr;

@@ -117,6 +117,30 @@ TEST_F(Input, NodesOutsideTheRunningSceneHearNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"removed began", "removed ended"}));
 }
 
+TEST_F(Input, NodeListenersAreHeardOnlyOnceTheDispatcherKnowsTheRunningScene) {
+    EventDispatcher dispatcher;  // not the Director's: nobody has told it of a scene
+    for (bool fixed : {true, false}) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, fixed](Touch*, Event*) {
+            log.push_back(fixed ? "fixed" : "node");
+            return false;
+        };
+        if (fixed) {
+            dispatcher.addEventListenerWithFixedPriority(listener, 1);
+        } else {
+            dispatcher.addEventListenerWithSceneGraphPriority(listener, child(1));
+        }
+    }
+    dispatcher.dispatchTouch(InputEvent::Kind::TouchBegan, 0, 10.0f, 10.0f, 10.0f, 10.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed"}));
+    dispatcher.setRunningSceneSource([this]() { return scene; });
+    dispatcher.dispatchTouch(InputEvent::Kind::TouchBegan, 1, 10.0f, 10.0f, 10.0f, 10.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "node", "fixed"}));
+    dispatcher.setRunningSceneSource([]() { return static_cast<Scene*>(nullptr); });
+    dispatcher.dispatchTouch(InputEvent::Kind::TouchBegan, 2, 10.0f, 10.0f, 10.0f, 10.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "node", "fixed", "fixed"}));
+}
+
 TEST_F(Input, AHandlerMayRemoveItsOwnNodeAndTheOthersStillHear) {
     Node* doomed = child(5);
     listen(child(1), "survivor", false, false);

@@ -1,4 +1,4 @@
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
@@ -7,9 +7,9 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/User.h"
+#include "launch/GameApplication.h"
 #include "screens/HomeLayer.h"
 #include "screens/KitDemoScene.h"
-#include "shell/GameApplication.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
