@@ -31,11 +31,14 @@ test: build
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
-# Benchmarks build without sanitizers, optimised, in a tree of their own.
+# Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
+# comparison with a bare SDL program runs under a virtual X server (bench/window/deps).
 bench: deps
+	@bench/window/deps
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
-	@scripts/run-bench $(PERF_BUILD)
+	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
+	  scripts/window-bench $(PERF_BUILD) || status=1; exit $$status
 
 # The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.

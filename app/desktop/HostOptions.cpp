@@ -47,7 +47,7 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
            "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] "
-           "[--help] [--version] "
+           "[--draw-every-frame] [--help] [--version] "
            "[--reset-data [--yes]]";
 }
 
@@ -68,6 +68,8 @@ std::string HostOptions::help() {
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME "
            "background | FRAME foreground\n"
            "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
+           "  --draw-every-frame headless: draw every frame as a window does, not only the last "
+           "one a screenshot keeps\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
            "  --reset-data       remove the data folder after one y/N question on standard input\n"
@@ -166,6 +168,11 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             kitDemo = true;
+        } else if (name == "--draw-every-frame") {
+            if (!flag()) {
+                return false;
+            }
+            drawEveryFrame = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

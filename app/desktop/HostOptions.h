@@ -7,8 +7,8 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version,
-/// --reset-data,
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --draw-every-frame,
+/// --help, --version, --reset-data,
 /// --yes (each also as --option=VALUE).
 class HostOptions {
 public:
@@ -42,6 +42,9 @@ public:
     std::string scriptPath;
     /// The interface kit's demo screen instead of the home screen.
     bool kitDemo = false;
+    /// Headless: draw every frame, as a window does (benchmarks, soaks), instead of only
+    /// the last one when a screenshot keeps it.
+    bool drawEveryFrame = false;
     bool showHelp = false;
     bool showVersion = false;
     /// Remove the data folder (DataFolder::reset) instead of running the game.

@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,15 @@ int64_t residentKiB() {
     return -1;
 }
 
+// A steady-clock instant in nanoseconds, or null for none.
+rapidjson::Value steadyNanoseconds(bool known, std::chrono::steady_clock::time_point instant) {
+    if (!known) {
+        return rapidjson::Value(rapidjson::kNullType);
+    }
+    return rapidjson::Value(static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(instant.time_since_epoch()).count()));
+}
+
 }  // namespace
 
 std::string buildHostSummary(unsigned int frames) {
@@ -86,6 +96,12 @@ std::string buildHostSummary(unsigned int frames) {
     set(document, "searchPaths", std::move(searchPaths));
     set(document, "frames", rapidjson::Value(frames));
     set(document, "rssKiB", rapidjson::Value(residentKiB()));
+    // When frames were shown, on the steady clock, so a launcher that read the same clock
+    // before starting the program can tell its start-up and frame rate.
+    const engine::Director::DrawnFrames& drawn = director->getDrawnFrames();
+    set(document, "framesDrawn", rapidjson::Value(drawn.count));
+    set(document, "firstFrameNs", steadyNanoseconds(drawn.count > 0, drawn.first));
+    set(document, "lastFrameNs", steadyNanoseconds(drawn.count > 0, drawn.last));
     for (const char* name : {"scene", "state", "score", "best", "egg"}) {
         set(document, name, rapidjson::Value(rapidjson::kNullType));
     }

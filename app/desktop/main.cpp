@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     engine::RunSettings run;
     run.maxFrames = options.frames;
     unsigned int framesRun = 0;
-    const bool drawEveryFrame = !options.headless;
+    const bool drawEveryFrame = !options.headless || options.drawEveryFrame;
     AutoPlayer bot;
     std::unique_ptr<WindowIcon> icon;
     if (!options.headless) {

@@ -245,6 +245,12 @@ void Director::drawScene() {
         }
     }
     m_view->endFrame();
+    const auto shown = std::chrono::steady_clock::now();
+    if (m_drawnFrames.count == 0) {
+        m_drawnFrames.first = shown;
+    }
+    m_drawnFrames.last = shown;
+    ++m_drawnFrames.count;
 }
 
 void Director::runAfterNextDraw(std::function<void()> task) {

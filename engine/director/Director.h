@@ -4,6 +4,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,16 @@ public:
     /// Frames run so far.
     unsigned int getTotalFrames() const { return m_totalFrames; }
 
+    /// How many frames were drawn and shown, and when the first and the latest of them were
+    /// (the steady clock, which a launcher can read too: start-up is the first one's time
+    /// less the launch's).
+    struct DrawnFrames {
+        unsigned int count = 0;
+        std::chrono::steady_clock::time_point first;
+        std::chrono::steady_clock::time_point last;
+    };
+    const DrawnFrames& getDrawnFrames() const { return m_drawnFrames; }
+
     /// Drawing on (default) or off: a headless run may skip frames nobody looks at.
     void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
     bool isDrawingEnabled() const { return m_drawingEnabled; }
@@ -135,6 +146,7 @@ private:
     float m_deltaTime = 0.0f;
     float m_contentScaleFactor = 1.0f;
     unsigned int m_totalFrames = 0;
+    DrawnFrames m_drawnFrames;
     bool m_animating = true;
     bool m_drawingEnabled = true;
     bool m_inFrame = false;

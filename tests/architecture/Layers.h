@@ -73,6 +73,9 @@ inline const std::vector<Allowance>& sdlUsersOutsideTheBackend() {
         {"app/desktop/WindowIcon.cpp",
          "the window icon is the host's own business: it watches for the engine's window and "
          "sets the picture on it"},
+        {"bench/window/BareFrame.cpp",
+         "the bare program the game's window is measured against is plain SDL by design: it "
+         "is the yardstick, not a part of the game"},
     };
     return users;
 }
