@@ -1,6 +1,7 @@
-// Native side of brimble.host.NativeDriver: test-only entry points into libbrimble.so for
-// the Java host. Linked against libbrimble.so, so it reaches the very objects the library
-// uses (the bridge, the analytics helper, the log).
+// Native side of brimble.host.NativeDriver: test-only entry points into the library for the
+// Java host. Built into one library with the objects of libbrimble.so, so it reaches the
+// very objects the library uses (the bridge, the analytics helper, the log), which
+// libbrimble.so itself keeps out of sight.
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"

@@ -95,8 +95,11 @@ public final class ServicesHost {
     }
 
     private static void start(String[] args, Path dir) {
+        // The library, and a driver library beside it when the driver is not built in.
         System.load(args[1]);
-        System.load(args[2]);
+        if (args.length > 2) {
+            System.load(args[2]);
+        }
         NativeDriver.captureLog();
         NativeDriver.setWritablePath(dir.toString() + File.separator);
         NativeDriver.setSignInDelayMs(20);
