@@ -27,6 +27,7 @@ constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
 AudioEngine* s_instance = nullptr;
+bool s_deviceDeferred = false;
 
 float clampUnit(float value, float low) {
     if (std::isnan(value)) {
@@ -39,6 +40,15 @@ float clampUnit(float value, float low) {
 
 struct AudioEngine::Impl {
     MixerDevice device;
+    bool deviceTried = false;
+    // What waits for the device: preloads, and the music to start (and whether it was
+    // paused since).
+    std::vector<std::string> waitingEffects;
+    std::vector<std::string> waitingMusic;
+    bool musicWaits = false;
+    std::string waitingMusicPath;
+    bool waitingMusicLoops = false;
+    bool waitingMusicPaused = false;
     std::map<std::string, std::unique_ptr<SoundClip>> effects;
     std::map<std::pair<std::string, int>, std::unique_ptr<SoundClip>> pitchedEffects;
     std::map<std::string, std::unique_ptr<MusicTrack>> music;
@@ -181,6 +191,27 @@ void AudioEngine::end() {
 }
 
 AudioEngine::AudioEngine() : m_impl(new Impl) {
+    if (!s_deviceDeferred) {
+        openDevice();
+    }
+}
+
+void AudioEngine::deferDeviceToFirstFrame() {
+    s_deviceDeferred = true;
+}
+
+void AudioEngine::openDeferredDevice() {
+    s_deviceDeferred = false;
+    if (s_instance != nullptr) {
+        s_instance->openDevice();
+    }
+}
+
+void AudioEngine::openDevice() {
+    if (m_impl->deviceTried) {
+        return;
+    }
+    m_impl->deviceTried = true;
     MixerDevice::Settings settings;
     settings.frequency = kFrequency;
     settings.channels = kChannels;
@@ -190,12 +221,30 @@ AudioEngine::AudioEngine() : m_impl(new Impl) {
     case MixerDevice::OpenResult::Opened:
         m_impl->applyMusicVolume();
         break;
+    case MixerDevice::OpenResult::Silent:
+        break;
     case MixerDevice::OpenResult::NoAudio:
         log("AudioEngine: no audio device (%s); the game runs silent", error.c_str());
         break;
     case MixerDevice::OpenResult::NoDevice:
         log("AudioEngine: cannot open the audio device (%s); the game runs silent", error.c_str());
         break;
+    }
+    for (const std::string& path : m_impl->waitingEffects) {
+        preloadEffect(path.c_str());
+    }
+    for (const std::string& path : m_impl->waitingMusic) {
+        preloadBackgroundMusic(path.c_str());
+    }
+    m_impl->waitingEffects.clear();
+    m_impl->waitingMusic.clear();
+    if (m_impl->musicWaits) {
+        m_impl->musicWaits = false;
+        const std::string path = m_impl->waitingMusicPath;
+        playBackgroundMusic(path.c_str(), m_impl->waitingMusicLoops);
+        if (m_impl->waitingMusicPaused) {
+            pauseBackgroundMusic();
+        }
     }
 }
 
@@ -212,10 +261,21 @@ AudioEngine::~AudioEngine() {
 }
 
 void AudioEngine::preloadBackgroundMusic(const char* path) {
+    if (!m_impl->deviceTried) {
+        m_impl->waitingMusic.emplace_back(path != nullptr ? path : "");
+        return;
+    }
     m_impl->loadMusic(path);
 }
 
 void AudioEngine::playBackgroundMusic(const char* path, bool loop) {
+    if (!m_impl->deviceTried) {
+        m_impl->musicWaits = true;
+        m_impl->waitingMusicPath = path != nullptr ? path : "";
+        m_impl->waitingMusicLoops = loop;
+        m_impl->waitingMusicPaused = false;
+        return;
+    }
     MusicTrack* music = m_impl->loadMusic(path);
     if (music == nullptr) {
         return;
@@ -229,6 +289,10 @@ void AudioEngine::playBackgroundMusic(const char* path, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
+    if (!m_impl->deviceTried) {
+        m_impl->musicWaits = false;
+        return;
+    }
     if (!m_impl->isOpen()) {
         return;
     }
@@ -245,18 +309,27 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
+    if (!m_impl->deviceTried) {
+        m_impl->waitingMusicPaused = true;
+        return;
+    }
     if (m_impl->isOpen()) {
         m_impl->device.pauseMusic();
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
+    if (!m_impl->deviceTried) {
+        m_impl->waitingMusicPaused = false;
+        return;
+    }
     if (m_impl->isOpen()) {
         m_impl->device.resumeMusic();
     }
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const {
+bool AudioEngine::isBackgroundMusicPlaying() {
+    openDevice();
     return m_impl->isOpen() && m_impl->device.isMusicPlaying();
 }
 
@@ -274,12 +347,17 @@ float AudioEngine::getBackgroundMusicVolume() const {
 }
 
 void AudioEngine::preloadEffect(const char* path) {
+    if (!m_impl->deviceTried) {
+        m_impl->waitingEffects.emplace_back(path != nullptr ? path : "");
+        return;
+    }
     std::string full;
     m_impl->loadEffect(path, full);
 }
 
 unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, float pan,
                                      float gain) {
+    openDevice();
     std::string full;
     SoundClip* chunk = m_impl->loadEffect(path, full);
     if (chunk == nullptr) {
@@ -320,6 +398,12 @@ void AudioEngine::stopEffect(unsigned int handle) {
 }
 
 void AudioEngine::unloadEffect(const char* path) {
+    if (!m_impl->deviceTried && path != nullptr) {
+        auto& waiting = m_impl->waitingEffects;
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), std::string(path)),
+                      waiting.end());
+        return;
+    }
     if (!m_impl->isOpen() || path == nullptr) {
         return;
     }
@@ -329,8 +413,9 @@ void AudioEngine::unloadEffect(const char* path) {
     }
 }
 
-bool AudioEngine::hasDevice() const {
-    return m_impl->isOpen() && !m_impl->device.isSilentDriver();
+bool AudioEngine::hasDevice() {
+    openDevice();
+    return m_impl->isOpen();
 }
 
 }  // namespace engine

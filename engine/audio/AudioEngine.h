@@ -8,9 +8,24 @@ namespace engine {
 /// every call still works and is silent; a file that does not load logs one line (once per file)
 /// and plays nothing. Paths are resource names found through FileUtils, or full paths.
 /// Main thread only.
+///
+/// The device opens when the engine is made, unless deferDeviceToFirstFrame() was called
+/// first, as an application's launch does: opening a device can take a long time, and the
+/// first frame need not wait for it. Then the device opens once the Director's first frame
+/// has run (openDeferredDevice()), or at the first call that cannot do without it (an
+/// effect played, a question about the music); until then preloads and the music to start
+/// are noted, and done when it opens. SDL's "dummy" driver opens nothing: a headless run has
+/// no audio thread.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
+
+    /// From now until openDeferredDevice(), a new engine waits to open its device.
+    static void deferDeviceToFirstFrame();
+    /// Ends the wait: the device of the engine, if there is one, opens now.
+    static void openDeferredDevice();
+    /// Opens the device now if it has not been tried yet, then does what waited for it.
+    void openDevice();
 
     /// Closes the mixer and frees every sound (shutdown, tests).
     static void end();
@@ -26,7 +41,7 @@ public:
     /// Continues paused music; does nothing when the music is stopped.
     void resumeBackgroundMusic();
     /// True while music plays (not paused, not stopped, not ended).
-    bool isBackgroundMusicPlaying() const;
+    bool isBackgroundMusicPlaying();
     /// 0.0 (silent) to 1.0 (full); values outside are clamped.
     void setBackgroundMusicVolume(float volume);
     /// The music volume last set, 0.0 to 1.0 (1.0 at start).
@@ -45,7 +60,7 @@ public:
     void unloadEffect(const char* path);
 
     /// True when a real output device (or the disk audio driver) is open.
-    bool hasDevice() const;
+    bool hasDevice();
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -1,5 +1,6 @@
 #include "engine/director/Application.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
@@ -46,6 +47,9 @@ bool Application::openURL(const std::string& url) {
 
 int Application::run() {
     initGLContextAttrs();
+    // The launch's sounds wait for the first frame: the window shows before the audio device
+    // (which may take long to open) is asked for.
+    AudioEngine::deferDeviceToFirstFrame();
     Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching()) {
         log("Application: launch failed");

@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include "engine/action/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
@@ -230,6 +231,10 @@ void Director::mainLoop(float dt) {
     afterDraw.swap(m_afterDraw);
     for (auto& task : afterDraw) {
         task();
+    }
+    if (m_totalFrames == 0) {
+        // The first frame is out: now an audio device held back for it may take its time.
+        AudioEngine::openDeferredDevice();
     }
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -30,6 +31,12 @@ MixerDevice::OpenResult MixerDevice::open(const Settings& settings, std::string&
     if (m_open) {
         return OpenResult::Opened;
     }
+    // SDL's dummy driver plays into nothing from a thread of its own, which then holds up
+    // the close at exit: asked for it, open nothing at all.
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (asked != nullptr && std::strcmp(asked, "dummy") == 0) {
+        return OpenResult::Silent;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return OpenResult::NoAudio;
@@ -50,8 +57,6 @@ MixerDevice::OpenResult MixerDevice::open(const Settings& settings, std::string&
     Mix_QuerySpec(&frequency, &format, &m_outputChannels);
     m_signed16 = format == AUDIO_S16SYS;
     Mix_AllocateChannels(settings.channels);
-    const char* driver = SDL_GetCurrentAudioDriver();
-    m_silentDriver = driver != nullptr && std::string(driver) == "dummy";
     m_open = true;
     return OpenResult::Opened;
 }
@@ -66,7 +71,6 @@ void MixerDevice::close() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
-    m_silentDriver = false;
     m_signed16 = false;
     m_outputChannels = 0;
 }

@@ -44,8 +44,9 @@ private:
 /// The audio output: one music stream and a fixed number of effect channels mixed on top,
 /// through SDL2_mixer. Volumes and gains are 0.0 (silent) to 1.0 (full). Main thread only.
 ///
-/// Implements: opening the output device (any driver SDL offers, "dummy" and "disk"
-/// included) at a fixed sample format the device converts from; WAV and MP3 effects and
+/// Implements: opening the output device (any driver SDL offers, "disk" included) at a fixed
+/// sample format the device converts from; leaving it closed, with no audio thread, when
+/// SDL's "dummy" driver is asked for (nobody would hear it); WAV and MP3 effects and
 /// music; looping; per-channel gain and left/right levels; pausing music; clips made from
 /// samples (for resampled copies).
 /// Does not: pitch or speed changes (AudioEngine resamples copies itself), 3D positioning,
@@ -59,7 +60,7 @@ public:
         /// Frames the device asks for at a time; smaller is less delay, more wake-ups.
         int bufferFrames = 1024;
     };
-    enum class OpenResult { Opened, NoAudio, NoDevice };
+    enum class OpenResult { Opened, Silent, NoAudio, NoDevice };
 
     MixerDevice() = default;
     /// Closes the device if open.
@@ -67,14 +68,13 @@ public:
     MixerDevice(const MixerDevice&) = delete;
     MixerDevice& operator=(const MixerDevice&) = delete;
 
-    /// Starts audio and opens the output. NoAudio: audio cannot start at all; NoDevice: no
-    /// output device opens. Either way `error` says why and the device stays closed.
+    /// Starts audio and opens the output. Silent: the "dummy" driver is asked for, so nothing
+    /// is started; NoAudio: audio cannot start at all; NoDevice: no output device opens. In
+    /// the last two `error` says why; the device stays closed in all three.
     OpenResult open(const Settings& settings, std::string& error);
     /// Stops everything and closes the device. Free every clip and track first.
     void close();
     bool isOpen() const { return m_open; }
-    /// True when the output is SDL's "dummy" driver: open, but nobody hears it.
-    bool isSilentDriver() const { return m_silentDriver; }
     /// Interleaved output channels (2 for stereo); 0 when closed.
     int getOutputChannels() const { return m_outputChannels; }
     /// True when samples are native-endian signed 16-bit, as open() asks for.
@@ -111,7 +111,6 @@ public:
 
 private:
     bool m_open = false;
-    bool m_silentDriver = false;
     bool m_signed16 = false;
     int m_outputChannels = 0;
 };

@@ -14,6 +14,9 @@ struct AssetCase {
     /// Under the asset folder.
     const char* file;
     enum class Damage { CutShort, Garbage, Empty, Missing } damage;
+    /// A sound: the run gets a device to play it on (SDL's disk driver into a scratch
+    /// file), since a headless run without one reads no sound at all.
+    bool heard = false;
 };
 
 void PrintTo(const AssetCase& c, std::ostream* os) {
@@ -25,9 +28,9 @@ const AssetCase kAssetCases[] = {
     {"a picture of garbage", "iphone6/nest.png", AssetCase::Damage::Garbage},
     {"an empty picture of the game-over screen", "iphone6/over_bg.png", AssetCase::Damage::Empty},
     {"a missing picture", "iphone6/cloud_2.png", AssetCase::Damage::Missing},
-    {"a sound of garbage", "common/sounds/cutting.wav", AssetCase::Damage::Garbage},
-    {"music of garbage", "common/sounds/main_game_bg.mp3", AssetCase::Damage::Garbage},
-    {"an empty sound", "common/sounds/egg.mp3", AssetCase::Damage::Empty},
+    {"a sound of garbage", "common/sounds/cutting.wav", AssetCase::Damage::Garbage, true},
+    {"music of garbage", "common/sounds/main_game_bg.mp3", AssetCase::Damage::Garbage, true},
+    {"an empty sound", "common/sounds/egg.mp3", AssetCase::Damage::Empty, true},
     {"a font of garbage", "common/fonts/CarterOne.ttf", AssetCase::Damage::Garbage},
     {"a font cut short", "common/fonts/CarterOne.ttf", AssetCase::Damage::CutShort},
 };
@@ -68,10 +71,16 @@ TEST_P(DamagedAsset, IsNamedAndNeitherCrashesNorHangsNorLosesTheBest) {
     fs::create_directories(data);
     ASSERT_TRUE(proof::writeStore(data + "/UserDefault.sqlite", 57));
 
+    std::map<std::string, std::optional<std::string>> environment;
+    if (c.heard) {
+        environment["SDL_AUDIODRIVER"] = std::string("disk");
+        environment["SDL_DISKAUDIOFILE"] = dir.file("output.raw");
+        environment["SDL_DISKAUDIODELAY"] = std::string("1");
+    }
     const proof::HostRun run = proof::runHost(
         {"--headless", "--autoplay", "--script", proof::misplayScript(dir), "--frames", "2400",
          "--seed", "9", "--frame", "750x1334", "--data", data, "--assets", assets},
-        dir, std::chrono::seconds(90));
+        dir, std::chrono::seconds(90), environment);
     ASSERT_FALSE(run.hung) << c.what << ": still running after 90 s\n" << run.err.substr(0, 2000);
     ASSERT_EQ(run.signal, 0) << c.what << "\n"
                              << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
