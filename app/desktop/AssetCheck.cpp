@@ -1,5 +1,7 @@
 #include "AssetCheck.h"
 
+#include "engine/scene/TextureCache.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -16,6 +18,8 @@ const char* const kPictures[] = {
     "egg_silver.png", "over_box.png",    "over_text.png",   "replay.png",
 };
 
+const char* const kPictureSizes = engine::TextureCache::kPictureSizesFile;
+
 const char* const kCommon[] = {
     "common/fonts/CarterOne.ttf", "common/sounds/normal_button.mp3", "common/sounds/cutting.wav",
     "common/sounds/egg.mp3",      "common/sounds/main_game_bg.mp3",
@@ -25,13 +29,17 @@ const char* const kCommon[] = {
 
 std::vector<std::string> AssetCheck::findMissing(const std::string& root) {
     std::vector<std::string> wanted(std::begin(kCommon), std::end(kCommon));
+    // Each folder's list of what its pictures measure: without it the pictures, drawn at
+    // fewer pixels than they measure, would come out too small.
     for (const char* picture : kPictures) {
         wanted.emplace_back(picture);
     }
+    wanted.emplace_back(kPictureSizes);
     for (const char* profile : kProfiles) {
         for (const char* picture : kPictures) {
             wanted.push_back(std::string(profile) + "/" + picture);
         }
+        wanted.push_back(std::string(profile) + "/" + kPictureSizes);
     }
     std::vector<std::string> missing;
     std::error_code error;

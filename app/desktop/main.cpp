@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
                                       static_cast<float>(options.frameHeight));
     settings.headless = options.headless;
     settings.title = "Brimble";
+    // A window draws straight at its own size unless its last frame is to be saved at the
+    // frame's size.
+    settings.keepFramePixels = !options.headless && !options.screenshotPath.empty();
     engine::View::setDefaultSettings(settings);
 
     std::unique_ptr<engine::Application> ownApplication;

@@ -10,6 +10,7 @@
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/sdl/Renderer.h"
 
 #include <algorithm>
@@ -47,12 +48,14 @@ Director::Director()
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {
     m_scheduler->setActionManager(m_actionManager.get());
     m_eventDispatcher->setRunningSceneSource([this]() { return m_runningScene; });
+    TextureCache::getInstance()->setHeldScaleSource([this]() { return getPictureHoldScale(); });
 }
 
 Director::~Director() {
     end();
     // Nodes still alive elsewhere look for the Director in their destructors; from here on
     // they find none, and the managers below go.
+    TextureCache::getInstance()->setHeldScaleSource(nullptr);
     m_eventDispatcher->removeAllEventListeners();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
@@ -299,6 +302,13 @@ void Director::setContentScaleFactor(float factor) {
         return;
     }
     m_contentScaleFactor = factor;
+}
+
+float Director::getPictureHoldScale() const {
+    if (m_view == nullptr) {
+        return 0.0f;
+    }
+    return m_view->getLargestPixelsPerPoint() / m_contentScaleFactor;
 }
 
 void Director::end() {

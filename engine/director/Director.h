@@ -111,6 +111,10 @@ public:
     /// Pixels of a picture per design point (textures of N pixels measure N / factor).
     void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return m_contentScaleFactor; }
+    /// The most pixels worth holding for each pixel a picture measures: the pixels a design
+    /// point takes at the largest size the view shows, over the content scale factor. 0
+    /// without a view (keep every pixel).
+    float getPictureHoldScale() const;
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }

@@ -7,6 +7,7 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -65,6 +66,7 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
     window.headless = settings.headless;
     window.title = settings.title;
     window.vsync = settings.vsync;
+    window.keepFramePixels = settings.keepFramePixels;
     m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
@@ -187,6 +189,11 @@ void View::setFullscreen(bool fullscreen) {
 
 bool View::isFullscreen() const {
     return m_window != nullptr && m_window->isFullscreen();
+}
+
+float View::getLargestPixelsPerPoint() const {
+    const float shown = m_window != nullptr ? m_window->getLargestShownScale() : 1.0f;
+    return std::max(m_scaleX, m_scaleY) * shown;
 }
 
 Renderer* View::getRenderer() const {

@@ -28,6 +28,9 @@ struct ViewSettings {
     std::string title = "Brimble";
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
+    /// Windowed: draw at the frame's own pixel size and show that scaled, so the frame can
+    /// be read back (a screenshot); otherwise frames are drawn at the window's size.
+    bool keepFramePixels = false;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -62,6 +65,9 @@ public:
     /// Pixels per design point, per axis.
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
+    /// Pixels per design point at the largest size this view shows the frame at: the
+    /// frame's own headless; in a window, its full-screen size when that is larger.
+    float getLargestPixelsPerPoint() const;
     /// Visible area in design points.
     Size getVisibleSize() const { return m_visibleSize; }
     Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
@@ -102,7 +108,8 @@ public:
     void endFrame();
     /// Saves the last drawn frame as a PNG at full path `path`.
     [[nodiscard]] bool saveFrameToPng(const std::string& path) const;
-    /// Reads the last drawn frame (RGBA8888, rows top to bottom); false without a frame.
+    /// Reads the last drawn frame at the frame's size (RGBA8888, rows top to bottom); false
+    /// without a frame, or in a window that does not keep the frame's pixels.
     [[nodiscard]] bool readFramePixels(std::vector<unsigned char>& rgba, int& width,
                                        int& height) const;
 

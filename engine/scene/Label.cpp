@@ -159,6 +159,13 @@ void Label::updateTexture() {
         }
     }
     if (text != nullptr) {
+        // The text measures its pixels at the content scale; it need hold no more than the
+        // screen shows of it, shrunk once.
+        if (Director* director = Director::getInstanceIfAlive()) {
+            PictureFit fit;
+            fit.heldPerMeasured = director->getPictureHoldScale();
+            text->fit(fit);
+        }
         const Size textSize(text->getPixelsWide() / scale, text->getPixelsHigh() / scale);
         auto* texture = new Texture2D();
         if (texture->initWithHandle(std::move(text))) {

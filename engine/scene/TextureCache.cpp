@@ -5,6 +5,8 @@
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/TextureHandle.h"
 
+#include <sstream>
+
 namespace engine {
 
 TextureCache* TextureCache::getInstance() {
@@ -30,7 +32,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromFile(path);
+    const Measure measure = measureOf(path);
+    PictureFit fit;
+    fit.measuresWide = measure.wide;
+    fit.measuresHigh = measure.high;
+    fit.heldPerMeasured = m_heldScale ? m_heldScale() : 0.0f;
+    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromFile(path, fit);
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
             log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), backendError());
@@ -86,6 +93,49 @@ void TextureCache::removeAllTextures() {
     }
     m_textures.clear();
     m_reportedMissing.clear();
+    m_folderSizes.clear();
+}
+
+TextureCache::Measure TextureCache::measureOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto it = m_folderSizes.find(folder);
+    if (it == m_folderSizes.end()) {
+        it = m_folderSizes.emplace(folder, readFolderSizes(folder)).first;
+    }
+    auto measure = it->second.find(name);
+    return measure == it->second.end() ? Measure{} : measure->second;
+}
+
+TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folder) const {
+    FolderSizes sizes;
+    const std::string list = (folder.empty() ? std::string() : folder + "/") + kPictureSizesFile;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(list)) {
+        return sizes;
+    }
+    std::istringstream lines(files->getStringFromFile(list));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string name;
+        Measure measure;
+        std::string extra;
+        if (!(fields >> name >> measure.wide >> measure.high) || (fields >> extra) ||
+            measure.wide <= 0 || measure.high <= 0 || measure.wide > 16384 ||
+            measure.high > 16384) {
+            // A broken line measures nothing: the picture keeps its own pixels' size.
+            log("TextureCache: %s:%d is not \"NAME WIDTH HEIGHT\"; ignored", list.c_str(), number);
+            continue;
+        }
+        sizes[name] = measure;
+    }
+    return sizes;
 }
 
 }  // namespace engine

@@ -79,10 +79,18 @@ const Renderer::Target& Renderer::getTarget() const {
 }
 
 void Renderer::applyTarget() {
-    TextureHandle* target = m_targets.back().texture;
-    SDL_SetRenderTarget(m_renderer,
-                        target != nullptr ? target->textureFor(m_renderer) : m_frameTexture);
-    // Switching targets resets SDL's clip; put ours back.
+    const Target& target = m_targets.back();
+    SDL_SetRenderTarget(m_renderer, target.texture != nullptr
+                                        ? target.texture->textureFor(m_renderer)
+                                        : m_frameTexture);
+    if (target.texture == nullptr && m_frameTexture == nullptr && target.pixelsWide > 0 &&
+        target.pixelsHigh > 0) {
+        // Straight into the output: its box. SDL's clip and pixel reads are the box's too.
+        const SDL_Rect box{target.viewportX, target.viewportY, target.pixelsWide,
+                           target.pixelsHigh};
+        SDL_RenderSetViewport(m_renderer, &box);
+    }
+    // Switching targets resets SDL's viewport and clip; put ours back.
     applyClip();
 }
 
@@ -120,6 +128,20 @@ struct Placement {
     bool mirrorX = false;
     bool mirrorY = false;
 };
+
+// A rectangle of the pixels a texture measures, in the pixels it holds.
+Rect heldPixelsOf(const TextureHandle& texture, const Rect& measured) {
+    const int measuresWide = texture.getPixelsWide();
+    const int measuresHigh = texture.getPixelsHigh();
+    if (measuresWide <= 0 || measuresHigh <= 0 ||
+        (texture.getHeldWide() == measuresWide && texture.getHeldHigh() == measuresHigh)) {
+        return measured;
+    }
+    const float x = static_cast<float>(texture.getHeldWide()) / static_cast<float>(measuresWide);
+    const float y = static_cast<float>(texture.getHeldHigh()) / static_cast<float>(measuresHigh);
+    return {measured.origin.x * x, measured.origin.y * y, measured.size.width * x,
+            measured.size.height * y};
+}
 
 SDL_Rect toSourceRect(const Rect& sourcePixels) {
     return {static_cast<int>(std::lround(sourcePixels.origin.x)),
@@ -163,35 +185,57 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
     if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
         return;
     }
-    const SDL_Rect source = toSourceRect(sourcePixels);
+    const SDL_Rect source = toSourceRect(heldPixelsOf(*texture, sourcePixels));
+    if (source.w <= 0 || source.h <= 0) {
+        return;
+    }
+    const bool blend = !(texture->isOpaque() && tint.a == 255);
+    const bool mirrorX = flipX != placement.mirrorX;
+    const bool mirrorY = flipY != placement.mirrorY;
+    if (std::fabs(placement.rect.w - static_cast<float>(source.w)) < 1.0f &&
+        std::fabs(placement.rect.h - static_cast<float>(source.h)) < 1.0f) {
+        // Drawn at the size it holds, to within a pixel: copied pixel for pixel, at the
+        // whole pixel the renderer would start it on, rather than resampled.
+        const SDL_FRect onScreen{snapToPixel(placement.rect.x), snapToPixel(placement.rect.y),
+                                 static_cast<float>(source.w), static_cast<float>(source.h)};
+        copy(sdlTexture, source, onScreen, tint, blend, mirrorX, mirrorY);
+        return;
+    }
     if (m_software) {
         // A software renderer resamples a scaled picture on every draw, which for a large
-        // picture (a full-screen background) is most of a frame. Drawn smaller at a steady
-        // size, the picture is resampled once and then copied pixel for pixel. The copy
-        // covers the whole pixels SDL's software copy covers (it truncates the rectangle),
-        // so the two ways of drawing land on the same pixels.
-        const int left = static_cast<int>(placement.rect.x);
-        const int top = static_cast<int>(placement.rect.y);
+        // picture (a full-screen background) is most of a frame. Drawn at a steady size,
+        // larger or smaller, the picture is resampled once and then copied pixel for pixel.
+        // The copy covers the whole pixels SDL's software copy covers (it truncates the
+        // rectangle), so the two ways of drawing land on the same pixels.
         const int wide = static_cast<int>(placement.rect.w);
         const int high = static_cast<int>(placement.rect.h);
-        if (wide > 0 && high > 0 && wide <= source.w && high <= source.h &&
-            (wide < source.w || high < source.h)) {
+        const Target& target = m_targets.back();
+        const bool worthACopy =
+            wide > 0 && high > 0 &&
+            static_cast<double>(wide) * high <=
+                4.0 * std::max(1, target.pixelsWide) * std::max(1, target.pixelsHigh);
+        if (worthACopy) {
             if (SDL_Texture* scaled = texture->scaledTextureFor(m_renderer, source, wide, high)) {
                 const SDL_Rect whole{0, 0, wide, high};
-                const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
+                const SDL_FRect onScreen{static_cast<float>(static_cast<int>(placement.rect.x)),
+                                         static_cast<float>(static_cast<int>(placement.rect.y)),
                                          static_cast<float>(wide), static_cast<float>(high)};
-                copy(scaled, whole, onScreen, tint, flipX != placement.mirrorX,
-                     flipY != placement.mirrorY);
+                copy(scaled, whole, onScreen, tint, blend, mirrorX, mirrorY);
                 return;
             }
         }
     }
-    copy(sdlTexture, source, placement.rect, tint, flipX != placement.mirrorX,
-         flipY != placement.mirrorY);
+    copy(sdlTexture, source, placement.rect, tint, blend, mirrorX, mirrorY);
+}
+
+float Renderer::snapToPixel(float coordinate) const {
+    // SDL's software copy truncates a rectangle's corner; a GPU fills the pixels whose
+    // centres the rectangle covers, which is rounding it.
+    return m_software ? static_cast<float>(static_cast<int>(coordinate)) : std::round(coordinate);
 }
 
 void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-                    const Color4B& tint, bool flipX, bool flipY) {
+                    const Color4B& tint, bool blend, bool flipX, bool flipY) {
     int flip = SDL_FLIP_NONE;
     if (flipX) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -201,6 +245,9 @@ void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRec
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    // An opaque picture drawn opaque needs no blending, which in software is most of the
+    // cost of a copy.
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // The plain copy has the fast paths of the software renderer; the "Ex" one only
     // when a flip asks for it.
     if (flip == SDL_FLIP_NONE) {

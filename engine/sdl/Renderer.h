@@ -21,8 +21,10 @@ class TextureHandle;
 ///
 /// Implements: textured quads (source rectangle, tint and opacity, mirroring), filled
 /// rectangles, nested scissor clips, render targets, reading the target's pixels back. A
-/// software renderer draws a picture shown smaller at a steady size from a copy resampled
-/// once (TextureHandle), since resampling every frame is most of a software frame.
+/// picture drawn at the size it holds (to within a pixel) is copied pixel for pixel, an
+/// opaque one without blending; a software renderer draws a picture shown larger or smaller
+/// at a steady size from a copy resampled once (TextureHandle), since resampling every
+/// frame is most of a software frame.
 /// Does not: rotate or shear (the engine's transforms have neither), draw lines or
 /// arbitrary geometry, or batch quads.
 ///
@@ -40,6 +42,10 @@ public:
         float scaleY = 1.0f;
         float originX = 0.0f;
         float originY = 0.0f;
+        /// The frame only: where its pixels start in the renderer's output (a window's
+        /// letterbox); drawing stays inside pixelsWide × pixelsHigh from there.
+        int viewportX = 0;
+        int viewportY = 0;
     };
 
     ~Renderer();
@@ -107,7 +113,10 @@ private:
     void applyTarget();
     void applyClip();
     void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-              const Color4B& tint, bool flipX, bool flipY);
+              const Color4B& tint, bool blend, bool flipX, bool flipY);
+    /// The whole pixel a rectangle starting at `coordinate` starts on, as the renderer
+    /// fills it.
+    float snapToPixel(float coordinate) const;
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_frameTexture = nullptr;

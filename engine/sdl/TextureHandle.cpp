@@ -1,19 +1,41 @@
 #include "engine/sdl/TextureHandle.h"
 
+#include "engine/base/AreaScale.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace engine {
+namespace {
+
+// Pictures are held as B, G, R, A bytes: the renderers' own ARGB8888 on little-endian
+// machines, and alpha always the fourth byte, as the area filter wants it.
+constexpr Uint32 kHeldFormat = SDL_PIXELFORMAT_BGRA32;
+
+// The held size along one axis: `measured` times `scale`, rounded, at least 1 pixel and
+// never more than `held` (a picture never grows).
+int heldSize(int held, int measured, float scale) {
+    if (!(scale > 0.0f)) {
+        return held;
+    }
+    const long wanted = std::lround(static_cast<double>(measured) * scale);
+    return static_cast<int>(std::clamp<long>(wanted, 1, held));
+}
+
+}  // namespace
 
 std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) {
     if (surface == nullptr) {
         return nullptr;
     }
-    // ARGB8888 is what the renderers draw into, so blits need no conversion.
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // What the renderers draw into, so blits need no conversion.
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, kHeldFormat, 0);
     if (copy == nullptr) {
         log("Texture2D: cannot convert pixels: %s", SDL_GetError());
         return nullptr;
@@ -22,6 +44,7 @@ std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) 
     handle->m_surface = copy;
     handle->m_pixelsWide = copy->w;
     handle->m_pixelsHigh = copy->h;
+    handle->noteOpacity();
     return handle;
 }
 
@@ -41,14 +64,74 @@ std::unique_ptr<TextureHandle> TextureHandle::fromRgba(const unsigned char* rgba
     return handle;
 }
 
-std::unique_ptr<TextureHandle> TextureHandle::fromFile(const std::string& path) {
+std::unique_ptr<TextureHandle> TextureHandle::fromFile(const std::string& path,
+                                                       const PictureFit& fit) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         return nullptr;
     }
     std::unique_ptr<TextureHandle> handle = fromSurface(loaded);
     SDL_FreeSurface(loaded);
+    if (handle != nullptr) {
+        handle->fit(fit);
+    }
     return handle;
+}
+
+int TextureHandle::getHeldWide() const {
+    return m_surface != nullptr ? m_surface->w : m_pixelsWide;
+}
+
+int TextureHandle::getHeldHigh() const {
+    return m_surface != nullptr ? m_surface->h : m_pixelsHigh;
+}
+
+void TextureHandle::fit(const PictureFit& fit) {
+    if (m_surface == nullptr) {
+        return;
+    }
+    const int measuresWide = fit.measuresWide > 0 ? fit.measuresWide : m_surface->w;
+    const int measuresHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_surface->h;
+    const int wide = heldSize(m_surface->w, measuresWide, fit.heldPerMeasured);
+    const int high = heldSize(m_surface->h, measuresHigh, fit.heldPerMeasured);
+    m_pixelsWide = measuresWide;
+    m_pixelsHigh = measuresHigh;
+    if (wide == m_surface->w && high == m_surface->h) {
+        return;
+    }
+    std::vector<unsigned char> shrunk;
+    SDL_Surface* smaller = nullptr;
+    if (m_surface->pitch == m_surface->w * 4 &&
+        shrinkRgbaByArea(static_cast<const unsigned char*>(m_surface->pixels), m_surface->w,
+                         m_surface->h, wide, high, shrunk)) {
+        smaller = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, kHeldFormat);
+    }
+    if (smaller == nullptr || smaller->pitch != wide * 4) {
+        // Drawing still works from the pixels it has, scaled while drawn.
+        log("Texture2D: cannot shrink %s to %dx%d; keeping %dx%d", m_name.c_str(), wide, high,
+            m_surface->w, m_surface->h);
+        SDL_FreeSurface(smaller);
+        return;
+    }
+    std::copy(shrunk.begin(), shrunk.end(), static_cast<unsigned char*>(smaller->pixels));
+    releaseScaledCopy();
+    releaseTexture();
+    SDL_FreeSurface(m_surface);
+    m_surface = smaller;
+}
+
+void TextureHandle::noteOpacity() {
+    m_opaque = false;
+    if (m_surface == nullptr || m_surface->pitch != m_surface->w * 4) {
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(m_surface->pixels);
+    const size_t count = static_cast<size_t>(m_surface->w) * static_cast<size_t>(m_surface->h);
+    unsigned char all = 255;
+    for (size_t i = 0; i < count; ++i) {
+        all &= bytes[i * 4 + 3];
+    }
+    m_opaque = all == 255;
 }
 
 std::unique_ptr<TextureHandle> TextureHandle::adoptTexture(const Renderer& renderer,
@@ -164,7 +247,7 @@ SDL_Texture* TextureHandle::textureFor(SDL_Renderer* renderer) {
     }
     m_textureOwner = renderer;
     m_ownerGeneration = Renderer::generationOf(renderer);
-    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(m_texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_texture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return m_texture;
 }
@@ -173,7 +256,7 @@ SDL_Texture* TextureHandle::scaledTextureFor(SDL_Renderer* renderer, const SDL_R
                                              int pixelsWide, int pixelsHigh) {
     if (m_scaleFailed || m_surface == nullptr || renderer == nullptr || pixelsWide <= 0 ||
         pixelsHigh <= 0 || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
-        source.x + source.w > m_pixelsWide || source.y + source.h > m_pixelsHigh) {
+        source.x + source.w > m_surface->w || source.y + source.h > m_surface->h) {
         return nullptr;
     }
     const ScaleKey key{source.x, source.y, source.w, source.h, pixelsWide, pixelsHigh};
@@ -212,7 +295,7 @@ SDL_Texture* TextureHandle::scaledTextureFor(SDL_Renderer* renderer, const SDL_R
             SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     m_scaledTexture = texture;
     m_scaledOwner = renderer;
     m_scaledGeneration = Renderer::generationOf(renderer);

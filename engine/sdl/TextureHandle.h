@@ -12,6 +12,16 @@ namespace engine {
 
 class Renderer;
 
+/// How a picture is held (a settings struct with defaults).
+struct PictureFit {
+    /// The size it measures, in pixels; 0: the pixels it has.
+    int measuresWide = 0;
+    int measuresHigh = 0;
+    /// The most pixels to hold per measured pixel: a picture with more is shrunk to that.
+    /// 0, or more than the picture has: keep every pixel.
+    float heldPerMeasured = 0.0f;
+};
+
 /// The backend's side of a texture: pixels a Renderer can draw. Two kinds:
 /// - a picture keeps its pixels in memory (32-bit ARGB, the renderers' own format) and
 ///   goes to a renderer on its first draw there, so it can be made before any window
@@ -19,21 +29,30 @@ class Renderer;
 /// - a renderer texture (a render target, or pixels uploaded once) lives in the one
 ///   renderer that made it and is gone with it.
 ///
+/// A picture measures a size in pixels (what the layers above see: a texture of N pixels
+/// measures N / content scale points) and holds pixels of its own, no more than it measures
+/// and often fewer: a picture file drawn at a lower scale than the one it measures in, or one
+/// shrunk to the largest size it can be shown at (fit()). The renderer maps the measured
+/// pixels of a draw onto the held ones.
+///
 /// Implements: pictures from RGBA8888 pixels, from picture files (every format SDL_image
-/// reads) and from rendered text (FontCache); render targets; one-off uploads; smooth
-/// (linear) or pixelated (nearest) scaling; for software drawing, a copy resampled once to
-/// a steady smaller size (see Renderer::drawTexture()).
-/// Does not: keep a renderer texture's pixels when its renderer goes; shrink pictures at
-/// load (fromFile() is where that belongs); other pixel formats; mipmaps. Main thread only.
+/// reads) and from rendered text (FontCache); holding them at fewer pixels than they
+/// measure, shrunk once with an area filter; telling opaque pictures (drawn without
+/// blending); render targets; one-off uploads; smooth (linear) or pixelated (nearest)
+/// scaling; for software drawing, a copy resampled once to a steady size (see
+/// Renderer::drawTexture()).
+/// Does not: keep a renderer texture's pixels when its renderer goes; grow a picture beyond
+/// its own pixels; other pixel formats; mipmaps. Main thread only.
 class TextureHandle {
 public:
     /// A picture holding a copy of `rgba` (RGBA8888, rows top to bottom); null when the
     /// pixels are missing or cannot be held.
     static std::unique_ptr<TextureHandle> fromRgba(const unsigned char* rgba, int pixelsWide,
                                                    int pixelsHigh);
-    /// The picture in file `path` (a full path); null when it cannot be read, with the
-    /// reason in backendError().
-    static std::unique_ptr<TextureHandle> fromFile(const std::string& path);
+    /// The picture in file `path` (a full path), held as `fit` says; null when it cannot be
+    /// read, with the reason in backendError().
+    static std::unique_ptr<TextureHandle> fromFile(const std::string& path,
+                                                   const PictureFit& fit = {});
     /// A render target of `renderer` (transparent blending on, smooth scaling); null (logged)
     /// on failure.
     static std::unique_ptr<TextureHandle> createRenderTarget(Renderer& renderer, int pixelsWide,
@@ -46,8 +65,18 @@ public:
     TextureHandle(const TextureHandle&) = delete;
     TextureHandle& operator=(const TextureHandle&) = delete;
 
+    /// The size it measures, in pixels.
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
+    /// The pixels it holds (a picture; a renderer texture holds what it measures).
+    int getHeldWide() const;
+    int getHeldHigh() const;
+    /// A picture: measures and holds as `fit` says, its pixels shrunk once with an area
+    /// filter when it holds more than that. Nothing for a renderer texture.
+    void fit(const PictureFit& fit);
+    /// True for a picture whose every pixel is opaque (drawn without blending when its
+    /// tint is opaque too).
+    bool isOpaque() const { return m_opaque; }
     /// True for a renderer texture (a render target or an upload), false for a picture.
     bool isRendererTexture() const { return m_surface == nullptr; }
     /// True when `renderer` can draw it (or draw into it): always for a picture, and for a
@@ -74,13 +103,14 @@ private:
 
     /// The texture to draw with on `renderer`, uploaded on first use (null when none can be).
     SDL_Texture* textureFor(SDL_Renderer* renderer);
-    /// The pixels of `source` resampled once to `pixelsWide` × `pixelsHigh` for `renderer`,
+    /// The held pixels of `source` resampled once to `pixelsWide` × `pixelsHigh` for `renderer`,
     /// made on the second request in a row for the same size (a steady scale); null before
     /// that, for a renderer texture, or when it cannot be made.
     SDL_Texture* scaledTextureFor(SDL_Renderer* renderer, const SDL_Rect& source, int pixelsWide,
                                   int pixelsHigh);
     void releaseTexture();
     void releaseScaledCopy();
+    void noteOpacity();
 
     /// A source rectangle and the pixel size it is drawn at.
     struct ScaleKey {
@@ -100,6 +130,7 @@ private:
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
     bool m_smooth = true;
+    bool m_opaque = false;
     SDL_Texture* m_scaledTexture = nullptr;
     SDL_Renderer* m_scaledOwner = nullptr;
     unsigned int m_scaledGeneration = 0;

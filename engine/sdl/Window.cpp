@@ -80,6 +80,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     std::unique_ptr<Window> window(new Window());
     window->m_frameWidth = width;
     window->m_frameHeight = height;
+    window->m_keepFramePixels = settings.keepFramePixels && !settings.headless;
     const bool ok = settings.headless ? window->openHeadless() : window->openWindowed(settings);
     if (!ok) {
         return nullptr;
@@ -149,13 +150,15 @@ bool Window::openWindowed(const WindowSettings& settings) {
         log("Window: cannot make a renderer: %s", SDL_GetError());
         return false;
     }
-    m_frameTexture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, m_frameWidth, m_frameHeight);
-    if (m_frameTexture == nullptr) {
-        log("Window: cannot make the frame texture: %s", SDL_GetError());
-        return false;
+    if (m_keepFramePixels) {
+        m_frameTexture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, m_frameWidth, m_frameHeight);
+        if (m_frameTexture == nullptr) {
+            log("Window: cannot make the frame texture: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     computeLetterbox();
     return true;
 }
@@ -207,19 +210,35 @@ void Window::computeLetterbox() {
 
 void Window::beginFrame(float scaleX, float scaleY, float originX, float originY) {
     Renderer::Target target;
-    // No texture: the frame (the window's frame texture, or headless the surface itself).
+    // No texture: the frame (headless the surface itself, or the frame texture a window
+    // keeps, or the box of the window's own drawable).
     target.pixelsWide = m_frameWidth;
     target.pixelsHigh = m_frameHeight;
     target.scaleX = scaleX;
     target.scaleY = scaleY;
     target.originX = originX;
     target.originY = originY;
+    if (m_window != nullptr && m_frameTexture == nullptr) {
+        const float boxScaleX = static_cast<float>(m_boxW) / static_cast<float>(m_frameWidth);
+        const float boxScaleY = static_cast<float>(m_boxH) / static_cast<float>(m_frameHeight);
+        target.pixelsWide = m_boxW;
+        target.pixelsHigh = m_boxH;
+        target.scaleX = scaleX * boxScaleX;
+        target.scaleY = scaleY * boxScaleY;
+        target.viewportX = m_boxX;
+        target.viewportY = m_boxY;
+    }
     m_renderer->setFrameTarget(target);
     m_renderer->clear(Color4B::BLACK);
 }
 
 void Window::endFrame() {
     if (m_window == nullptr) {
+        return;
+    }
+    if (m_frameTexture == nullptr) {
+        // Drawn straight into the window, bars cleared with the rest.
+        SDL_RenderPresent(m_sdlRenderer);
         return;
     }
     SDL_SetRenderTarget(m_sdlRenderer, nullptr);
@@ -245,6 +264,11 @@ bool Window::readFrame(std::vector<unsigned char>& rgba, int& width, int& height
         height = m_frameHeight;
         return true;
     }
+    if (m_frameTexture == nullptr) {
+        log("Window: frames are drawn at the window's size; keepFramePixels keeps the frame's "
+            "own pixels to read back");
+        return false;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(m_sdlRenderer);
     SDL_SetRenderTarget(m_sdlRenderer, m_frameTexture);
     rgba.resize(static_cast<size_t>(m_frameWidth) * static_cast<size_t>(m_frameHeight) * 4);
@@ -258,6 +282,25 @@ bool Window::readFrame(std::vector<unsigned char>& rgba, int& width, int& height
     width = m_frameWidth;
     height = m_frameHeight;
     return true;
+}
+
+float Window::getLargestShownScale() const {
+    if (m_window == nullptr) {
+        return 1.0f;
+    }
+    float largest = std::max(static_cast<float>(m_boxW) / static_cast<float>(m_frameWidth),
+                             static_cast<float>(m_boxH) / static_cast<float>(m_frameHeight));
+    SDL_DisplayMode desktop{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0 &&
+        desktop.h > 0) {
+        // Full screen, the frame fits the display's drawable pixels with its aspect kept.
+        const float fullScreen =
+            m_pointsToDrawable * std::min(static_cast<float>(desktop.w) / m_frameWidth,
+                                          static_cast<float>(desktop.h) / m_frameHeight);
+        largest = std::max(largest, fullScreen);
+    }
+    return largest;
 }
 
 bool Window::windowToFrame(float windowX, float windowY, float& frameX, float& frameY) const {

@@ -25,6 +25,10 @@ struct WindowSettings {
     std::string title = "Brimble";
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
+    /// Windowed: draw each frame at the frame's own pixel size and show it scaled, so that
+    /// readFrame() can give the frame's pixels (a screenshot of a windowed run). Off, frames
+    /// are drawn straight at the window's size, which costs half as much.
+    bool keepFramePixels = false;
 };
 
 /// What the host loop must react to, from Window::pollEvents().
@@ -35,10 +39,13 @@ struct WindowEvents {
 };
 
 /// The surface a View draws on. Windowed: an SDL window with an accelerated renderer
-/// (vsync when the display gives it); the frame is drawn into a texture of the frame's
-/// pixel size and shown scaled to fit the window's drawable area (high-DPI pixels), aspect
-/// kept, bars round it. Headless: SDL's dummy video driver and a software renderer on an
-/// offscreen surface of the frame's size: the same drawing code, real pixels.
+/// (vsync when the display gives it); the frame is drawn straight into the window's drawable
+/// area (high-DPI pixels), scaled to fit it with the aspect kept and black bars round it:
+/// the renderer's target is the fitted box, its scale the frame's times the box's over the
+/// frame's size, so nodes go on drawing in points. With keepFramePixels the frame is drawn
+/// into a texture of its own pixel size instead and that is shown scaled. Headless: SDL's
+/// dummy video driver and a software renderer on an offscreen surface of the frame's size:
+/// the same drawing code, real pixels.
 ///
 /// Implements: one window, resizable, fullscreen on the desktop's resolution (F11); the
 /// left mouse button as touch 0 (moves only while pressed; cancelled when the window loses
@@ -46,8 +53,7 @@ struct WindowEvents {
 /// Android back key as Back); minimising or losing focus as background, restoring or
 /// regaining it as foreground; the close button as quit; reading the frame back.
 /// Does not: several windows, multi-touch, text input, game controllers, other mouse
-/// buttons or the wheel, drawing straight at the drawable size (the frame texture is scaled
-/// once a frame; a renderer target the drawable's size would replace it).
+/// buttons or the wheel; read a frame drawn straight into the window back.
 class Window {
 public:
     /// Opens the surface; null (logged) on failure.
@@ -60,12 +66,18 @@ public:
     Renderer& getRenderer() { return *m_renderer; }
     bool isHeadless() const { return m_window == nullptr; }
 
-    /// Targets the frame; `scaleX`/`scaleY` are pixels per design point.
+    /// Targets the frame; `scaleX`/`scaleY` are frame pixels per design point (the window
+    /// turns them into its own).
     void beginFrame(float scaleX, float scaleY, float originX, float originY);
     /// Windowed: shows the frame. Headless: nothing (the surface holds the pixels).
     void endFrame();
-    /// The last drawn frame, RGBA8888 rows top to bottom.
+    /// The last drawn frame at the frame's pixel size, RGBA8888 rows top to bottom. False
+    /// (logged) for a window that draws straight at its own size (see keepFramePixels).
     [[nodiscard]] bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
+    /// The largest size the frame can be shown at over its own, per axis alike: 1 headless;
+    /// in a window, the larger of its box now and the box the display's full screen gives.
+    /// Pictures need no more pixels than that.
+    float getLargestShownScale() const;
 
     /// Reads waiting events: touches (frame pixels) and keys go to the end of `input`;
     /// the rest is reported. Headless, only a quit is reported.
@@ -98,6 +110,7 @@ private:
     bool m_focused = true;
     bool m_minimised = false;
     bool m_ownsVideo = false;
+    bool m_keepFramePixels = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The asset build's own rules, run on a scratch project with a small size table: pictures
-# come out at points times each profile's scale (half points included), the iphone4 set
-# is copied to the root, sounds and font go to "common", a second build draws nothing, a
+# come out at points times each profile's largest screen scale (half points included), each
+# folder lists what its pictures measure (points times the content scale), the root holds
+# the iphone4 set at its content scale, sounds and font go to "common", a second build draws
+# nothing, a
 # changed drawing is drawn again alone, and a broken table stops the configure with a
 # message that names the fault.
 # usage: check-build-rules.sh ASSETS_SOURCE_DIR
@@ -45,13 +47,21 @@ declare -A distinct=()
 for name in egg nest; do
   for profile in "${PROFILES[@]}"; do
     cell=$(table_cell "$good/assets/art/sizes.csv" "$name" "$profile")
-    want=$(awk -v c="$cell" -v f="$(factor "$profile")" \
-      'BEGIN { split(c, p, "x"); printf "%d %d", int(p[1] * f + 0.5), int(p[2] * f + 0.5) }')
+    want=$(drawn_pixels "$cell" "$profile")
     distinct["$name $want"]=1
     got=$(png_size "$out/$profile/$name.png" || echo "none")
     check '[[ "$got" == "$want" ]]' "$profile/$name.png is '$got', want '$want' from $cell points"
+    measures=$(measured_pixels "$cell" "$profile")
+    listed=$(listed_size "$out/$profile" "$name" || echo "none")
+    check '[[ "$listed" == "$measures" ]]' "$profile lists $name.png at '$listed', want '$measures'"
   done
-  check 'cmp -s "$out/$name.png" "$out/iphone4/$name.png"' "the root $name.png is not the iphone4 one"
+  cell=$(table_cell "$good/assets/art/sizes.csv" "$name" iphone4)
+  want=$(measured_pixels "$cell" iphone4)
+  distinct["$name $want"]=1
+  got=$(png_size "$out/$name.png" || echo "none")
+  check '[[ "$got" == "$want" ]]' "the root $name.png is '$got', want iphone4's content scale '$want'"
+  listed=$(listed_size "$out" "$name" || echo "none")
+  check '[[ "$listed" == "$want" ]]' "the root lists $name.png at '$listed', want '$want'"
 done
 for f in sounds/normal_button.mp3 sounds/cutting.wav sounds/egg.mp3 sounds/main_game_bg.mp3 \
          fonts/CarterOne.ttf fonts/OFL.txt; do

@@ -22,10 +22,10 @@ declare -A LAYOUT=(
   [tabpro84]="125 60 60 50 40 30 127 225 127 115 384.5 162.5"
 )
 
-# "w h" in points of a built picture: its pixels over the content scale factor.
+# "w h" in points of a built picture: the pixels it measures over the content scale factor.
 points() {
   local px
-  px=$(png_size "$assets/$1/$2.png") || { echo "0 0"; return 1; }
+  px=$(listed_size "$assets/$1" "$2") || { echo "0 0"; return 1; }
   awk -v s="$px" -v f="$(factor "$1")" 'BEGIN { split(s, p, " "); printf "%.4f %.4f", p[1] / f, p[2] / f }'
 }
 
@@ -123,14 +123,12 @@ sky_check() {
       break
     fi
   done
-  local folder=$profile f
-  [[ $profile == root ]] && folder=iphone4
+  local folder=$profile f dir=$assets/$profile
+  [[ $profile == root ]] && folder=iphone4 && dir=$assets
   f=$(factor "$folder")
   for sky in bg_1 bg_2 bg_3 over_bg; do
-    local png=$assets/$sky.png
-    [[ $profile != root ]] && png=$assets/$profile/$sky.png
     local px
-    px=$(png_size "$png") || { fail "$png is missing"; continue; }
+    px=$(listed_size "$dir" "$sky") || { fail "$dir/picture-sizes.txt does not list $sky.png"; continue; }
     local verdict
     verdict=$(awk -v fw="$fw" -v fh="$fh" -v dw="$dw" -v px="$px" -v f="$f" -v strict="$must_be_unscaled" '
       BEGIN {

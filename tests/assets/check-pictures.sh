@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Every picture the game loads is in every profile folder and at the root (the fallback),
-# as a PNG of the table's size in points times the profile's content scale factor, and
+# Every picture the game loads is in every profile folder and at the root (the fallback):
+# in a profile folder a PNG of the table's size in points drawn for the largest screen the
+# profile serves, listed in the folder's picture-sizes.txt at the size it measures (points
+# times the content scale factor); at the root the iphone4 set at its content scale. And
 # "common" holds the sounds and the font but no picture.
 # usage: check-pictures.sh BUILT_ASSETS SIZE_TABLE
 set -uo pipefail
@@ -11,20 +13,26 @@ table=$2
 for name in "${GAME_PICTURES[@]}"; do
   for profile in "${PROFILES[@]}"; do
     cell=$(table_cell "$table" "$name" "$profile") || { fail "$name has no $profile size in the table"; continue; }
-    f=$(factor "$profile")
-    read -r want_w want_h < <(awk -v c="$cell" -v f="$f" \
-      'BEGIN { split(c, p, "x"); printf "%d %d\n", int(p[1] * f + 0.5), int(p[2] * f + 0.5) }')
-    png=$assets/$profile/$name.png
-    if ! size=$(png_size "$png"); then
+    want=$(drawn_pixels "$cell" "$profile")
+    measures=$(measured_pixels "$cell" "$profile")
+    if ! size=$(png_size "$assets/$profile/$name.png"); then
       fail "$profile/$name.png is missing or not a PNG"
       continue
     fi
-    check '[[ "$size" == "$want_w $want_h" ]]' \
-      "$profile/$name.png is $size pixels, the table's $cell points make $want_w $want_h"
+    check '[[ "$size" == "$want" ]]' \
+      "$profile/$name.png is $size pixels; the table's $cell points for a ${SCREEN_W[$profile]}-pixel-wide screen make $want"
+    listed=$(listed_size "$assets/$profile" "$name" || echo "none")
+    check '[[ "$listed" == "$measures" ]]' \
+      "$profile/picture-sizes.txt says $name.png measures '$listed', the table's $cell points make $measures"
   done
-  # The fallback launch finds its pictures at the root, with the iphone4 design.
-  check 'cmp -s "$assets/$name.png" "$assets/iphone4/$name.png"' \
-    "the root $name.png is not the iphone4 picture"
+  # The fallback launch finds its pictures at the root, with the iphone4 design, on a screen
+  # of any size: drawn at the content scale, measuring what they hold.
+  cell=$(table_cell "$table" "$name" iphone4)
+  want=$(measured_pixels "$cell" iphone4)
+  size=$(png_size "$assets/$name.png" || echo "none")
+  check '[[ "$size" == "$want" ]]' "the root $name.png is $size pixels, not iphone4's $want"
+  listed=$(listed_size "$assets" "$name" || echo "none")
+  check '[[ "$listed" == "$want" ]]' "the root picture-sizes.txt says $name.png measures '$listed', not $want"
 done
 
 pictures_in_common=$(find "$assets/common" -name '*.png' 2>/dev/null | wc -l)

@@ -6,6 +6,10 @@ declare -A DESIGN_W=([iphonesd]=320 [iphone4]=320 [iphone5]=320 [iphone6]=375 [i
 declare -A DESIGN_H=([iphonesd]=480 [iphone4]=480 [iphone5]=568 [iphone6]=667 [ipadsd]=1024
                      [iphone6plus]=736 [ipadhd]=1024 [tabpro84]=1024)
 
+# The width of the largest screen each profile serves: its pictures are drawn for it.
+declare -A SCREEN_W=([iphonesd]=320 [iphone4]=640 [iphone5]=640 [iphone6]=750 [ipadsd]=768
+                     [iphone6plus]=1242 [ipadhd]=1536 [tabpro84]=1600)
+
 # Every picture the game asks for by name.
 GAME_PICTURES=(bg_1 bg_2 bg_3 cloud_1 cloud_2 cloud_3 nest egg logo play music sound rate
                over_bg over_box over_text replay home leaderboard share
@@ -25,6 +29,27 @@ finish() {
 factor() {
   awk -v w="${DESIGN_W[$1]}" -v h="${DESIGN_H[$1]}" \
     'BEGIN { a = 1536 / w; b = 2272 / h; printf "%.10f", (a < b ? a : b) }'
+}
+
+# "W H" in pixels of a size cell "WxH" (points) times NUM / DEN, each rounded half up.
+cell_pixels() {
+  awk -v c="$1" -v n="$2" -v d="$3" 'BEGIN { split(c, p, "x"); printf "%d %d", int(p[1] * n / d + 0.5), int(p[2] * n / d + 0.5) }'
+}
+
+# "W H" a picture measures: its cell times the profile's content scale factor.
+measured_pixels() {
+  awk -v c="$1" -v f="$(factor "$2")" 'BEGIN { split(c, p, "x"); printf "%d %d", int(p[1] * f + 0.5), int(p[2] * f + 0.5) }'
+}
+
+# "W H" a profile's picture file holds: its cell drawn for the profile's largest screen.
+drawn_pixels() {
+  cell_pixels "$1" "${SCREEN_W[$2]}" "${DESIGN_W[$2]}"
+}
+
+# "W H" that FOLDER/picture-sizes.txt says NAME.png measures; fails when it says nothing.
+listed_size() {
+  awk -v n="$2.png" '$1 == n && NF == 3 { print $2 " " $3; found = 1 } END { exit found ? 0 : 1 }' \
+    "$1/picture-sizes.txt" 2>/dev/null
 }
 
 # "WIDTH HEIGHT" of a PNG file from its header; fails on anything that is not a PNG.
