@@ -21,6 +21,8 @@
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,12 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large blocks that come and go (a decoded file, then its upload): a fixed
+    // threshold keeps them out of the heap, so the memory of each goes back to the system
+    // when it is freed instead of staying in the process as a hole the heap cannot return.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     HostOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!options.parse(arguments)) {

@@ -1,6 +1,8 @@
 // One frame of a game in play, headless: the update alone, and the update with drawing at
-// 720 x 1280. The bot plays meanwhile, so frames include jumps, landings, scrolls, recycled
-// nests, game overs and replays, as a real session does.
+// the frame this program is built for (BRIMBLE_BENCH_FRAME_WIDTH x _HEIGHT: 720 x 1280, the
+// default, and 1600 x 2560, the largest profile's). The bot plays meanwhile, so frames
+// include jumps, landings, scrolls, recycled nests, game overs and replays, as a real
+// session does.
 #include "AutoPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -34,7 +36,7 @@ AutoPlayer& launchedGame() {
         platform::seedRandom(2024);
 
         engine::ViewSettings settings;
-        settings.frameSize = engine::Size(720, 1280);
+        settings.frameSize = engine::Size(BRIMBLE_BENCH_FRAME_WIDTH, BRIMBLE_BENCH_FRAME_HEIGHT);
         settings.headless = true;
         engine::View::setDefaultSettings(settings);
         GameApplication* application = brimbleCreateApplication();
@@ -60,7 +62,7 @@ AutoPlayer& launchedGame() {
     return *player;
 }
 
-void playFrames(benchmark::State& state, bool draw) {
+void playFrames(benchmark::State& state, bool draw, double goalMs) {
     AutoPlayer& bot = launchedGame();
     engine::Director* director = engine::Director::getInstance();
     director->setDrawingEnabled(draw);
@@ -73,18 +75,28 @@ void playFrames(benchmark::State& state, bool draw) {
         director->stepFrame();
     }
     director->setDrawingEnabled(false);
-    state.counters["budget_ms"] = 1000.0 / 60.0;
+    state.counters["goal_ms"] = goalMs;
 }
 
+#define BRIMBLE_STRINGIFY(x) #x
+#define BRIMBLE_FRAME_NAME(w, h) BRIMBLE_STRINGIFY(w) "x" BRIMBLE_STRINGIFY(h)
+
+// The update alone is the same at every frame size: measured once, at the default frame.
+#if BRIMBLE_BENCH_FRAME_WIDTH == 720
 void BM_GameFrameUpdate(benchmark::State& state) {
-    playFrames(state, false);
+    playFrames(state, false, 0.05);
 }
 BENCHMARK(BM_GameFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+#endif
 
-void BM_GameFrameUpdateAndDraw720x1280(benchmark::State& state) {
-    playFrames(state, true);
+void BM_GameFrameUpdateAndDraw(benchmark::State& state) {
+    playFrames(state, true, BRIMBLE_BENCH_DRAW_GOAL_MS);
 }
-BENCHMARK(BM_GameFrameUpdateAndDraw720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameUpdateAndDraw)
+    ->Name("BM_GameFrameUpdateAndDraw" BRIMBLE_FRAME_NAME(BRIMBLE_BENCH_FRAME_WIDTH,
+                                                          BRIMBLE_BENCH_FRAME_HEIGHT))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

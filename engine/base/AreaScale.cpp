@@ -82,14 +82,23 @@ void storeRow(const std::vector<Pixel>& sums, const Axis& across, unsigned char*
 
 bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide, int toHigh,
                       std::vector<unsigned char>& out) {
-    out.clear();
-    if (rgba == nullptr || wide <= 0 || high <= 0 || toWide <= 0 || toHigh <= 0 || toWide > wide ||
-        toHigh > high) {
+    out.assign(
+        static_cast<size_t>(std::max(0, toWide)) * static_cast<size_t>(std::max(0, toHigh)) * 4, 0);
+    if (!shrinkRgbaByArea(rgba, wide, high, toWide, toHigh, out.data())) {
+        out.clear();
         return false;
     }
-    out.resize(static_cast<size_t>(toWide) * static_cast<size_t>(toHigh) * 4);
+    return true;
+}
+
+bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide, int toHigh,
+                      unsigned char* out) {
+    if (rgba == nullptr || out == nullptr || wide <= 0 || high <= 0 || toWide <= 0 || toHigh <= 0 ||
+        toWide > wide || toHigh > high) {
+        return false;
+    }
     if (toWide == wide && toHigh == high) {
-        std::copy(rgba, rgba + out.size(), out.begin());
+        std::copy(rgba, rgba + static_cast<size_t>(wide) * static_cast<size_t>(high) * 4, out);
         return true;
     }
     const Axis across = spansOf(wide, toWide);
@@ -125,7 +134,7 @@ bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide,
         const Span& current = down.spans[static_cast<size_t>(finished)];
         if (y + 1 == current.first + current.count) {
             std::vector<Pixel>& sum = sums[finished % 2];
-            storeRow(sum, across, out.data() + static_cast<size_t>(finished) * toWide * 4);
+            storeRow(sum, across, out + static_cast<size_t>(finished) * toWide * 4);
             std::fill(sum.begin(), sum.end(), Pixel{0.0f, 0.0f, 0.0f, 0.0f});
             if (++finished == toHigh) {
                 break;

@@ -15,5 +15,9 @@ namespace engine {
 /// target larger than the source.
 [[nodiscard]] bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide,
                                     int toHigh, std::vector<unsigned char>& out);
+/// The same into `out`, `toWide` × `toHigh` × 4 bytes the caller holds (a picture's own
+/// memory, so the result is not held twice); false, `out` untouched, for a bad request.
+[[nodiscard]] bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide,
+                                    int toHigh, unsigned char* out);
 
 }  // namespace engine

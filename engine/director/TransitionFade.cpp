@@ -34,35 +34,29 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 }
 
 TransitionFade::~TransitionFade() {
-    if (m_outTexture != nullptr) {
-        m_outTexture->release();
-    }
     if (m_inTexture != nullptr) {
         m_inTexture->release();
     }
 }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    // The outgoing scene is drawn as it is; the incoming one into a target of the frame's
+    // size, laid over it at the progress's opacity. One target, one full-frame copy.
     const Renderer::Target frame = renderer.getTarget();
     const int width = frame.pixelsWide;
     const int height = frame.pixelsHigh;
-    m_outTexture = ensureTarget(m_outTexture, renderer, width, height);
     m_inTexture = ensureTarget(m_inTexture, renderer, width, height);
-    if (m_outTexture == nullptr || m_inTexture == nullptr) {
-        // No offscreen targets: show the incoming scene as it is.
+    if (m_inTexture == nullptr) {
+        // No offscreen target: show the incoming scene as it is.
         if (m_inScene != nullptr) {
             m_inScene->visit(renderer, parentTransform);
         }
         return;
     }
-    Renderer::Target target = frame;
-    target.texture = m_outTexture->getHandle();
-    renderer.pushTarget(target);
-    renderer.clear(Color4B::BLACK);
     if (m_outScene != nullptr) {
         m_outScene->visit(renderer, parentTransform);
     }
-    renderer.popTarget();
+    Renderer::Target target = frame;
     target.texture = m_inTexture->getHandle();
     renderer.pushTarget(target);
     renderer.clear(Color4B::BLACK);
@@ -72,8 +66,6 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTran
     const Rect pixels(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     const Rect world(frame.originX, frame.originY, width / frame.scaleX, height / frame.scaleY);
     const auto alpha = static_cast<uint8_t>(std::lround(getProgress() * 255.0f));
-    renderer.drawTexture(m_outTexture->getHandle(), pixels, world, AffineTransform::IDENTITY,
-                         Color4B::WHITE);
     renderer.drawTexture(m_inTexture->getHandle(), pixels, world, AffineTransform::IDENTITY,
                          Color4B(255, 255, 255, alpha));
 }

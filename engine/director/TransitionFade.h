@@ -7,7 +7,7 @@ namespace engine {
 class Texture2D;
 
 /// A cross-fade: the old scene fades out while the new one fades in, over `duration`
-/// seconds. Each scene is drawn into a texture of its own and the two are blended.
+/// seconds. The old scene is drawn as it is, the new one into a texture laid over it.
 class TransitionFade : public TransitionScene {
 public:
     /// Null for a null scene; a duration of 0 or less changes at the next frame.
@@ -21,7 +21,6 @@ protected:
     TransitionFade() = default;
 
 private:
-    Texture2D* m_outTexture = nullptr;
     Texture2D* m_inTexture = nullptr;
 };
 

@@ -190,6 +190,7 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
         return;
     }
     const bool blend = !(texture->isOpaque() && tint.a == 255);
+    const bool smooth = texture->isSmooth();
     const bool mirrorX = flipX != placement.mirrorX;
     const bool mirrorY = flipY != placement.mirrorY;
     if (std::fabs(placement.rect.w - static_cast<float>(source.w)) < 1.0f &&
@@ -198,34 +199,62 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
         // whole pixel the renderer would start it on, rather than resampled.
         const SDL_FRect onScreen{snapToPixel(placement.rect.x), snapToPixel(placement.rect.y),
                                  static_cast<float>(source.w), static_cast<float>(source.h)};
-        copy(sdlTexture, source, onScreen, tint, blend, mirrorX, mirrorY);
+        copy(sdlTexture, source, onScreen, tint, blend, mirrorX, mirrorY, true, smooth);
         return;
     }
-    if (m_software) {
-        // A software renderer resamples a scaled picture on every draw, which for a large
-        // picture (a full-screen background) is most of a frame. Drawn at a steady size,
-        // larger or smaller, the picture is resampled once and then copied pixel for pixel.
-        // The copy covers the whole pixels SDL's software copy covers (it truncates the
-        // rectangle), so the two ways of drawing land on the same pixels.
-        const int wide = static_cast<int>(placement.rect.w);
-        const int high = static_cast<int>(placement.rect.h);
-        const Target& target = m_targets.back();
-        const bool worthACopy =
-            wide > 0 && high > 0 &&
-            static_cast<double>(wide) * high <=
-                4.0 * std::max(1, target.pixelsWide) * std::max(1, target.pixelsHigh);
-        if (worthACopy) {
-            if (SDL_Texture* scaled = texture->scaledTextureFor(m_renderer, source, wide, high)) {
-                const SDL_Rect whole{0, 0, wide, high};
-                const SDL_FRect onScreen{static_cast<float>(static_cast<int>(placement.rect.x)),
-                                         static_cast<float>(static_cast<int>(placement.rect.y)),
-                                         static_cast<float>(wide), static_cast<float>(high)};
-                copy(scaled, whole, onScreen, tint, blend, mirrorX, mirrorY);
-                return;
-            }
+    // Resampling a picture on every draw costs a software renderer most of a frame for a
+    // large picture (a full-screen background), and a GPU a filtered read of every pixel it
+    // covers. Drawn at a steady size, larger or smaller, the picture is resampled once and
+    // then copied pixel for pixel, onto the very pixels a scaled draw would cover.
+    const int left = static_cast<int>(snapToPixel(placement.rect.x));
+    const int top = static_cast<int>(snapToPixel(placement.rect.y));
+    const int wide = coveredPixels(placement.rect.x, placement.rect.w);
+    const int high = coveredPixels(placement.rect.y, placement.rect.h);
+    const Target& target = m_targets.back();
+    const bool worthACopy =
+        wide > 0 && high > 0 &&
+        static_cast<double>(wide) * high <=
+            4.0 * std::max(1, target.pixelsWide) * std::max(1, target.pixelsHigh);
+    if (worthACopy) {
+        if (SDL_Texture* scaled = texture->steadyCopyFor(*this, source, wide, high)) {
+            const SDL_Rect whole{0, 0, wide, high};
+            const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
+                                     static_cast<float>(wide), static_cast<float>(high)};
+            copy(scaled, whole, onScreen, tint, blend, mirrorX, mirrorY, true, smooth);
+            return;
         }
     }
-    copy(sdlTexture, source, placement.rect, tint, blend, mirrorX, mirrorY);
+    copy(sdlTexture, source, placement.rect, tint, blend, mirrorX, mirrorY, false, smooth);
+}
+
+SDL_Texture* Renderer::resampleOnce(SDL_Texture* pixels, const SDL_Rect& source, int wide, int high,
+                                    bool smooth) {
+    if (!SDL_RenderTargetSupported(m_renderer)) {
+        return nullptr;
+    }
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, wide, high);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    // The renderer scales the pixels as a scaled draw would, once, into a target of the
+    // size they are shown at; every draw after that is a plain copy of it.
+    SDL_SetRenderTarget(m_renderer, copy);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    SDL_SetTextureColorMod(pixels, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pixels, 255);
+    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(pixels, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const bool drawn = SDL_RenderCopy(m_renderer, pixels, &source, nullptr) == 0;
+    applyTarget();
+    if (!drawn) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    return copy;
 }
 
 float Renderer::snapToPixel(float coordinate) const {
@@ -234,8 +263,16 @@ float Renderer::snapToPixel(float coordinate) const {
     return m_software ? static_cast<float>(static_cast<int>(coordinate)) : std::round(coordinate);
 }
 
+int Renderer::coveredPixels(float start, float length) const {
+    if (m_software) {
+        return static_cast<int>(length);
+    }
+    return static_cast<int>(std::round(start + length) - std::round(start));
+}
+
 void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-                    const Color4B& tint, bool blend, bool flipX, bool flipY) {
+                    const Color4B& tint, bool blend, bool flipX, bool flipY, bool pixelForPixel,
+                    bool smooth) {
     int flip = SDL_FLIP_NONE;
     if (flipX) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -248,6 +285,15 @@ void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRec
     // An opaque picture drawn opaque needs no blending, which in software is most of the
     // cost of a copy.
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // Pixel for pixel a GPU need not filter (the result is the same, and cheaper); a
+    // scaled draw takes the picture's own filter.
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &mode);
+    const SDL_ScaleMode wanted =
+        (pixelForPixel && !m_software) || !smooth ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (mode != wanted) {
+        SDL_SetTextureScaleMode(texture, wanted);
+    }
     // The plain copy has the fast paths of the software renderer; the "Ex" one only
     // when a flip asks for it.
     if (flip == SDL_FLIP_NONE) {

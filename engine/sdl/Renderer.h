@@ -22,9 +22,9 @@ class TextureHandle;
 /// Implements: textured quads (source rectangle, tint and opacity, mirroring), filled
 /// rectangles, nested scissor clips, render targets, reading the target's pixels back. A
 /// picture drawn at the size it holds (to within a pixel) is copied pixel for pixel, an
-/// opaque one without blending; a software renderer draws a picture shown larger or smaller
-/// at a steady size from a copy resampled once (TextureHandle), since resampling every
-/// frame is most of a software frame.
+/// opaque one without blending; a picture shown larger or smaller at a steady size is drawn
+/// from a copy resampled once (TextureHandle), since resampling every frame is most of a
+/// software frame and a filtered read of every pixel on a GPU.
 /// Does not: rotate or shear (the engine's transforms have neither), draw lines or
 /// arbitrary geometry, or batch quads.
 ///
@@ -112,11 +112,22 @@ private:
 
     void applyTarget();
     void applyClip();
+    /// Draws `source` of `texture` over `destination`; `pixelForPixel` when the two are of
+    /// one size on whole pixels (no filter needed), else filtered as `smooth` says.
     void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-              const Color4B& tint, bool blend, bool flipX, bool flipY);
+              const Color4B& tint, bool blend, bool flipX, bool flipY, bool pixelForPixel,
+              bool smooth);
     /// The whole pixel a rectangle starting at `coordinate` starts on, as the renderer
     /// fills it.
     float snapToPixel(float coordinate) const;
+    /// A render target of `wide` × `high` holding `source` of `pixels` scaled to fill it (a
+    /// picture's steady copy); null when the renderer has no targets or it fails. The
+    /// current target, viewport and clip are put back.
+    SDL_Texture* resampleOnce(SDL_Texture* pixels, const SDL_Rect& source, int wide, int high,
+                              bool smooth);
+    /// How many whole pixels a rectangle from `start`, `length` long, covers as the renderer
+    /// fills it.
+    int coveredPixels(float start, float length) const;
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_frameTexture = nullptr;

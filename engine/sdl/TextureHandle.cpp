@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,13 +19,28 @@ namespace {
 constexpr Uint32 kHeldFormat = SDL_PIXELFORMAT_BGRA32;
 
 // The held size along one axis: `measured` times `scale`, rounded, at least 1 pixel and
-// never more than `held` (a picture never grows).
+// never more than `held` (a picture never grows). A pixel less than `held` is `held`: a
+// picture drawn for this very size, its sizes rounded on their own, is not filtered over
+// for one row.
 int heldSize(int held, int measured, float scale) {
     if (!(scale > 0.0f)) {
         return held;
     }
     const long wanted = std::lround(static_cast<double>(measured) * scale);
-    return static_cast<int>(std::clamp<long>(wanted, 1, held));
+    if (wanted >= held - 1) {
+        return held;
+    }
+    return static_cast<int>(std::max<long>(wanted, 1));
+}
+
+// R, G, B, A bytes turned into B, G, R, A where they lie.
+void swapRedAndBlue(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<unsigned char*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            std::swap(row[x * 4], row[x * 4 + 2]);
+        }
+    }
 }
 
 }  // namespace
@@ -42,8 +57,8 @@ std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) 
     }
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
     handle->m_surface = copy;
-    handle->m_pixelsWide = copy->w;
-    handle->m_pixelsHigh = copy->h;
+    handle->m_pixelsWide = handle->m_heldWide = copy->w;
+    handle->m_pixelsHigh = handle->m_heldHigh = copy->h;
     handle->noteOpacity();
     return handle;
 }
@@ -66,24 +81,71 @@ std::unique_ptr<TextureHandle> TextureHandle::fromRgba(const unsigned char* rgba
 
 std::unique_ptr<TextureHandle> TextureHandle::fromFile(const std::string& path,
                                                        const PictureFit& fit) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
+    std::unique_ptr<TextureHandle> handle(new TextureHandle());
+    handle->m_file = path;
+    handle->m_fit = fit;
+    if (!handle->holdDecoded(IMG_Load(path.c_str()))) {
         return nullptr;
     }
-    std::unique_ptr<TextureHandle> handle = fromSurface(loaded);
-    SDL_FreeSurface(loaded);
-    if (handle != nullptr) {
-        handle->fit(fit);
-    }
+    handle->fit(fit);
     return handle;
 }
 
-int TextureHandle::getHeldWide() const {
-    return m_surface != nullptr ? m_surface->w : m_pixelsWide;
+bool TextureHandle::holdDecoded(SDL_Surface* loaded) {
+    if (loaded == nullptr) {
+        return false;
+    }
+    releasePixels();
+    const Uint32 format = loaded->format->format;
+    if ((format == SDL_PIXELFORMAT_RGBA32 || format == kHeldFormat) &&
+        loaded->pitch == loaded->w * 4) {
+        // The decoder's own pixels, turned round where they lie: a large picture is never
+        // held twice while it loads.
+        if (format == SDL_PIXELFORMAT_RGBA32) {
+            swapRedAndBlue(loaded);
+        }
+        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32,
+                                                       loaded->pitch, kHeldFormat);
+        m_pixelOwner = loaded;
+    } else {
+        m_surface = SDL_ConvertSurfaceFormat(loaded, kHeldFormat, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (m_surface == nullptr) {
+        releasePixels();
+        return false;
+    }
+    m_pixelsWide = m_heldWide = m_surface->w;
+    m_pixelsHigh = m_heldHigh = m_surface->h;
+    noteOpacity();
+    return true;
 }
 
-int TextureHandle::getHeldHigh() const {
-    return m_surface != nullptr ? m_surface->h : m_pixelsHigh;
+bool TextureHandle::reload() {
+    if (m_file.empty() || m_reloadFailed) {
+        return false;
+    }
+    const int measuresWide = m_pixelsWide;
+    const int measuresHigh = m_pixelsHigh;
+    const int heldWide = m_heldWide;
+    const int heldHigh = m_heldHigh;
+    if (holdDecoded(IMG_Load(m_file.c_str()))) {
+        fit(m_fit);
+    }
+    // The picture must come back as it was: the layers above measured it already.
+    if (m_surface == nullptr || m_pixelsWide != measuresWide || m_pixelsHigh != measuresHigh ||
+        m_heldWide != heldWide || m_heldHigh != heldHigh) {
+        log("Texture2D: cannot read %s again for a new renderer: %s", m_name.c_str(),
+            m_surface == nullptr ? SDL_GetError() : "it changed since it was loaded");
+        releasePixels();
+        m_pixelsWide = measuresWide;
+        m_pixelsHigh = measuresHigh;
+        m_heldWide = heldWide;
+        m_heldHigh = heldHigh;
+        m_reloadFailed = true;
+        return false;
+    }
+    return true;
 }
 
 void TextureHandle::fit(const PictureFit& fit) {
@@ -99,25 +161,22 @@ void TextureHandle::fit(const PictureFit& fit) {
     if (wide == m_surface->w && high == m_surface->h) {
         return;
     }
-    std::vector<unsigned char> shrunk;
-    SDL_Surface* smaller = nullptr;
-    if (m_surface->pitch == m_surface->w * 4 &&
-        shrinkRgbaByArea(static_cast<const unsigned char*>(m_surface->pixels), m_surface->w,
-                         m_surface->h, wide, high, shrunk)) {
-        smaller = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, kHeldFormat);
-    }
-    if (smaller == nullptr || smaller->pitch != wide * 4) {
+    SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, kHeldFormat);
+    if (smaller == nullptr || smaller->pitch != wide * 4 || m_surface->pitch != m_surface->w * 4 ||
+        !shrinkRgbaByArea(static_cast<const unsigned char*>(m_surface->pixels), m_surface->w,
+                          m_surface->h, wide, high, static_cast<unsigned char*>(smaller->pixels))) {
         // Drawing still works from the pixels it has, scaled while drawn.
         log("Texture2D: cannot shrink %s to %dx%d; keeping %dx%d", m_name.c_str(), wide, high,
             m_surface->w, m_surface->h);
         SDL_FreeSurface(smaller);
         return;
     }
-    std::copy(shrunk.begin(), shrunk.end(), static_cast<unsigned char*>(smaller->pixels));
-    releaseScaledCopy();
+    releaseSteadyCopy();
     releaseTexture();
-    SDL_FreeSurface(m_surface);
+    releasePixels();
     m_surface = smaller;
+    m_heldWide = wide;
+    m_heldHigh = high;
 }
 
 void TextureHandle::noteOpacity() {
@@ -138,11 +197,12 @@ std::unique_ptr<TextureHandle> TextureHandle::adoptTexture(const Renderer& rende
                                                            SDL_Texture* texture, int pixelsWide,
                                                            int pixelsHigh) {
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
+    handle->m_rendererTexture = true;
     handle->m_texture = texture;
     handle->m_textureOwner = renderer.sdlRenderer();
     handle->m_ownerGeneration = renderer.getGeneration();
-    handle->m_pixelsWide = pixelsWide;
-    handle->m_pixelsHigh = pixelsHigh;
+    handle->m_pixelsWide = handle->m_heldWide = pixelsWide;
+    handle->m_pixelsHigh = handle->m_heldHigh = pixelsHigh;
     return handle;
 }
 
@@ -179,11 +239,16 @@ std::unique_ptr<TextureHandle> TextureHandle::uploadRgba(Renderer& renderer,
 }
 
 TextureHandle::~TextureHandle() {
-    releaseScaledCopy();
+    releaseSteadyCopy();
     releaseTexture();
-    if (m_surface != nullptr) {
-        SDL_FreeSurface(m_surface);
-    }
+    releasePixels();
+}
+
+void TextureHandle::releasePixels() {
+    SDL_FreeSurface(m_surface);
+    SDL_FreeSurface(m_pixelOwner);
+    m_surface = nullptr;
+    m_pixelOwner = nullptr;
 }
 
 void TextureHandle::releaseTexture() {
@@ -195,15 +260,15 @@ void TextureHandle::releaseTexture() {
     m_textureOwner = nullptr;
 }
 
-void TextureHandle::releaseScaledCopy() {
-    if (m_scaledTexture != nullptr && Renderer::isAlive(m_scaledOwner, m_scaledGeneration)) {
-        SDL_DestroyTexture(m_scaledTexture);
+void TextureHandle::releaseSteadyCopy() {
+    if (m_steadyCopy != nullptr && Renderer::isAlive(m_steadyOwner, m_steadyGeneration)) {
+        SDL_DestroyTexture(m_steadyCopy);
     }
-    m_scaledTexture = nullptr;
-    m_scaledOwner = nullptr;
-    m_scaledKey = ScaleKey{};
+    m_steadyCopy = nullptr;
+    m_steadyOwner = nullptr;
+    m_steadyKey = ScaleKey{};
     m_lastScaleRequest = ScaleKey{};
-    m_scaleFailed = false;
+    m_steadyFailed = false;
 }
 
 bool TextureHandle::ScaleKey::operator==(const ScaleKey& other) const {
@@ -218,7 +283,7 @@ bool TextureHandle::isAvailableTo(const Renderer& renderer) {
 
 void TextureHandle::setSmooth(bool smooth) {
     if (smooth != m_smooth) {
-        releaseScaledCopy();
+        releaseSteadyCopy();
     }
     m_smooth = smooth;
     if (m_texture != nullptr) {
@@ -237,7 +302,7 @@ SDL_Texture* TextureHandle::textureFor(SDL_Renderer* renderer) {
         return nullptr;
     }
     releaseTexture();
-    if (renderer == nullptr) {
+    if (renderer == nullptr || (m_surface == nullptr && !reload())) {
         return nullptr;
     }
     m_texture = SDL_CreateTextureFromSurface(renderer, m_surface);
@@ -249,20 +314,25 @@ SDL_Texture* TextureHandle::textureFor(SDL_Renderer* renderer) {
     m_ownerGeneration = Renderer::generationOf(renderer);
     SDL_SetTextureBlendMode(m_texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_texture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (!m_file.empty()) {
+        // The renderer holds the pixels now; the file has them should another need them.
+        releasePixels();
+    }
     return m_texture;
 }
 
-SDL_Texture* TextureHandle::scaledTextureFor(SDL_Renderer* renderer, const SDL_Rect& source,
-                                             int pixelsWide, int pixelsHigh) {
-    if (m_scaleFailed || m_surface == nullptr || renderer == nullptr || pixelsWide <= 0 ||
-        pixelsHigh <= 0 || source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
-        source.x + source.w > m_surface->w || source.y + source.h > m_surface->h) {
+SDL_Texture* TextureHandle::steadyCopyFor(Renderer& renderer, const SDL_Rect& source,
+                                          int pixelsWide, int pixelsHigh) {
+    SDL_Renderer* sdlRenderer = renderer.sdlRenderer();
+    if (m_steadyFailed || isRendererTexture() || pixelsWide <= 0 || pixelsHigh <= 0 ||
+        source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > m_heldWide || source.y + source.h > m_heldHigh) {
         return nullptr;
     }
     const ScaleKey key{source.x, source.y, source.w, source.h, pixelsWide, pixelsHigh};
-    if (m_scaledTexture != nullptr && m_scaledKey == key && m_scaledOwner == renderer &&
-        Renderer::isAlive(m_scaledOwner, m_scaledGeneration)) {
-        return m_scaledTexture;
+    if (m_steadyCopy != nullptr && m_steadyKey == key && m_steadyOwner == sdlRenderer &&
+        Renderer::isAlive(m_steadyOwner, m_steadyGeneration)) {
+        return m_steadyCopy;
     }
     // A size seen once may be a step of a scale action; resampling for it would cost more
     // than the scaled draw it saves. Wait until the same size comes twice in a row.
@@ -270,37 +340,24 @@ SDL_Texture* TextureHandle::scaledTextureFor(SDL_Renderer* renderer, const SDL_R
         m_lastScaleRequest = key;
         return nullptr;
     }
-    releaseScaledCopy();
+    releaseSteadyCopy();
     m_lastScaleRequest = key;
-
-    SDL_Surface* scaled =
-        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, m_surface->format->format);
-    if (scaled == nullptr) {
-        m_scaleFailed = true;
-        return nullptr;
-    }
-    // The same filter the renderer would apply while drawing, so the 1:1 copy of these
-    // pixels is what a scaled draw of the original shows.
-    SDL_Rect from = source;
-    SDL_Rect to{0, 0, pixelsWide, pixelsHigh};
-    const int stretched = m_smooth ? SDL_SoftStretchLinear(m_surface, &from, scaled, &to)
-                                   : SDL_SoftStretch(m_surface, &from, scaled, &to);
-    SDL_Texture* texture =
-        stretched == 0 ? SDL_CreateTextureFromSurface(renderer, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
-    if (texture == nullptr) {
+    SDL_Texture* pixels = textureFor(sdlRenderer);
+    SDL_Texture* copy =
+        pixels != nullptr ? renderer.resampleOnce(pixels, source, pixelsWide, pixelsHigh, m_smooth)
+                          : nullptr;
+    if (copy == nullptr) {
         // Drawing scaled still works; do not try (and log) again every frame.
-        m_scaleFailed = true;
+        m_steadyFailed = true;
         log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh, m_name.c_str(),
             SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    m_scaledTexture = texture;
-    m_scaledOwner = renderer;
-    m_scaledGeneration = Renderer::generationOf(renderer);
-    m_scaledKey = key;
-    return texture;
+    m_steadyCopy = copy;
+    m_steadyOwner = sdlRenderer;
+    m_steadyGeneration = Renderer::generationOf(sdlRenderer);
+    m_steadyKey = key;
+    return copy;
 }
 
 }  // namespace engine

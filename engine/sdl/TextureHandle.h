@@ -23,23 +23,24 @@ struct PictureFit {
 };
 
 /// The backend's side of a texture: pixels a Renderer can draw. Two kinds:
-/// - a picture keeps its pixels in memory (32-bit ARGB, the renderers' own format) and
-///   goes to a renderer on its first draw there, so it can be made before any window
-///   exists and survives a new window;
+/// - a picture goes to a renderer on its first draw there, so it can be made before any
+///   window exists and survives a new window. Pixels made in memory (text, decoded bytes)
+///   stay in memory; a picture file's pixels go to the renderer alone once uploaded, and the
+///   file is read again should another renderer need them, so a large picture is held once;
 /// - a renderer texture (a render target, or pixels uploaded once) lives in the one
 ///   renderer that made it and is gone with it.
 ///
 /// A picture measures a size in pixels (what the layers above see: a texture of N pixels
-/// measures N / content scale points) and holds pixels of its own, no more than it measures
-/// and often fewer: a picture file drawn at a lower scale than the one it measures in, or one
-/// shrunk to the largest size it can be shown at (fit()). The renderer maps the measured
-/// pixels of a draw onto the held ones.
+/// measures N / content scale points) and holds pixels of its own, often fewer: a picture
+/// file drawn at a lower scale than the one it measures in, or one shrunk to the largest
+/// size it can be shown at (fit()). The renderer maps the measured pixels of a draw onto
+/// the held ones.
 ///
 /// Implements: pictures from RGBA8888 pixels, from picture files (every format SDL_image
 /// reads) and from rendered text (FontCache); holding them at fewer pixels than they
 /// measure, shrunk once with an area filter; telling opaque pictures (drawn without
 /// blending); render targets; one-off uploads; smooth (linear) or pixelated (nearest)
-/// scaling; for software drawing, a copy resampled once to a steady size (see
+/// scaling; a copy resampled once by the renderer to a steady size (see
 /// Renderer::drawTexture()).
 /// Does not: keep a renderer texture's pixels when its renderer goes; grow a picture beyond
 /// its own pixels; other pixel formats; mipmaps. Main thread only.
@@ -68,17 +69,19 @@ public:
     /// The size it measures, in pixels.
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
-    /// The pixels it holds (a picture; a renderer texture holds what it measures).
-    int getHeldWide() const;
-    int getHeldHigh() const;
-    /// A picture: measures and holds as `fit` says, its pixels shrunk once with an area
-    /// filter when it holds more than that. Nothing for a renderer texture.
+    /// The pixels it holds (a renderer texture holds what it measures).
+    int getHeldWide() const { return m_heldWide; }
+    int getHeldHigh() const { return m_heldHigh; }
+    /// A picture still in memory: measures and holds as `fit` says, its pixels shrunk once
+    /// with an area filter when it holds more than that. Nothing for a renderer texture.
     void fit(const PictureFit& fit);
     /// True for a picture whose every pixel is opaque (drawn without blending when its
     /// tint is opaque too).
     bool isOpaque() const { return m_opaque; }
     /// True for a renderer texture (a render target or an upload), false for a picture.
-    bool isRendererTexture() const { return m_surface == nullptr; }
+    bool isRendererTexture() const { return m_rendererTexture; }
+    /// True while its pixels are in memory (a picture not yet drawn, or one made in memory).
+    bool holdsPixelsInMemory() const { return m_surface != nullptr; }
     /// True when `renderer` can draw it (or draw into it): always for a picture, and for a
     /// renderer texture while `renderer` is the live renderer that made it.
     bool isAvailableTo(const Renderer& renderer);
@@ -100,16 +103,22 @@ private:
     static std::unique_ptr<TextureHandle> adoptTexture(const Renderer& renderer,
                                                        SDL_Texture* texture, int pixelsWide,
                                                        int pixelsHigh);
+    /// Takes `loaded` (a decoded file) as the pixels to draw, converting it in place when
+    /// it can; false (and `loaded` freed) when it cannot be held.
+    bool holdDecoded(SDL_Surface* loaded);
+    /// Reads the picture file again, as fromFile() did; false (logged once) on failure.
+    bool reload();
 
     /// The texture to draw with on `renderer`, uploaded on first use (null when none can be).
     SDL_Texture* textureFor(SDL_Renderer* renderer);
-    /// The held pixels of `source` resampled once to `pixelsWide` × `pixelsHigh` for `renderer`,
-    /// made on the second request in a row for the same size (a steady scale); null before
-    /// that, for a renderer texture, or when it cannot be made.
-    SDL_Texture* scaledTextureFor(SDL_Renderer* renderer, const SDL_Rect& source, int pixelsWide,
-                                  int pixelsHigh);
+    /// The held pixels `source` drawn `pixelsWide` × `pixelsHigh`, resampled once by
+    /// `renderer`, made on the second request in a row for the same size (a steady scale);
+    /// null before that or when it cannot be made.
+    SDL_Texture* steadyCopyFor(Renderer& renderer, const SDL_Rect& source, int pixelsWide,
+                               int pixelsHigh);
     void releaseTexture();
-    void releaseScaledCopy();
+    void releaseSteadyCopy();
+    void releasePixels();
     void noteOpacity();
 
     /// A source rectangle and the pixel size it is drawn at.
@@ -123,20 +132,30 @@ private:
         bool operator==(const ScaleKey& other) const;
     };
 
+    /// The pixels to draw from while in memory, and the surface that owns their memory when
+    /// that is another (a decoded file converted in place).
     SDL_Surface* m_surface = nullptr;
+    SDL_Surface* m_pixelOwner = nullptr;
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_textureOwner = nullptr;
     unsigned int m_ownerGeneration = 0;
+    bool m_rendererTexture = false;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
+    int m_heldWide = 0;
+    int m_heldHigh = 0;
     bool m_smooth = true;
     bool m_opaque = false;
-    SDL_Texture* m_scaledTexture = nullptr;
-    SDL_Renderer* m_scaledOwner = nullptr;
-    unsigned int m_scaledGeneration = 0;
-    ScaleKey m_scaledKey;
+    /// A picture file: where to read it again, and how it was held.
+    std::string m_file;
+    PictureFit m_fit;
+    bool m_reloadFailed = false;
+    SDL_Texture* m_steadyCopy = nullptr;
+    SDL_Renderer* m_steadyOwner = nullptr;
+    unsigned int m_steadyGeneration = 0;
+    ScaleKey m_steadyKey;
     ScaleKey m_lastScaleRequest;
-    bool m_scaleFailed = false;
+    bool m_steadyFailed = false;
     std::string m_name;
 };
 

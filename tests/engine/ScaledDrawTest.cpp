@@ -1,6 +1,6 @@
-// A picture drawn smaller than its pixels: the software renderer resamples it once and then
-// copies the result. These tests hold that copy to what a plain scaled draw shows, and to
-// the picture's current size, pixels and filter.
+// A picture drawn smaller or larger than its pixels: the renderer resamples it once and
+// then copies the result. These tests hold that copy to what a plain scaled draw shows, and
+// to the picture's current size, pixels and filter.
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -153,6 +153,24 @@ TEST_F(ScaledDraw, SteadyDownscaledPictureLooksAsOnItsFirstScaledDraw) {
         EXPECT_EQ(left.r < right.r, !c.flipped) << int(left.r) << " vs " << int(right.r);
         EXPECT_LT(steady.at(cx, std::max(cy - half, 0)).g, steady.at(cx, cy + half).g)
             << "green grows downwards";
+    }
+}
+
+TEST_F(ScaledDraw, SteadyUpscaledPictureLooksAsOnItsFirstScaledDraw) {
+    // A fifth larger, as a sky is drawn on a screen a little larger than its profile's.
+    for (const Vec2& position : {Vec2(100.0f, 100.0f), Vec2(97.3f, 101.6f)}) {
+        SCOPED_TRACE(position.x);
+        Texture2D* texture = makeTexture(gradient);
+        ASSERT_NE(texture, nullptr);
+        show(texture, 1.2f, position);
+        const Frame first = frame();
+        engine.step(2);
+        const Frame steady = frame();
+        EXPECT_LE(largestDifference(first, steady), 2);
+        const Color4B left = steady.at(10, 100);
+        const Color4B right = steady.at(190, 100);
+        EXPECT_FALSE(isBackground(left)) << "192 pixels wide: it covers the frame";
+        EXPECT_LT(left.r, right.r);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "support/LogCapture.h"
@@ -168,6 +169,88 @@ TEST_F(WindowedView, MinimisingIsTheBackgroundAndRestoringTheForeground) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_TRUE(view->pollEvents().quit);
+}
+
+// The window's own pixels as the renderer left them, whole (not only the frame's box).
+std::vector<Uint32> windowPixels(Uint32 windowId, int& width, int& height) {
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(windowId));
+    std::vector<Uint32> pixels;
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+        return pixels;
+    }
+    SDL_Rect previous;
+    SDL_RenderGetViewport(renderer, &previous);
+    SDL_RenderSetViewport(renderer, nullptr);
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * 4) != 0) {
+        pixels.clear();
+    }
+    SDL_RenderSetViewport(renderer, &previous);
+    return pixels;
+}
+
+TEST_F(WindowedView, FramesAreDrawnStraightIntoTheWindowsBoxWithBlackBars) {
+    SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 1000, 700);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    view->pollEvents();
+    scene->addChild(LayerColor::create(Color4B(200, 30, 40, 255)));
+    // A square of 75 points at the design's top left: 75 × 1.92 frame pixels, shown at
+    // 700 / 1280 of that in the window.
+    auto* corner = LayerColor::create(Color4B(20, 40, 220, 255), 75.0f, 75.0f);
+    corner->setPosition(0.0f, 667.0f - 75.0f);
+    scene->addChild(corner);
+    Director::getInstance()->stepFrame();
+    int width = 0;
+    int height = 0;
+    const std::vector<Uint32> pixels = windowPixels(windowId, width, height);
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 700);
+    ASSERT_EQ(pixels.size(), 1000u * 700u);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1000 + x] & 0xffffff; };
+    const int boxWidth = static_cast<int>(720.0f * 700.0f / 1280.0f);  // 393
+    const int boxLeft = (1000 - boxWidth) / 2;
+    const int square = static_cast<int>(75.0f * 720.0f / 375.0f * 700.0f / 1280.0f);  // 78
+    EXPECT_EQ(at(boxLeft - 3, 350), 0x000000u) << "the left bar";
+    EXPECT_EQ(at(boxLeft + boxWidth + 3, 350), 0x000000u) << "the right bar";
+    EXPECT_EQ(at(500, 350), 0xc81e28u) << "the frame's middle";
+    EXPECT_EQ(at(boxLeft + square - 3, square - 3), 0x1428dcu) << "inside the square";
+    EXPECT_EQ(at(boxLeft + square + 3, square + 3), 0xc81e28u) << "just outside it";
+
+    std::vector<unsigned char> rgba;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    testsupport::LogCapture log;
+    EXPECT_FALSE(view->readFramePixels(rgba, frameWidth, frameHeight))
+        << "the frame's own pixels were never drawn";
+    EXPECT_EQ(log.countContaining({"keepFramePixels"}), 1u);
+}
+
+TEST(WindowedCapture, AWindowThatKeepsTheFramesPixelsReadsThemBack) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Director::destroyInstance();
+    ViewSettings settings;
+    settings.frameSize = Size(720.0f, 1280.0f);
+    settings.headless = false;
+    settings.keepFramePixels = true;
+    View* view = View::createWithSettings("window", settings);
+    ASSERT_NE(view, nullptr);
+    Director* director = Director::getInstance();
+    director->setView(view);
+    view->setDesignResolutionSize(375.0f, 667.0f, ResolutionPolicy::FixedWidth);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(10, 180, 90, 255)));
+    director->runWithScene(scene);
+    director->stepFrame();
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(view->readFramePixels(rgba, width, height));
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 1280);
+    const unsigned char* middle = &rgba[(640u * 720u + 360u) * 4];
+    EXPECT_EQ(Color4B(middle[0], middle[1], middle[2], middle[3]), Color4B(10, 180, 90, 255));
+    Director::destroyInstance();
 }
 
 TEST(OpenUrl, OnlyWebAndMailAddressesAndHeadlessOnlyLogs) {

@@ -123,11 +123,45 @@ TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     SDL_FreeSurface(picture);
 }
 
+TEST_F(DesktopHost, AHeadlessRunDrawsEveryFrameOnlyWhenAsked) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"nothing asked", {}, 0},
+        {"a screenshot: its frame", {"--screenshot", dir.file("shot.png")}, 1},
+        {"every frame", {"--draw-every-frame"}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments{"--headless", "--frames", "30", "--seed", "2"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result result = runHost(withData(arguments), dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+        rapidjson::Document summary;
+        summary.Parse(result.out.c_str());
+        ASSERT_FALSE(summary.HasParseError()) << result.out;
+        EXPECT_EQ(summary["framesDrawn"].GetInt(), c.drawn);
+        if (c.drawn == 0) {
+            EXPECT_TRUE(summary["firstFrameNs"].IsNull());
+            continue;
+        }
+        ASSERT_TRUE(summary["firstFrameNs"].IsInt64());
+        ASSERT_TRUE(summary["lastFrameNs"].IsInt64());
+        EXPECT_LE(summary["firstFrameNs"].GetInt64(), summary["lastFrameNs"].GetInt64());
+        EXPECT_EQ(summary["firstFrameNs"].GetInt64() == summary["lastFrameNs"].GetInt64(),
+                  c.drawn == 1);
+    }
+}
+
 TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
     const Result help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed",
-                               "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
+    for (const char* option :
+         {"--frame", "--headless", "--frames", "--data", "--assets", "--seed", "--screenshot",
+          "--summary", "--kit-demo", "--draw-every-frame", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Result version = runHost({"--version"}, dir);

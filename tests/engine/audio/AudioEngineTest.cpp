@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,41 @@ protected:
     std::string m_output;
     AudioEngine* m_audio = nullptr;
 };
+
+TEST_F(AudioEngineTest, ALaunchsSoundsWaitForTheFirstFrameThenStart) {
+    // The fixture's engine opened its device at once; this one is made as a launch makes it.
+    AudioEngine::end();
+    AudioEngine::deferDeviceToFirstFrame();
+    m_audio = AudioEngine::getInstance();
+    testsupport::LogCapture log;
+    m_audio->preloadEffect("sounds/missing.wav");
+    m_audio->setBackgroundMusicVolume(0.5f);
+    m_audio->playBackgroundMusic("sounds/music.wav", true);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no device before the first frame";
+    EXPECT_EQ(log.countContaining({"missing.wav"}), 0u) << "nothing loaded yet";
+
+    AudioEngine::openDeferredDevice();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(log.countContaining({"missing.wav"}), 1u) << "the preload ran as the device opened";
+    const Levels half = levelsFromNow();
+    EXPECT_NEAR(half.left, 4000, 40) << "the music asked for, at the volume asked for";
+}
+
+TEST_F(AudioEngineTest, AHeldBackDeviceOpensForWhatCannotWait) {
+    AudioEngine::end();
+    AudioEngine::deferDeviceToFirstFrame();
+    m_audio = AudioEngine::getInstance();
+    m_audio->playBackgroundMusic("sounds/music.wav", true);
+    m_audio->pauseBackgroundMusic();
+    EXPECT_FALSE(m_audio->isBackgroundMusicPlaying()) << "paused before it could start";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the question opened the device";
+    m_audio->resumeBackgroundMusic();
+    EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(levelsFromNow().left, 8000);
+    AudioEngine::openDeferredDevice();
+    EXPECT_TRUE(m_audio->isBackgroundMusicPlaying()) << "the first frame changes nothing now";
+    EXPECT_NE(m_audio->playEffect("sounds/effect.wav"), 0u);
+}
 
 TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndFollowsItsVolume) {
     EXPECT_EQ(levelsFromNow().left, 0) << "silence before anything plays";
@@ -224,6 +260,9 @@ TEST(AudioEngineWithoutDevice, EveryCallWorksAndIsSilent) {
         testsupport::LogCapture log;
         AudioEngine* audio = AudioEngine::getInstance();
         EXPECT_FALSE(audio->hasDevice());
+        if (std::string(driver) == "dummy") {
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nobody would hear it: no audio thread";
+        }
         audio->preloadEffect("effect.wav");
         audio->preloadBackgroundMusic("effect.wav");
         audio->playBackgroundMusic("effect.wav", true);

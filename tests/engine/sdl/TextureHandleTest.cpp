@@ -7,12 +7,17 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -72,6 +77,40 @@ TEST(TextureHandle, PictureIsDrawnAgainOnTheRendererOfANewWindow) {
     EXPECT_EQ(drawAndReadCentre(*second, picture.get()), red);
 }
 
+TEST(TextureHandle, APictureFileIsHeldByItsRendererAloneAndReadAgainForANewOne) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("red.png");
+    const std::vector<unsigned char> pixels = solid(Color4B(200, 10, 20, 255));
+    std::string error;
+    ASSERT_TRUE(
+        ImageCodec::write(path, ImageCodec::Format::Png, pixels.data(), kSide, kSide, false, error))
+        << error;
+    std::unique_ptr<TextureHandle> picture = TextureHandle::fromFile(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->holdsPixelsInMemory()) << "not drawn yet";
+
+    std::unique_ptr<Window> first = openHeadless();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(drawAndReadCentre(*first, picture.get()), Color4B(200, 10, 20, 255));
+    EXPECT_FALSE(picture->holdsPixelsInMemory()) << "the renderer holds them; not twice";
+    first.reset();
+
+    std::unique_ptr<Window> second = openHeadless();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(drawAndReadCentre(*second, picture.get()), Color4B(200, 10, 20, 255));
+    second.reset();
+
+    // Gone from the disk before a third renderer asks: said once, nothing drawn, no crash.
+    std::filesystem::remove(path);
+    std::unique_ptr<Window> third = openHeadless();
+    ASSERT_NE(third, nullptr);
+    testsupport::LogCapture log;
+    EXPECT_EQ(drawAndReadCentre(*third, picture.get()), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(drawAndReadCentre(*third, picture.get()), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(log.countContaining({"cannot read", "again"}), 1u);
+    EXPECT_EQ(picture->getPixelsWide(), kSide) << "it still measures what it did";
+}
+
 TEST(TextureHandle, RendererTexturesAreGoneWithTheirRenderer) {
     const std::vector<unsigned char> pixels = solid(Color4B(10, 200, 40, 255));
     std::unique_ptr<Window> first = openHeadless();
@@ -113,6 +152,86 @@ TEST(TextureHandle, DrawingIntoARenderTargetThenShowingIt) {
     renderer.clear(Color4B(40, 50, 240, 255));
     renderer.popTarget();
     EXPECT_EQ(drawAndReadCentre(*window, target.get()), Color4B(40, 50, 240, 255));
+}
+
+// A picture kSide pixels wide: red on its left half, blue on its right half.
+std::vector<unsigned char> halves() {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool left = x < kSide / 2;
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(left ? 240 : 10), 0,
+                                     static_cast<unsigned char>(left ? 10 : 240), 255});
+        }
+    }
+    return rgba;
+}
+
+// Draws the measured pixels `source` of `texture` over the whole frame; the centre's colour.
+Color4B drawPartAndReadCentre(Window& window, TextureHandle* texture, const Rect& source) {
+    window.beginFrame(1.0f, 1.0f, 0.0f, 0.0f);
+    const Rect whole(0.0f, 0.0f, static_cast<float>(kSide), static_cast<float>(kSide));
+    window.getRenderer().drawTexture(texture, source, whole, AffineTransform::IDENTITY,
+                                     Color4B::WHITE);
+    window.endFrame();
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+    if (!window.readFrame(rgba, width, height)) {
+        return Color4B::TRANSPARENT_BLACK;
+    }
+    const unsigned char* p = &rgba[((kSide / 2) * kSide + kSide / 2) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(TextureHandle, AShrunkPictureMeasuresWhatItDidAndDrawsTheSamePart) {
+    const std::vector<unsigned char> pixels = halves();
+    std::unique_ptr<TextureHandle> picture = TextureHandle::fromRgba(pixels.data(), kSide, kSide);
+    ASSERT_NE(picture, nullptr);
+    PictureFit fit;
+    fit.heldPerMeasured = 0.5f;
+    picture->fit(fit);
+    EXPECT_EQ(picture->getPixelsWide(), kSide);
+    EXPECT_EQ(picture->getPixelsHigh(), kSide);
+    EXPECT_EQ(picture->getHeldWide(), kSide / 2);
+    EXPECT_EQ(picture->getHeldHigh(), kSide / 2);
+
+    std::unique_ptr<Window> window = openHeadless();
+    ASSERT_NE(window, nullptr);
+    const float half = kSide / 2.0f;
+    // The source rectangle is in the pixels it measures, whatever it holds.
+    const Color4B right = drawPartAndReadCentre(*window, picture.get(), Rect(half, 0, half, kSide));
+    EXPECT_EQ(right, Color4B(10, 0, 240, 255));
+    const Color4B left = drawPartAndReadCentre(*window, picture.get(), Rect(0, 0, half, kSide));
+    EXPECT_EQ(left, Color4B(240, 0, 10, 255));
+}
+
+TEST(TextureHandle, AFileMeasuresWhatItsFitSaysAndNeverGrows) {
+    const std::vector<unsigned char> pixels = halves();
+    std::unique_ptr<TextureHandle> picture = TextureHandle::fromRgba(pixels.data(), kSide, kSide);
+    ASSERT_NE(picture, nullptr);
+    // Drawn for a smaller screen than the scale it measures in: 8 pixels that measure 20.
+    PictureFit fit;
+    fit.measuresWide = 20;
+    fit.measuresHigh = 20;
+    fit.heldPerMeasured = 0.75f;  // 15 would be worth holding, but it has 8
+    picture->fit(fit);
+    EXPECT_EQ(picture->getPixelsWide(), 20);
+    EXPECT_EQ(picture->getPixelsHigh(), 20);
+    EXPECT_EQ(picture->getHeldWide(), kSide);
+    EXPECT_EQ(picture->getHeldHigh(), kSide);
+    fit.heldPerMeasured = 0.2f;  // 4 of the 20
+    picture->fit(fit);
+    EXPECT_EQ(picture->getHeldWide(), 4);
+    EXPECT_EQ(picture->getPixelsWide(), 20);
+}
+
+TEST(TextureHandle, OpaquePicturesAreToldFromSeeThroughOnes) {
+    std::vector<unsigned char> pixels = solid(Color4B(30, 60, 90, 255));
+    EXPECT_TRUE(TextureHandle::fromRgba(pixels.data(), kSide, kSide)->isOpaque());
+    pixels[(kSide * kSide - 1) * 4 + 3] = 254;
+    EXPECT_FALSE(TextureHandle::fromRgba(pixels.data(), kSide, kSide)->isOpaque())
+        << "one pixel not quite opaque";
 }
 
 TEST(TextureHandle, MissingPixelsAndUnreadableFilesGiveNoTexture) {

@@ -1,0 +1,65 @@
+// libbrimble.so shows the programs that load it its entry points and what the desktop host
+// calls, and keeps the rest to itself: every name it shows is one more the dynamic loader
+// may have to look up at start. Read from its dynamic symbol table with nm.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+/// The names libbrimble.so defines in its dynamic symbol table, demangled.
+std::set<std::string> exportedNames() {
+    std::set<std::string> names;
+    const std::string command =
+        "nm -D --defined-only --demangle '" BRIMBLE_LIBRARY_PATH "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return names;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        // "VALUE TYPE NAME": the name is the rest of the line, spaces and all.
+        std::string text(line);
+        const size_t type = text.find(' ');
+        const size_t name = type == std::string::npos ? type : text.find(' ', type + 1);
+        if (name != std::string::npos) {
+            names.insert(text.substr(name + 1, text.find_last_not_of("\n") - name));
+        }
+    }
+    pclose(pipe);
+    return names;
+}
+
+bool anyStartsWith(const std::set<std::string>& names, const std::string& prefix) {
+    for (const std::string& name : names) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
+    const std::set<std::string> names = exportedNames();
+    ASSERT_FALSE(names.empty()) << "nm read nothing from " BRIMBLE_LIBRARY_PATH;
+    for (const char* entry : {"brimble_main", "JNI_OnLoad",
+                              "Java_com_vesk_android_plugin_GooglePlayServicesUtil_signIn"}) {
+        EXPECT_EQ(names.count(entry), 1u) << entry;
+    }
+    for (const char* used : {"engine::Director::getInstance()", "engine::Application::run()",
+                             "AndroidMain::waitForServices()"}) {
+        EXPECT_EQ(names.count(used), 1u) << "the desktop host calls " << used;
+    }
+    // Inside the library alone: storage, drawing, text, SQL, the services' helpers.
+    for (const char* hidden :
+         {"engine::UserDefault::", "engine::Renderer::", "engine::TextureHandle::",
+          "engine::HttpClient::", "engine::Label::", "sql::", "Sqlite3Helper::", "FacebookHelper::",
+          "vesk::StringUtil::", "User::"}) {
+        EXPECT_FALSE(anyStartsWith(names, hidden)) << hidden << "... is shown";
+    }
+}
+
+}  // namespace
