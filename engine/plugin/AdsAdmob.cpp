@@ -5,6 +5,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -215,8 +216,10 @@ void AdsAdmob::placeBanner() {
         return;  // nothing to draw on
     }
     if (m_banner == nullptr) {
-        m_banner =
-            makeBanner(bannerSize(director->getVisibleSize()), director->getContentScaleFactor());
+        // Drawn at the pixels a point takes at the largest size the screen shows: sharp
+        // there, and no more pixels to draw than it shows.
+        m_banner = makeBanner(bannerSize(director->getVisibleSize()),
+                              director->getView()->getLargestPixelsPerPoint());
         if (m_banner == nullptr) {
             return;
         }
