@@ -1,7 +1,7 @@
 // Runs of the desktop program, measured from outside: start-up (the whole run of one drawn
 // home frame, and how long after the start that frame was drawn), and the peak resident
-// memory of a game played, every frame drawn, on the default frame and on the tabpro84
-// profile's. Headless runs draw in software.
+// memory of games played, every frame drawn and every screen seen, on the default frame and
+// on the tabpro84 profile's. Headless runs draw in software.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -112,13 +112,22 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-/// Twenty seconds of play at `frame`, every frame drawn: the peak resident set.
+/// Forty seconds of play at `frame`, every frame drawn: the peak resident set. A few taps
+/// where no button is, early on, lose a game or two, so the game-over screen is in it too.
 void peakMemory(benchmark::State& state, const char* frame, double goalMiB) {
     const std::string data = temporaryDirectory();
+    const std::string script = data + "/misplays.txt";
+    {
+        std::ofstream misplays(script);
+        for (int at = 600; at <= 1200; at += 40) {
+            misplays << at << " tap 5 470\n";
+        }
+    }
     long peakKilobytes = 0;
     for (auto _ : state) {
-        const HostRun run = runHost({"--headless", "--frame", frame, "--autoplay", "--frames",
-                                     "1200", "--draw-every-frame", "--data", data},
+        const HostRun run = runHost({"--headless", "--frame", frame, "--autoplay", "--script",
+                                     script, "--frames", "2400", "--draw-every-frame", "--data",
+                                     data},
                                     data + "/out");
         if (run.status != 0) {
             state.SkipWithError("the host did not run (is build/brimble built with its assets?)");

@@ -6,8 +6,8 @@
 //
 // The program must print, at exit, a JSON line with "framesDrawn", "firstFrameNs" and
 // "lastFrameNs" (steady-clock nanoseconds), as `brimble --summary` and `window_bare
-// --summary` do. CPU time (all threads, user and system) is read from /proc at the end of
-// the warm-up and again after the measured stretch; the program is then asked to stop
+// --summary` do. CPU time (every thread's, from the kernel's CPU-time clock of the process)
+// is read at the end of the warm-up and again after the measured stretch; the program is then asked to stop
 // (SIGTERM, which SDL turns into a quit) and its peak resident set comes from wait4().
 // Prints one line of name=value pairs:
 //
@@ -20,15 +20,14 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,28 +69,16 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return !options.command.empty() && options.warmupSeconds >= 0.0 && options.measureSeconds > 0.0;
 }
 
-/// User and system CPU seconds of every thread of `pid` so far, from /proc/PID/stat.
+/// CPU seconds every thread of `pid` has run so far, from the kernel's CPU-time clock of
+/// that process (nanoseconds: /proc/PID/stat counts in ticks of 10 ms, too coarse for a
+/// program that runs a fiftieth of the time).
 std::optional<double> cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name may hold spaces; the fields after it are counted from its ")".
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) {
+    clockid_t clock{};
+    timespec spent{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &spent) != 0) {
         return std::nullopt;
     }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    // After the name: state (3), ..., utime (14), stime (15).
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) {
-            user = std::strtoull(field.c_str(), nullptr, 10);
-        } else if (number == 15) {
-            system = std::strtoull(field.c_str(), nullptr, 10);
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
 /// The number after "name": in the last JSON line of `output`, if there is one.

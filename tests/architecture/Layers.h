@@ -47,7 +47,8 @@ inline const std::vector<KeptBackArrow>& keptBackArrows() {
         {"engine/scene/LayerColor.cpp", "engine/director",
          "a colour layer starts as large as the visible area, which the Director's view knows"},
         {"engine/scene/Label.cpp", "engine/director",
-         "text is drawn at the Director's content scale factor, so it stays sharp"},
+         "text is drawn at the Director's content scale factor, so it stays sharp, and held at "
+         "no more pixels than the view shows"},
         {"engine/scene/Texture2D.cpp", "engine/director",
          "a texture's size in points is its pixels over the Director's content scale factor"},
         {"engine/scene/RenderTexture.cpp", "engine/director",
