@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,9 +10,17 @@
 ///   FRAME back          the back key, pressed and released
 ///   FRAME background    the application goes to the background
 ///   FRAME foreground    and comes back
-/// FRAME counts from 0, the first frame. Blank lines and lines starting with '#' are skipped.
+/// FRAME counts from 0, the first frame, up to kMaxFrame. Blank lines and lines starting
+/// with '#' are skipped, and so is a byte-order mark at the very start. A script is text:
+/// a line with a control byte or broken UTF-8 is refused without being shown, as is a line
+/// longer than kMaxLineBytes or a file larger than kMaxFileBytes.
 class InputScript {
 public:
+    static constexpr unsigned int kMaxFrame = 999999999;
+    static constexpr size_t kMaxLineBytes = 4096;
+    /// Room for an event on every frame of several hours.
+    static constexpr size_t kMaxFileBytes = 16u * 1024 * 1024;
+
     struct Event {
         enum class Kind { Tap, Back, Background, Foreground };
         Kind kind = Kind::Tap;
@@ -21,7 +30,8 @@ public:
 
     /// Parses `text`; on a bad line returns false with `error` naming the line and its fault.
     [[nodiscard]] bool parse(const std::string& text, std::string& error);
-    /// Reads and parses the file at `path`; false with `error` when it cannot be read or parsed.
+    /// Reads and parses the file at `path` line by line, stopping at the first bad line; false
+    /// with `error` when it cannot be read (not a regular file, too large) or parsed.
     [[nodiscard]] bool load(const std::string& path, std::string& error);
 
     /// Plays the events of every frame up to `frame` not played yet (taps and keys into the
@@ -37,6 +47,10 @@ public:
     bool isEmpty() const { return m_events.empty(); }
 
 private:
+    class LineReader;
+
+    /// Adds the event of line `number`, if it holds one; false with `error` when it is bad.
+    bool addLine(std::string line, int number, std::string& error);
     void play(const Event& event) const;
 
     std::multimap<unsigned int, Event> m_events;
