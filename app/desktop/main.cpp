@@ -15,6 +15,7 @@
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "platform/Random.h"
 #include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
             screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
         }
         if (options.summary) {
+            // A best kept in memory (a full disk, another game holding the store) gets its
+            // last chance first, so that the summary says truly whether it is saved.
+            engine::UserDefault::flushInstance();
             summary = buildHostSummary(framesRun);
         }
     };

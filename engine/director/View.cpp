@@ -3,11 +3,11 @@
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/io/Image.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
@@ -213,17 +213,9 @@ bool View::saveFrameToPng(const std::string& path) const {
         log("View: no frame to save to %s", path.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) {
-        log("View: cannot write %s: %s", path.c_str(), IMG_GetError());
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    // Through Image, which writes a picture whole or not at all.
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, false);
 }
 
 void View::end() {

@@ -1,18 +1,15 @@
 #include "engine/io/Image.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/AtomicWrite.h"
 #include "engine/io/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -116,14 +113,51 @@ Format formatForPath(const std::string& path) {
     return Format::Unknown;
 }
 
-bool syncFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        return false;
+// An SDL stream that appends to a byte buffer, so a picture is encoded whole in memory and
+// then written to its file in one checked step.
+SDL_RWops* openBufferStream(std::vector<unsigned char>& buffer) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
     }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &buffer;
+    stream->hidden.unknown.data2 = nullptr;  // the position, as a number
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto position = reinterpret_cast<intptr_t>(rw->hidden.unknown.data2);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(position)
+                                                    : static_cast<Sint64>(bytes->size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start of a picture buffer");
+        }
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(base + offset));
+        return base + offset;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto position =
+            static_cast<size_t>(reinterpret_cast<intptr_t>(rw->hidden.unknown.data2));
+        const size_t length = size * count;
+        if (bytes->size() < position + length) {
+            bytes->resize(position + length);
+        }
+        std::memcpy(bytes->data() + position, data, length);
+        rw->hidden.unknown.data2 =
+            reinterpret_cast<void*>(static_cast<intptr_t>(position + length));
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return stream;
 }
 
 }  // namespace
@@ -238,25 +272,26 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
         toWrite = converted;
     }
 
-    // Written beside the target and renamed over it, so a reader (or a crash) never meets a
-    // half-written picture under the real name.
-    std::string partial = path + ".part" + std::to_string(::getpid());
-    SDL_RWops* stream = SDL_RWFromFile(partial.c_str(), "wb");
+    // Encoded in memory first, then written beside the target and renamed over it: a reader
+    // (or a crash) never meets a half-written picture under the real name, and a full disk
+    // fails the save instead of leaving a cut-short file.
+    std::vector<unsigned char> encoded;
+    SDL_RWops* stream = openBufferStream(encoded);
     bool ok = stream != nullptr;
     if (ok) {
-        int written = format == Format::Png ? IMG_SavePNG_RW(toWrite, stream, 0)
-                                            : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
-        int closed = SDL_RWclose(stream);
-        ok = written == 0 && closed == 0 && syncFile(partial);
+        const int written = format == Format::Png
+                                ? IMG_SavePNG_RW(toWrite, stream, 0)
+                                : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
+        SDL_RWclose(stream);
+        ok = written == 0 && !encoded.empty();
+        if (!ok) {
+            log("Image: cannot encode \"%s\": %s", path.c_str(), SDL_GetError());
+        }
     }
-    if (!ok) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
-    } else if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+    std::string problem;
+    if (ok && !writeFileAtomically(path, encoded.data(), encoded.size(), &problem)) {
+        log("Image: %s", problem.c_str());
         ok = false;
-    }
-    if (!ok) {
-        std::remove(partial.c_str());
     }
     SDL_FreeSurface(converted);
     return ok;

@@ -4,11 +4,11 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -196,30 +196,9 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     if (!read) {
         return false;
     }
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (rgba == nullptr) {
-        return false;
-    }
-    const std::string extension = lowerExtension(path);
-    const bool jpeg = extension == "jpg" || extension == "jpeg";
-    SDL_Surface* output = rgba;
-    if (jpeg || !isRGBA) {
-        output = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-    }
-    bool ok = false;
-    if (output != nullptr) {
-        ok =
-            (jpeg ? IMG_SaveJPG(output, path.c_str(), 90) : IMG_SavePNG(output, path.c_str())) == 0;
-        if (!ok) {
-            log("RenderTexture: cannot write %s: %s", path.c_str(), IMG_GetError());
-        }
-    }
-    if (output != nullptr && output != rgba) {
-        SDL_FreeSurface(output);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
+    // Through Image, which writes a picture whole or not at all (JPEG always without alpha).
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, !isRGBA);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "gameplay/User.h"
 #include "screens/HomeLayer.h"
 #include "screens/KitDemoScene.h"
+#include "settings/DBHelper.h"
 #include "shell/GameApplication.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -87,6 +88,10 @@ std::string describeHostState() {
     writer.Int(user->getScore());
     writer.Key("best");
     writer.Int(user->getBestScore());
+    // Whether that best is in the data folder: false when the disk was full or another game
+    // held the store until the end, so a caller learns that the best will not be there.
+    writer.Key("bestSaved");
+    writer.Bool(DBHelper::isSaved("best-score"));
 
     engine::Node* scene = shownScene(Director::getInstance()->getRunningScene());
     auto* game = dynamic_cast<GameScene*>(scene);
