@@ -1,9 +1,9 @@
 #include "WindowIcon.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 WindowIcon::WindowIcon(std::string pngPath) : m_path(std::move(pngPath)) {
     // The watch list belongs to SDL's event subsystem; holding a reference to it here keeps
@@ -43,13 +43,13 @@ bool WindowIcon::apply() {
         return false;
     }
     m_tried = true;
-    SDL_Surface* icon = IMG_Load(m_path.c_str());
-    if (icon == nullptr) {
-        engine::log("brimble: no window icon: cannot load %s (%s)", m_path.c_str(), IMG_GetError());
+    // Through the engine's one guarded decode, like every other picture the game reads.
+    engine::Image icon;
+    if (!icon.initWithImageFile(m_path)) {
+        engine::log("brimble: no window icon: cannot load %s", m_path.c_str());
         return false;
     }
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window, icon.getSurface());
     m_applied = true;
     return true;
 }

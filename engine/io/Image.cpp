@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PictureGuard.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,84 +17,12 @@
 namespace engine {
 namespace {
 
-// Pictures come from the network (avatars), so a header that claims a huge size is turned
-// away before the decoder tries to allocate for it.
-constexpr long long kMaxSide = 16384;
-constexpr long long kMaxPixels = 8192LL * 8192LL;
+constexpr long long kMaxSide = PictureLimits().maxWidth;
+constexpr long long kMaxPixels = PictureLimits().maxPixels;
 
 constexpr int kJpegQuality = 90;
 
 enum class Format { Unknown, Png, Jpeg };
-
-unsigned readBigEndian(const unsigned char* bytes, int count) {
-    unsigned value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
-
-// Finds the format from the signature and the size from the header, without decoding.
-Format sniff(const unsigned char* data, size_t length, long long& width, long long& height) {
-    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (length >= 24 && std::memcmp(data, pngSignature, 8) == 0 &&
-        std::memcmp(data + 12, "IHDR", 4) == 0) {
-        width = readBigEndian(data + 16, 4);
-        height = readBigEndian(data + 20, 4);
-        return Format::Png;
-    }
-    if (length >= 4 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        size_t pos = 2;
-        while (pos + 4 <= length) {
-            if (data[pos] != 0xff) {
-                return Format::Unknown;
-            }
-            unsigned char marker = data[pos + 1];
-            if (marker == 0xff) {  // fill byte before a marker
-                ++pos;
-                continue;
-            }
-            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // markers without a length
-                pos += 2;
-                continue;
-            }
-            size_t segment = readBigEndian(data + pos + 2, 2);
-            bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                           marker != 0xcc;
-            if (isFrame) {
-                if (pos + 9 > length) {
-                    return Format::Unknown;
-                }
-                height = readBigEndian(data + pos + 5, 2);
-                width = readBigEndian(data + pos + 7, 2);
-                return Format::Jpeg;
-            }
-            if (segment < 2) {
-                return Format::Unknown;
-            }
-            pos += 2 + segment;
-        }
-    }
-    return Format::Unknown;
-}
-
-// SDL_image's PNG reader does not stop at the end of its stream: on a PNG whose chunks run
-// past the data it loops for ever. So the chunk chain is walked first, and only a PNG whose
-// every chunk, up to and including IEND, lies within the data reaches the decoder.
-bool pngChunksFit(const unsigned char* data, size_t length) {
-    size_t pos = 8;
-    while (pos + 12 <= length) {
-        const size_t chunk = 12 + static_cast<size_t>(readBigEndian(data + pos, 4));
-        if (chunk > length - pos) {
-            return false;
-        }
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) {
-            return true;
-        }
-        pos += chunk;
-    }
-    return false;
-}
 
 Format formatForPath(const std::string& path) {
     size_t dot = path.find_last_of('.');
@@ -169,34 +98,30 @@ Image::~Image() {
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length) {
+    return initWithImageData(data, length, PictureLimits());
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t length,
+                              const PictureLimits& limits) {
+    return decode(data, length, limits, "");
+}
+
+bool Image::decode(const unsigned char* data, size_t length, const PictureLimits& limits,
+                   const std::string& source) {
     SDL_FreeSurface(m_surface);
     m_surface = nullptr;
-    if (data == nullptr || length == 0) {
-        log("Image: no picture data to decode");
-        return false;
-    }
-    long long width = 0;
-    long long height = 0;
-    Format format = sniff(data, length, width, height);
-    if (format == Format::Unknown) {
-        log("Image: %zu bytes are neither a PNG nor a JPEG picture", length);
-        return false;
-    }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        width * height > kMaxPixels) {
-        log("Image: refused a picture of %lld x %lld pixels", width, height);
+    const std::string prefix = source.empty() ? "Image: " : "Image: \"" + source + "\": ";
+    // Every picture, from a file or from memory, is looked at before the decoder sees it.
+    const PictureCheck check = checkPicture(data, length, limits);
+    if (!check.isSafe()) {
+        log("%s%s", prefix.c_str(), check.problem.c_str());
         return false;
     }
     if (length > static_cast<size_t>(INT32_MAX)) {
-        log("Image: refused %zu bytes of picture data", length);
+        log("%srefused %zu bytes of picture data", prefix.c_str(), length);
         return false;
     }
-    if (format == Format::Png && !pngChunksFit(data, length)) {
-        log("Image: the PNG picture of %zu bytes is cut short or damaged (its chunks run past the "
-            "end)",
-            length);
-        return false;
-    }
+    const Format format = check.format == PictureFormat::Png ? Format::Png : Format::Jpeg;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
     SDL_Surface* decoded = nullptr;
     if (stream != nullptr) {
@@ -204,20 +129,24 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
         SDL_RWclose(stream);
     }
     if (decoded == nullptr) {
-        log("Image: cannot decode the %s picture: %s", format == Format::Png ? "PNG" : "JPEG",
-            SDL_GetError());
+        log("%scannot decode the %s picture: %s", prefix.c_str(),
+            format == Format::Png ? "PNG" : "JPEG", SDL_GetError());
         return false;
     }
     m_surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (m_surface == nullptr) {
-        log("Image: cannot convert the picture to RGBA: %s", SDL_GetError());
+        log("%scannot convert the picture to RGBA: %s", prefix.c_str(), SDL_GetError());
         return false;
     }
     return true;
 }
 
 bool Image::initWithImageFile(const std::string& path) {
+    return initWithImageFile(path, PictureLimits());
+}
+
+bool Image::initWithImageFile(const std::string& path, const PictureLimits& limits) {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.empty()) {
         SDL_FreeSurface(m_surface);
@@ -225,7 +154,7 @@ bool Image::initWithImageFile(const std::string& path) {
         log("Image: cannot read the picture file \"%s\"", path.c_str());
         return false;
     }
-    return initWithImageData(data.data(), data.size());
+    return decode(data.data(), data.size(), limits, path);
 }
 
 bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {

@@ -2,9 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/io/Image.h"
 
 namespace engine {
 
@@ -31,17 +29,21 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr) {
-        if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), IMG_GetError());
-        }
+    // A picture that gave nothing once is treated as missing from then on: it is neither
+    // decoded nor reported again.
+    if (m_reportedMissing.count(path) != 0) {
+        return nullptr;
+    }
+    // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
+    // in one line that names it.
+    Image image;
+    if (!image.initWithImageFile(path)) {
+        m_reportedMissing.insert(path);
         return nullptr;
     }
     auto* texture = new Texture2D();
-    const bool ok = texture->initWithSurface(surface);
-    SDL_FreeSurface(surface);
-    if (!ok) {
+    if (!texture->initWithImage(&image)) {
+        m_reportedMissing.insert(path);
         texture->release();
         return nullptr;
     }
