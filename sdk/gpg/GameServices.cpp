@@ -105,6 +105,10 @@ void GameServices::waitUntilIdle() {
     m_worker.waitUntilIdle();
 }
 
+void GameServices::abandonAtExit() {
+    m_worker.abandon();
+}
+
 void AchievementManager::Unlock(const std::string& achievementId) {
     if (!m_services.IsAuthorized()) {
         sdkLog("achievement %s not unlocked: nobody is signed in", achievementId.c_str());
