@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "GameFiles.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -8,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -208,7 +211,7 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     if (!assumeYes) {
         std::fprintf(
             out,
-            "Remove %s and everything in it (settings, best score, leaderboard, caches)? [y/N] ",
+            "Remove the game's files from %s (settings, best score, leaderboard, caches)? [y/N] ",
             m_path.c_str());
         std::fflush(out);
         char line[256];
@@ -245,9 +248,44 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
         }
         return 1;
     }
-    fs::remove_all(folder, error);
+    // Only what the game makes: a person may keep other files here, and they stay.
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        const bool isFile = entry.is_regular_file(kind) || entry.is_symlink(kind);
+        if (!isFile || !GameFiles::isGamesFile(name)) {
+            kept.push_back(name);
+            continue;
+        }
+        if (!fs::remove(entry.path(), error) || error) {
+            std::fprintf(err, "brimble: cannot remove %s: %s\n", entry.path().c_str(),
+                         error ? error.message().c_str() : "it went away");
+            return 1;
+        }
+    }
     if (error) {
-        std::fprintf(err, "brimble: cannot remove all of %s: %s\n", folder.c_str(),
+        std::fprintf(err, "brimble: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    if (!kept.empty()) {
+        std::sort(kept.begin(), kept.end());
+        std::string names;
+        for (size_t i = 0; i < kept.size() && i < 5; ++i) {
+            names += (i == 0 ? "" : ", ") + kept[i];
+        }
+        if (kept.size() > 5) {
+            names += " and " + std::to_string(kept.size() - 5) + " more";
+        }
+        std::fprintf(out,
+                     "brimble: removed the game's files from %s; kept %zu it did not make (%s), "
+                     "so the folder stays\n",
+                     m_path.c_str(), kept.size(), names.c_str());
+        return 0;
+    }
+    fs::remove(folder, error);
+    if (error) {
+        std::fprintf(err, "brimble: cannot remove %s: %s\n", folder.c_str(),
                      error.message().c_str());
         return 1;
     }

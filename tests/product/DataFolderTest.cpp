@@ -171,6 +171,54 @@ TEST_F(DataFolderTest, ResetLeavesAFolderTheGameDidNotMake) {
     EXPECT_NE(nothing.out.find("nothing to remove"), std::string::npos) << nothing.out;
 }
 
+// The default folder is the game's by its name, but a person may keep other files in it:
+// a reset removes what the game makes and leaves the rest (saying so), and removes the
+// folder only once it is empty.
+TEST_F(DataFolderTest, ResetRemovesOnlyWhatTheGameMakesAndTheFolderWhenItIsEmpty) {
+    const std::string folder = scratch.file("home/.local/share/brimble");
+    ASSERT_EQ(testsupport::run(game({"--headless", "--frames", "3"}), scratch, "play").status, 0);
+    ASSERT_TRUE(fs::exists(folder + "/UserDefault.sqlite"));
+    const std::vector<std::string> games = {"gpg-leaderboards.txt",
+                                            "gpg-leaderboards.txt.lock",
+                                            "UserDefault.sqlite.broken-20240101-120000",
+                                            "1234_144_144.jpg",
+                                            "facebookshare.jpg",
+                                            "kit-demo-panel.png",
+                                            "gpg-leaderboards.txt.tmp.77"};
+    for (const std::string& name : games) {
+        scratch.write("home/.local/share/brimble/" + name, "the game's");
+    }
+    const std::vector<std::string> theirs = {"notes.txt", "photos/beach.jpg",
+                                             "UserDefault.sqlite.txt", "my_1_2.jpeg"};
+    for (const std::string& name : theirs) {
+        scratch.write("home/.local/share/brimble/" + name, "someone's");
+    }
+
+    const auto kept = testsupport::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    for (const std::string& name : games) {
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    }
+    for (const char* name : {"UserDefault.sqlite", ".brimble-data"}) {
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    }
+    for (const std::string& name : theirs) {
+        EXPECT_EQ(testsupport::readFile(folder + "/" + name), "someone's") << name;
+    }
+    EXPECT_NE(kept.out.find("kept"), std::string::npos) << kept.out;
+    EXPECT_NE(kept.out.find("notes.txt"), std::string::npos) << kept.out;
+
+    fs::remove_all(folder + "/photos");
+    for (const char* name : {"notes.txt", "UserDefault.sqlite.txt", "my_1_2.jpeg"}) {
+        fs::remove(folder + "/" + name);
+    }
+    playOnce(folder);
+    const auto removed = testsupport::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_NE(removed.out.find("removed " + folder), std::string::npos) << removed.out;
+}
+
 TEST_F(DataFolderTest, ResetThroughALinkRemovesTheDataItselfAndTheLink) {
     const std::string real = scratch.file("elsewhere/brimble");
     playOnce(real);
