@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,26 @@ private:
     int m_fd;
 };
 
+// What is wrong with one of the variables the default folder comes from.
+std::string stateOf(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::string(name) + " is unset";
+    }
+    if (*value == '\0') {
+        return std::string(name) + " is empty";
+    }
+    return std::string(name) + " is not an absolute path (\"" + value + "\")";
+}
+
+// Why there is no default folder, in the words a person can act on.
+std::string whyNoDefault() {
+    if (std::getenv("HOME") == nullptr && std::getenv("XDG_DATA_HOME") == nullptr) {
+        return "HOME and XDG_DATA_HOME are unset";
+    }
+    return stateOf("HOME") + " and " + stateOf("XDG_DATA_HOME");
+}
+
 bool isYes(std::string answer) {
     while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) {
         answer.pop_back();
@@ -101,7 +122,7 @@ std::string DataFolder::defaultPath() {
 
 std::string DataFolder::describe() const {
     if (m_path.empty()) {
-        return "data: no folder known (HOME and XDG_DATA_HOME are unset); pass --data DIR\n";
+        return "data: no folder known (" + whyNoDefault() + "); pass --data DIR\n";
     }
     return "data folder: " + m_path +
            "\n"
@@ -117,7 +138,7 @@ std::string DataFolder::describe() const {
 
 bool DataFolder::open() {
     if (m_path.empty()) {
-        m_error = "no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR";
+        m_error = "no data folder: " + whyNoDefault() + "; pass --data DIR";
         return false;
     }
     // A reset may remove the folder between our making it and locking it; the lock only
@@ -125,6 +146,10 @@ bool DataFolder::open() {
     for (int attempt = 0; attempt < 3 && m_lockFd < 0; ++attempt) {
         std::error_code error;
         const bool made = fs::create_directories(m_path, error);
+        if (error == std::errc::filename_too_long) {
+            m_error = "data folder name is too long for the file system: " + m_path;
+            return false;
+        }
         if (!fs::is_directory(m_path, error)) {
             m_error = "data folder is not writable: " + m_path;
             return false;
@@ -183,8 +208,7 @@ bool DataFolder::isGamesFolder() const {
 
 int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err) {
     if (m_path.empty()) {
-        std::fprintf(
-            err, "brimble: no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR\n");
+        std::fprintf(err, "brimble: no data folder: %s; pass --data DIR\n", whyNoDefault().c_str());
         return 1;
     }
     std::error_code error;

@@ -104,6 +104,49 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
     }
 }
 
+// With no usable HOME the game says which of the two variables it could not use and why,
+// whether it is to play, to reset or to show where the data lives.
+TEST_F(DataFolderTest, WithoutAUsableHomeTheMessageSaysWhatIsWrongWithIt) {
+    const struct {
+        std::optional<std::string> home;
+        std::optional<std::string> dataHome;
+        const char* says;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "HOME and XDG_DATA_HOME are unset"},
+        {std::string(""), std::nullopt, "HOME is empty and XDG_DATA_HOME is unset"},
+        {std::string("relative/home"), std::nullopt,
+         "HOME is not an absolute path (\"relative/home\") and XDG_DATA_HOME is unset"},
+        {std::nullopt, std::string("data"),
+         "HOME is unset and XDG_DATA_HOME is not an absolute path (\"data\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--headless", "--frames", "1"},
+              std::vector<std::string>{"--reset-data", "--yes"},
+              std::vector<std::string>{"--help"}}) {
+            Launch launch = game(arguments);
+            launch.environment["HOME"] = c.home;
+            launch.environment["XDG_DATA_HOME"] = c.dataHome;
+            const auto run = testsupport::run(launch, scratch);
+            EXPECT_NE((run.out + run.err).find(c.says), std::string::npos)
+                << arguments[0] << ": " << run.out << run.err;
+            EXPECT_NE((run.out + run.err).find("pass --data DIR"), std::string::npos)
+                << arguments[0];
+            EXPECT_EQ(run.status, arguments[0] == "--help" ? 0 : 1) << arguments[0];
+        }
+    }
+}
+
+// A folder whose name the file system cannot hold is said to be that, not unwritable.
+TEST_F(DataFolderTest, AFolderNameTooLongIsSaidToBeTooLong) {
+    const std::string path = scratch.file(std::string(300, 'd'));
+    const auto run =
+        testsupport::run(game({"--headless", "--frames", "1", "--data", path}), scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brimble: data folder name is too long for the file system: " + path + "\n");
+}
+
 TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {
     struct Case {
         const char* name;
