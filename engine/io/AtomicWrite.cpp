@@ -41,7 +41,10 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         std::remove(temporary.c_str());
         return false;
     };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh: whatever an earlier run left under the name (a link, a FIFO that would
+    // block the open) is not written through.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return fail("create", errno);
     }
