@@ -80,17 +80,29 @@ bool isBusyCode(int resultCode) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// The store holds a handful of keys: a few kilobytes, its journal a few megabytes at most.
+// A file far larger is not ours, and checking its every page at open would take minutes.
+constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
+
 // SQLite would open a FIFO or a device where the store or one of its journals belongs, and
-// then wait on it for ever at its first read or write: such a file is left alone.
-std::string whyNotRegularFiles(const std::string& path) {
+// then wait on it for ever at its first read or write: such a file is left alone, as is one
+// far larger than a store.
+std::string whyNotUsableFiles(const std::string& path) {
     std::vector<std::string> paths{path};
     for (const char* suffix : kSidecarSuffixes) {
         paths.push_back(path + suffix);
     }
     for (const std::string& each : paths) {
         struct stat info {};
-        if (::stat(each.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (::stat(each.c_str(), &info) != 0) {
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
             return "\"" + each + "\" is not a regular file; left as it is";
+        }
+        if (info.st_size > kMaxFileBytes) {
+            return "\"" + each + "\" is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes; left as it is";
         }
     }
     return {};
@@ -149,7 +161,7 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         openInMemory();
         return;
     }
-    std::string reason = whyNotRegularFiles(m_path);
+    std::string reason = whyNotUsableFiles(m_path);
     OpenResult result = reason.empty() ? openFile(reason) : OpenResult::Unusable;
     // Another process may be making the same fresh store at this moment; once it has, the
     // store opens as an existing one. One that holds it for longer (a stopped game) is

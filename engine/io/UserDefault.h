@@ -18,8 +18,9 @@ namespace engine {
 /// - A file that SQLite says is damaged, or that is not a store of ours, is moved aside (one
 ///   warning line naming both paths) and a fresh store starts.
 /// - A store that cannot be used for another reason (it cannot be opened for a moment, it is
-///   not a regular file, a newer version wrote it, it is read-only) is left as it is, and the
-///   settings are kept in memory for this run (one warning line says why).
+///   not a regular file or is far larger than a store, a newer version wrote it, it is
+///   read-only) is left as it is, and the settings are kept in memory for this run (one
+///   warning line says why).
 /// - A set that cannot be written (another game holds the store, the disk is full) is kept in
 ///   memory, read back from there, and written with the next set or when the store closes.
 ///   Waiting for another game's lock is bounded (setBusyTimeout); once a set found the store

@@ -306,6 +306,11 @@ TEST_F(UserDefaultTest, WhatIsInTheWayButNotDamagedIsLeftInPlace) {
              std::filesystem::rename(path, path + ".away");
              ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
          }},
+        {"a file of 65 MiB in the store's place",
+         [](const std::string& path) {
+             std::filesystem::copy_file(path, path + ".away");
+             ASSERT_EQ(truncate(path.c_str(), 65LL * 1024 * 1024), 0);  // sparse: costs no disk
+         }},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +338,7 @@ TEST_F(UserDefaultTest, WhatIsInTheWayButNotDamagedIsLeftInPlace) {
             }
         }
         if (std::filesystem::exists(storePath() + ".away")) {
+            std::filesystem::remove(storePath());
             std::filesystem::rename(storePath() + ".away", storePath());
         }
         std::ifstream after(storePath(), std::ios::binary);
