@@ -36,6 +36,8 @@ protected:
         Launch install;
         install.program = BRIMBLE_CMAKE;
         install.arguments = {"--install", BRIMBLE_BUILD_TREE, "--prefix", scratch.file("staged")};
+        // The test tree has sanitizers on; installing it is refused unless asked for.
+        install.environment["BRIMBLE_INSTALL_SANITIZED"] = "1";
         const auto result = testsupport::run(install, scratch, "install");
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         fs::rename(scratch.file("staged"), scratch.file("moved"));
@@ -109,6 +111,23 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     EXPECT_NE(linked.out.find("libbrimble.so => " + prefix + "/bin/../lib/brimble/libbrimble.so"),
               std::string::npos)
         << linked.out;
+}
+
+TEST(SanitizerTree, RefusesToInstallAndCopiesNothing) {
+    if (!BRIMBLE_TREE_SANITIZED) {
+        GTEST_SKIP() << "this build tree has no sanitizers";
+    }
+    testsupport::TempDir scratch;
+    Launch install;
+    install.program = BRIMBLE_CMAKE;
+    install.arguments = {"--install", BRIMBLE_BUILD_TREE, "--prefix", scratch.file("prefix")};
+    install.environment["BRIMBLE_INSTALL_SANITIZED"] = std::nullopt;
+    const auto result = testsupport::run(install, scratch, "install");
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("sanitizers on"), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.err.find("make play"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/bin/brimble")));
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/lib/brimble/libbrimble.so")));
 }
 
 TEST_F(InstalledTree, ProgramWithoutItsAssetsNamesWhereItLooked) {
