@@ -15,6 +15,7 @@
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "platform/Random.h"
 #include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
@@ -181,6 +182,9 @@ int main(int argc, char** argv) {
     application->setRunSettings(run);
     const int status = application->run();
     AndroidMain::onStopWithoutActivity();
+    // Closing the last connection checkpoints the store: only UserDefault.sqlite is left,
+    // without its -wal and -shm files.
+    engine::UserDefault::destroyInstance();
     icon.reset();
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());

@@ -180,6 +180,10 @@ void Director::stopAnimation() {
 void Director::startAnimation() {
     if (!m_animating) {
         m_resumeWithoutJump = true;
+        // A tap or a key made while the app was away must not act on the return.
+        if (m_view != nullptr) {
+            m_view->discardQueuedInputKeepingCancels();
+        }
     }
     m_animating = true;
 }

@@ -63,6 +63,7 @@ public:
     /// Stops the frame loop (the app goes to the background).
     void stopAnimation();
     /// Restarts the frame loop; the next frame steps by its normal step, not the pause.
+    /// Touches and keys queued while stopped are dropped (touch cancellations are kept).
     void startAnimation();
     bool isAnimating() const { return m_animating; }
     /// Wanted seconds between frames (1/60 by default).

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -166,6 +167,14 @@ void View::dispatchQueuedInput(EventDispatcher& dispatcher) {
 
 void View::clearQueuedInput() {
     m_input.clear();
+}
+
+void View::discardQueuedInputKeepingCancels() {
+    m_input.erase(std::remove_if(m_input.begin(), m_input.end(),
+                                 [](const InputEvent& event) {
+                                     return event.kind != InputEvent::Kind::TouchCancelled;
+                                 }),
+                  m_input.end());
 }
 
 View::HostEvents View::pollEvents() {

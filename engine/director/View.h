@@ -83,6 +83,9 @@ public:
     void dispatchQueuedInput(EventDispatcher& dispatcher);
     /// Drops queued input (during a cross-fade, touches are ignored).
     void clearQueuedInput();
+    /// Drops queued touches and keys but keeps touch cancellations, which still end touches
+    /// that began earlier (what arrived while the app was away is never delivered).
+    void discardQueuedInputKeepingCancels();
 
     /// What the host loop must react to, from pollEvents().
     struct HostEvents {

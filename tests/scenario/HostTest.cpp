@@ -101,6 +101,21 @@ TEST(Host, TheBotReachesDoubleDigitsAndTheBestSurvivesARestart) {
     EXPECT_EQ(summaryOf(again)["best"].GetInt(), best);
 }
 
+TEST(Host, ACleanExitClosesTheStoreAndLeavesNoJournalBeside) {
+    testsupport::TempDir dir;
+    const HostRun played = runGame({"--autoplay", "--frames", "1200", "--seed", "1"}, dir);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const int best = summaryOf(played)["best"].GetInt();
+    ASSERT_GT(best, 0) << "the run must have written to the store";
+    for (const char* journal : {"UserDefault.sqlite-wal", "UserDefault.sqlite-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data/") + journal)) << journal;
+    }
+    // Everything is in the store itself: the best is read back without the journal.
+    const HostRun again = runGame({"--frames", "1"}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(summaryOf(again)["best"].GetInt(), best);
+}
+
 TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
     std::vector<std::string> arguments{
@@ -155,8 +170,10 @@ TEST(Host, AScriptSendsTheGameToTheBackgroundAndBack) {
         const char* egg;
     };
     const Case cases[] = {
-        // In the background the frame loop stands: the tap waits, the egg does not jump.
+        // In the background the frame loop stands: the egg does not jump.
         {"10 tap 187.5 333.5\n100 background\n120 tap 60 500\n", "Ready"},
+        // A tap made while away is dropped, never delivered on the return.
+        {"10 tap 187.5 333.5\n100 background\n120 tap 60 500\n140 foreground\n", "Ready"},
         // Back in front the loop runs again and taps jump.
         {"10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n", "Jumping"},
     };
@@ -167,6 +184,21 @@ TEST(Host, AScriptSendsTheGameToTheBackgroundAndBack) {
         rapidjson::Document summary = summaryOf(run);
         ASSERT_TRUE(summary["egg"].IsString()) << c.script;
         EXPECT_STREQ(summary["egg"].GetString(), c.egg) << c.script;
+    }
+}
+
+TEST(Host, DuringACrossFadeTheSummaryNamesTheIncomingScene) {
+    testsupport::TempDir dir;
+    // Play at frame 10; the one-second fade into the game runs from frame 11 to 71. Home
+    // at game over fades back for a second and a half.
+    const std::string script = dir.write("input.txt", "10 tap 187.5 333.5\n");
+    for (const char* frames : {"12", "40", "70"}) {
+        const HostRun run = runGame({"--script", script, "--frames", frames, "--seed", "4"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document summary = summaryOf(run);
+        ASSERT_TRUE(summary["scene"].IsString()) << "frame " << frames << ": " << run.out;
+        EXPECT_STREQ(summary["scene"].GetString(), "game") << "frame " << frames;
+        EXPECT_STREQ(summary["state"].GetString(), "Playing") << "frame " << frames;
     }
 }
 
