@@ -9,6 +9,8 @@
 #include "HostSummary.h"
 #include "InputScript.h"
 #include "InstallLayout.h"
+#include "KeyTaps.h"
+#include "PauseOverlay.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     unsigned int framesRun = 0;
     const bool drawEveryFrame = !options.headless;
     AutoPlayer bot;
+    KeyTaps keyTaps;
     std::unique_ptr<WindowIcon> icon;
     if (!options.headless) {
         icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" /
@@ -151,9 +154,13 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
             }
         }
+        if (frame == 0) {
+            engine::Director::getInstance()->setStoppedOverlay(PauseOverlay::create());
+        }
         if (icon) {
             icon->apply();
         }
+        keyTaps.beforeFrame();
         if (options.autoplay) {
             bot.beforeFrame();
         }
@@ -172,7 +179,11 @@ int main(int argc, char** argv) {
     std::string summary;
     run.afterLastFrame = [&]() {
         if (!options.screenshotPath.empty()) {
-            engine::View* view = engine::Director::getInstance()->getView();
+            engine::Director* director = engine::Director::getInstance();
+            if (!director->isAnimating()) {
+                director->drawStill();  // a stopped game's last frame was never drawn
+            }
+            engine::View* view = director->getView();
             screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
         }
         if (options.summary) {

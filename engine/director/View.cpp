@@ -165,6 +165,12 @@ void View::dispatchQueuedInput(EventDispatcher& dispatcher) {
     release();
 }
 
+std::vector<InputEvent> View::takeQueuedInput() {
+    std::vector<InputEvent> taken;
+    taken.swap(m_input);
+    return taken;
+}
+
 void View::clearQueuedInput() {
     m_input.clear();
 }

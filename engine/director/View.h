@@ -81,6 +81,10 @@ public:
     size_t getQueuedInputCount() const { return m_input.size(); }
     /// Hands every queued event, in order, to `dispatcher` (the Director does this).
     void dispatchQueuedInput(EventDispatcher& dispatcher);
+    /// The input queued for the next frame, in order.
+    const std::vector<InputEvent>& getQueuedInput() const { return m_input; }
+    /// Takes the queued input out of the queue (a host may queue it again, changed).
+    std::vector<InputEvent> takeQueuedInput();
     /// Drops queued input (during a cross-fade, touches are ignored).
     void clearQueuedInput();
     /// Drops queued touches and keys but keeps touch cancellations, which still end touches
@@ -92,10 +96,15 @@ public:
         bool quit = false;
         bool enteredBackground = false;
         bool enteredForeground = false;
+        /// P or a game controller's start button: pause, or resume.
+        bool pauseToggled = false;
+        /// The window needs drawing again (shown, resized) even if the game stands still.
+        bool redraw = false;
     };
-    /// Windowed: reads SDL's events, queues mouse (as touch 0) and keys (Escape and
-    /// Backspace as Back), toggles fullscreen on F11, and reports quit and focus changes.
-    /// Headless: reports nothing.
+    /// Windowed: reads SDL's events, queues the mouse (touch 0), a touch screen's fingers
+    /// (touches 1 on), keys and game controller buttons (see KeyMapping), toggles
+    /// fullscreen on F11, and reports quit (window closed, Ctrl+Q), focus changes and pause
+    /// presses. Headless: reports nothing.
     HostEvents pollEvents();
     /// Windowed only: fullscreen on or off.
     void setFullscreen(bool fullscreen);

@@ -1,6 +1,8 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/base/Log.h"
+#include "engine/sdl/GameControllers.h"
+#include "engine/sdl/KeyMapping.h"
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
@@ -10,50 +12,6 @@
 #include <cstring>
 
 namespace engine {
-namespace {
-
-KeyCode keyCodeOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    case SDLK_MENU:
-        return KeyCode::Menu;
-    case SDLK_PAUSE:
-        return KeyCode::Pause;
-    default:
-        break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-    }
-    return KeyCode::None;
-}
-
-}  // namespace
-
 std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
     const int width = static_cast<int>(std::lround(settings.frameSize.width));
     const int height = static_cast<int>(std::lround(settings.frameSize.height));
@@ -142,10 +100,12 @@ bool Window::openWindowed(const ViewSettings& settings) {
     }
     SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     computeLetterbox();
+    m_controllers = std::make_unique<GameControllers>();
     return true;
 }
 
 Window::~Window() {
+    m_controllers.reset();
     m_renderer.reset();
     if (m_frameTexture != nullptr) {
         SDL_DestroyTexture(m_frameTexture);
@@ -291,6 +251,10 @@ View::HostEvents Window::pollEvents(View& view) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 computeLetterbox();
+                result.redraw = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                result.redraw = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 m_minimised = true;
@@ -320,67 +284,157 @@ View::HostEvents Window::pollEvents(View& view) {
             default:
                 break;
             }
-            if (result.enteredBackground && m_mouseDown) {
-                // A finger that leaves with the app does not come back up.
-                m_mouseDown = false;
-                view.queueTouch(InputEvent::Kind::TouchCancelled, 0, 0.0f, 0.0f);
+            if (result.enteredBackground) {
+                cancelTouches(view);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                if (windowToFrame(static_cast<float>(event.button.x),
-                                  static_cast<float>(event.button.y), x, y)) {
-                    m_mouseDown = true;
-                    view.queueTouch(InputEvent::Kind::TouchBegan, 0, x, y);
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            // A touch screen's fingers come as finger events too; SDL's mouse copies of them
+            // would be a second touch.
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                handleMouse(event, view);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(event, view);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                const HostAction action =
+                    KeyMapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod);
+                if (action != HostAction::None) {
+                    applyHostAction(action, result);
+                } else if (KeyCode key = KeyMapping::keyCodeOfKey(event.key.keysym.sym);
+                           key != KeyCode::None) {
+                    view.queueKey(key, true);
                 }
             }
             break;
-        case SDL_MOUSEMOTION:
-            if (m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                windowToFrame(static_cast<float>(event.motion.x),
-                              static_cast<float>(event.motion.y), x, y);
-                view.queueTouch(InputEvent::Kind::TouchMoved, 0, x, y);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                windowToFrame(static_cast<float>(event.button.x),
-                              static_cast<float>(event.button.y), x, y);
-                m_mouseDown = false;
-                view.queueTouch(InputEvent::Kind::TouchEnded, 0, x, y);
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat != 0) {
-                break;
-            }
-            if (event.key.keysym.sym == SDLK_F11) {
-                setFullscreen(!m_fullscreen);
-                break;
-            }
-            if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                view.queueKey(key, true);
-            }
-            break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_F11) {
-                break;
-            }
-            if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                view.queueKey(key, false);
+            if (KeyMapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod) ==
+                HostAction::None) {
+                if (KeyCode key = KeyMapping::keyCodeOfKey(event.key.keysym.sym);
+                    key != KeyCode::None) {
+                    view.queueKey(key, false);
+                }
             }
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_controllers) {
+                m_controllers->handleDeviceEvent(event);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+            const HostAction action = KeyMapping::hostActionOfButton(event.cbutton.button);
+            if (action != HostAction::None) {
+                if (pressed) {
+                    applyHostAction(action, result);
+                }
+            } else if (KeyCode key = KeyMapping::keyCodeOfButton(event.cbutton.button);
+                       key != KeyCode::None) {
+                view.queueKey(key, pressed);
+            }
+            break;
+        }
         default:
             break;
         }
     }
     return result;
+}
+
+void Window::applyHostAction(HostAction action, View::HostEvents& result) {
+    switch (action) {
+    case HostAction::Quit:
+        result.quit = true;
+        break;
+    case HostAction::ToggleFullscreen:
+        setFullscreen(!m_fullscreen);
+        result.redraw = true;
+        break;
+    case HostAction::TogglePause:
+        result.pauseToggled = true;
+        break;
+    case HostAction::None:
+        break;
+    }
+}
+
+void Window::handleMouse(const SDL_Event& event, View& view) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (m_mouseDown) {
+            windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x,
+                          y);
+            view.queueTouch(InputEvent::Kind::TouchMoved, 0, x, y);
+        }
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    const bool inside =
+        windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown && inside) {
+        m_mouseDown = true;
+        view.queueTouch(InputEvent::Kind::TouchBegan, 0, x, y);
+    } else if (event.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+        m_mouseDown = false;
+        view.queueTouch(InputEvent::Kind::TouchEnded, 0, x, y);
+    }
+}
+
+void Window::handleFinger(const SDL_Event& event, View& view) {
+    // Finger positions are fractions of the window; the mouse is touch 0, fingers 1 on.
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    float x = 0.0f;
+    float y = 0.0f;
+    const bool inside = windowToFrame(event.tfinger.x * static_cast<float>(windowW),
+                                      event.tfinger.y * static_cast<float>(windowH), x, y);
+    const auto found = m_fingers.find(event.tfinger.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (found != m_fingers.end() || !inside) {
+            return;
+        }
+        int id = 1;
+        for (const auto& [finger, used] : m_fingers) {
+            id = std::max(id, used + 1);
+        }
+        m_fingers[event.tfinger.fingerId] = id;
+        view.queueTouch(InputEvent::Kind::TouchBegan, id, x, y);
+        return;
+    }
+    if (found == m_fingers.end()) {
+        return;
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        view.queueTouch(InputEvent::Kind::TouchMoved, found->second, x, y);
+    } else {
+        view.queueTouch(InputEvent::Kind::TouchEnded, found->second, x, y);
+        m_fingers.erase(found);
+    }
+}
+
+void Window::cancelTouches(View& view) {
+    // A finger that leaves with the app does not come back up.
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        view.queueTouch(InputEvent::Kind::TouchCancelled, 0, 0.0f, 0.0f);
+    }
+    for (const auto& [finger, id] : m_fingers) {
+        view.queueTouch(InputEvent::Kind::TouchCancelled, id, 0.0f, 0.0f);
+    }
+    m_fingers.clear();
 }
 
 }  // namespace engine

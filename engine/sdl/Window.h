@@ -2,9 +2,12 @@
 
 #include "engine/director/View.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+typedef union SDL_Event SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -12,7 +15,9 @@ struct SDL_Window;
 
 namespace engine {
 
+class GameControllers;
 class Renderer;
+enum class HostAction;
 
 /// The SDL2 surface a View draws on. Windowed: an SDL window with an accelerated renderer
 /// (vsync when the display gives it); the frame is drawn into a texture of the frame's
@@ -50,12 +55,19 @@ private:
     bool openWindowed(const ViewSettings& settings);
     bool openHeadless(const ViewSettings& settings);
     void computeLetterbox();
+    void applyHostAction(HostAction action, View::HostEvents& result);
+    void handleMouse(const SDL_Event& event, View& view);
+    void handleFinger(const SDL_Event& event, View& view);
+    void cancelTouches(View& view);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     SDL_Texture* m_frameTexture = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<GameControllers> m_controllers;
+    /// Touch ids of the fingers down now, by SDL finger id.
+    std::map<int64_t, int> m_fingers;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     int m_boxX = 0;
