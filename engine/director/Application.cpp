@@ -109,7 +109,8 @@ int Application::run() {
     unsigned int frame = 0;
     m_quitRequested = false;
     const auto done = [&] {
-        return m_quitRequested || (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames);
+        return m_quitRequested ||
+               (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames);
     };
     while (!done()) {
         const View::HostEvents events = view->pollEvents();
@@ -151,8 +152,8 @@ int Application::run() {
         runFixedSteps(clock.advance(elapsed), frame);
         // With vsync the present waited for the display; without it, or between steps of a
         // faster display, sleep to the next step, never spin.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                             static_cast<double>(frequency);
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         const double wait = clock.untilNextStep() - spent;
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));

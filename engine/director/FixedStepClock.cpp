@@ -6,7 +6,8 @@
 namespace engine {
 
 FixedStepClock::FixedStepClock(double step, int maxSteps, double snap)
-    : m_step(step > 0.0 ? step : 1.0 / 60.0), m_maxSteps(maxSteps > 0 ? maxSteps : 1),
+    : m_step(step > 0.0 ? step : 1.0 / 60.0),
+      m_maxSteps(maxSteps > 0 ? maxSteps : 1),
       m_snap(snap > 0.0 ? snap : 0.0) {}
 
 int FixedStepClock::advance(double elapsed) {
