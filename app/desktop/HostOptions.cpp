@@ -113,6 +113,7 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 m_error = "--frame wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + text + "\"";
                 return false;
             }
+            frameGiven = true;
         } else if (name == "--frames") {
             if (!value(text)) {
                 return false;

@@ -28,6 +28,8 @@ public:
 
     int frameWidth = 720;
     int frameHeight = 1280;
+    /// True when --frame was given; a window without it picks the frame from the display.
+    bool frameGiven = false;
     bool headless = false;
     /// 0: no limit (windowed) or kDefaultHeadlessFrames (headless).
     unsigned int frames = 0;

@@ -112,6 +112,11 @@ int main(int argc, char** argv) {
                                       static_cast<float>(options.frameHeight));
     settings.headless = options.headless;
     settings.title = "Brimble";
+    if (!options.headless) {
+        // Crisp at any size: the frame fullscreen can show, unless the player chose one.
+        settings.frameFromDisplay = !options.frameGiven;
+        settings.placementFile = data + "/window.txt";
+    }
     engine::View::setDefaultSettings(settings);
 
     std::unique_ptr<engine::Application> ownApplication;

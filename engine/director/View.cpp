@@ -68,7 +68,10 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
         return false;
     }
     Device::setHeadless(settings.headless);
-    m_frameSize = Size(std::round(settings.frameSize.width), std::round(settings.frameSize.height));
+    // The window may have picked the frame from the display.
+    m_frameSize = Size(static_cast<float>(m_window->getFrameWidth()),
+                       static_cast<float>(m_window->getFrameHeight()));
+    m_settings.frameSize = m_frameSize;
     m_designSize = m_frameSize;
     m_policy = ResolutionPolicy::ExactFit;
     updateDesignResolution();

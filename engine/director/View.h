@@ -28,6 +28,12 @@ struct ViewSettings {
     std::string title = "Brimble";
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
+    /// Windowed only: instead of frameSize, the largest portrait frame of 720 x 1280's shape
+    /// that fits the display's usable area in drawable pixels (high-DPI aware).
+    bool frameFromDisplay = false;
+    /// Windowed only: a file of the game's own that keeps the window's place, size and
+    /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
+    std::string placementFile;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping

@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/base/Log.h"
+#include "engine/sdl/DisplayQuery.h"
 #include "engine/sdl/GameControllers.h"
 #include "engine/sdl/KeyMapping.h"
 #include "engine/sdl/Renderer.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 std::unique_ptr<Window> Window::open(const ViewSettings& settings) {
@@ -60,19 +62,57 @@ bool Window::openWindowed(const ViewSettings& settings) {
         return false;
     }
     m_ownsVideo = true;
-    // The emulated screen is usually taller than the desktop: shrink the window to fit the
-    // display's usable area, keeping the frame's aspect.
-    float fit = 1.0f;
-    SDL_Rect usable{0, 0, m_frameWidth, m_frameHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        fit =
-            std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(m_frameWidth),
-                      0.9f * static_cast<float>(usable.h) / static_cast<float>(m_frameHeight)});
+    m_placementFile = settings.placementFile;
+    const std::vector<Rect> displays = DisplayQuery::usableAreas();
+    std::optional<WindowPlacement> placement;
+    if (!m_placementFile.empty()) {
+        placement = WindowPlacement::load(m_placementFile);
+        if (placement && !placement->fitsOneOf(displays)) {
+            log("Window: the remembered place %d,%d %dx%d fits no display now; not restored",
+                placement->x, placement->y, placement->width, placement->height);
+            placement.reset();
+        }
     }
-    const int windowWidth = std::max(1, static_cast<int>(std::lround(m_frameWidth * fit)));
-    const int windowHeight = std::max(1, static_cast<int>(std::lround(m_frameHeight * fit)));
-    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+    const Rect remembered =
+        placement
+            ? Rect(static_cast<float>(placement->x), static_cast<float>(placement->y),
+                   static_cast<float>(placement->width), static_cast<float>(placement->height))
+            : Rect();
+    const int display = placement ? DisplayQuery::displayHolding(displays, remembered) : 0;
+    const float ratio = pixelRatioOn(display);
+    const Rect usable = display < static_cast<int>(displays.size())
+                            ? displays[static_cast<size_t>(display)]
+                            : Rect(0, 0, static_cast<float>(m_frameWidth) / ratio,
+                                   static_cast<float>(m_frameHeight) / ratio);
+    if (settings.frameFromDisplay && !displays.empty()) {
+        // The frame fullscreen can show, in drawable pixels: pictures come at the profile
+        // that fits it, never smaller than what the display shows.
+        const Size frame = DisplayQuery::largestFrameFitting(
+            Size(usable.size.width * ratio, usable.size.height * ratio));
+        m_frameWidth = static_cast<int>(frame.width);
+        m_frameHeight = static_cast<int>(frame.height);
+        log("Window: frame %dx%d, the largest of its shape on the display's usable %.0fx%.0f "
+            "pixels",
+            m_frameWidth, m_frameHeight, usable.size.width * ratio, usable.size.height * ratio);
+    }
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int width = 0;
+    int height = 0;
+    if (placement) {
+        x = placement->x;
+        y = placement->y;
+        width = placement->width;
+        height = placement->height;
+    } else {
+        // A first window leaves room for the desktop's window frame round it.
+        const float fit =
+            std::min({1.0f, 0.9f * usable.size.width * ratio / static_cast<float>(m_frameWidth),
+                      0.9f * usable.size.height * ratio / static_cast<float>(m_frameHeight)});
+        width = std::max(1, static_cast<int>(std::lround(m_frameWidth * fit / ratio)));
+        height = std::max(1, static_cast<int>(std::lround(m_frameHeight * fit / ratio)));
+    }
+    m_window = SDL_CreateWindow(settings.title.c_str(), x, y, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window == nullptr) {
         log("Window: cannot open a window: %s", SDL_GetError());
@@ -101,10 +141,14 @@ bool Window::openWindowed(const ViewSettings& settings) {
     SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     computeLetterbox();
     m_controllers = std::make_unique<GameControllers>();
+    if (placement && placement->fullscreen) {
+        setFullscreen(true);
+    }
     return true;
 }
 
 Window::~Window() {
+    rememberPlacement();
     m_controllers.reset();
     m_renderer.reset();
     if (m_frameTexture != nullptr) {
@@ -216,9 +260,43 @@ bool Window::windowToFrame(float windowX, float windowY, float& frameX, float& f
            frameY < static_cast<float>(m_frameHeight);
 }
 
+float Window::pixelRatioOn(int display) {
+    // A small hidden window on that display: its drawable size over its size in points.
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), 64, 64,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1.0f;
+    }
+    const float ratio = DisplayQuery::pixelRatioOf(probe);
+    SDL_DestroyWindow(probe);
+    return ratio;
+}
+
+void Window::rememberPlacement() {
+    if (m_window == nullptr || m_placementFile.empty()) {
+        return;
+    }
+    WindowPlacement placement = m_fullscreen ? m_windowedPlacement : currentPlacement();
+    placement.fullscreen = m_fullscreen;
+    if (placement.width > 0 && placement.height > 0) {
+        (void)placement.save(m_placementFile);
+    }
+}
+
+WindowPlacement Window::currentPlacement() const {
+    WindowPlacement placement;
+    SDL_GetWindowPosition(m_window, &placement.x, &placement.y);
+    SDL_GetWindowSize(m_window, &placement.width, &placement.height);
+    return placement;
+}
+
 void Window::setFullscreen(bool fullscreen) {
     if (m_window == nullptr || fullscreen == m_fullscreen) {
         return;
+    }
+    if (fullscreen) {
+        m_windowedPlacement = currentPlacement();  // what to come back to, and to remember
     }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("Window: cannot switch fullscreen: %s", SDL_GetError());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/director/View.h"
+#include "engine/sdl/WindowPlacement.h"
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,9 @@ enum class HostAction;
 /// The SDL2 surface a View draws on. Windowed: an SDL window with an accelerated renderer
 /// (vsync when the display gives it); the frame is drawn into a texture of the frame's
 /// pixel size and shown scaled to fit the window's drawable area (high-DPI pixels), aspect
-/// kept, bars round it. Headless: SDL's dummy video driver and a software renderer on an
+/// kept, bars round it. The frame may be picked from the display (ViewSettings), and the
+/// window's place, size and fullscreen state are restored from and kept in a placement file
+/// when the settings name one. Headless: SDL's dummy video driver and a software renderer on an
 /// offscreen surface of the frame's size: the same drawing code, real pixels.
 class Window {
 public:
@@ -34,6 +37,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     Renderer& getRenderer() { return *m_renderer; }
+    /// The frame in pixels: the settings' size, or the one picked from the display.
+    int getFrameWidth() const { return m_frameWidth; }
+    int getFrameHeight() const { return m_frameHeight; }
     bool isHeadless() const { return m_window == nullptr; }
 
     /// Targets the frame; `scaleX`/`scaleY` are pixels per design point.
@@ -59,6 +65,11 @@ private:
     void handleMouse(const SDL_Event& event, View& view);
     void handleFinger(const SDL_Event& event, View& view);
     void cancelTouches(View& view);
+    WindowPlacement currentPlacement() const;
+    /// Drawable pixels per window point on display `display`.
+    static float pixelRatioOn(int display);
+    /// Writes the placement file, if the settings named one.
+    void rememberPlacement();
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -80,6 +91,8 @@ private:
     bool m_focused = true;
     bool m_minimised = false;
     bool m_ownsVideo = false;
+    std::string m_placementFile;
+    WindowPlacement m_windowedPlacement;
 };
 
 }  // namespace engine
