@@ -7,10 +7,12 @@
 #include "EmptyApplication.h"
 #include "HostOptions.h"
 #include "HostSummary.h"
+#include "InputRecorder.h"
 #include "InputScript.h"
 #include "InstallLayout.h"
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
+#include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -44,6 +46,16 @@ int main(int argc, char** argv) {
                      HostOptions::usage().c_str());
         return 2;
     }
+    // A replay plays in a folder of its own, so the player's best score is never touched;
+    // it goes after the data folder has let it go.
+    ReplaySession::ScratchFolder replayFolder;
+    if (!options.replayPath.empty()) {
+        if (!replayFolder.make()) {
+            std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
+            return 1;
+        }
+        options.dataDirectory = replayFolder.getPath();
+    }
     DataFolder dataFolder(options.dataDirectory);
     if (options.showHelp) {
         std::printf("%s%s", HostOptions::help().c_str(), dataFolder.describe().c_str());
@@ -58,11 +70,14 @@ int main(int argc, char** argv) {
     }
 
     InputScript script;
-    if (!options.scriptPath.empty()) {
+    const bool replay = !options.replayPath.empty();
+    const std::string& scriptPath = replay ? options.replayPath : options.scriptPath;
+    if (!scriptPath.empty()) {
         std::string problem;
-        if (!script.load(options.scriptPath, problem)) {
-            std::fprintf(stderr, "brimble: --script %s\n%s\n", problem.c_str(),
-                         HostOptions::usage().c_str());
+        if (!script.load(scriptPath, problem) ||
+            (replay && !ReplaySession::applyRecording(script, options, problem))) {
+            std::fprintf(stderr, "brimble: %s %s\n%s\n", replay ? "--replay" : "--script",
+                         problem.c_str(), HostOptions::usage().c_str());
             return 2;
         }
     }
@@ -95,6 +110,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setWritablePath(data + "/");
+
+    InputRecorder recorder;
+    if (replay) {
+        ReplaySession::restoreStart(script.getHeader());
+    } else if (!options.recordPath.empty()) {
+        if (!options.seed) {
+            options.seed = ReplaySession::freshSeed();  // a recorded game needs its seed
+        }
+        std::string problem;
+        if (!recorder.open(options.recordPath, ReplaySession::captureStart(*options.seed),
+                           problem)) {
+            std::fprintf(stderr, "brimble: --record %s\n", problem.c_str());
+            return 1;
+        }
+    }
     if (options.seed) {
         platform::seedRandom(*options.seed);
     }
@@ -103,10 +136,6 @@ int main(int argc, char** argv) {
         // lets a test hear the music).
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
-    files->setWritablePath(data + "/");
-
     engine::ViewSettings settings;
     settings.frameSize = engine::Size(static_cast<float>(options.frameWidth),
                                       static_cast<float>(options.frameHeight));
@@ -115,7 +144,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         // Crisp at any size: the frame fullscreen can show, unless the player chose one.
         settings.frameFromDisplay = !options.frameGiven;
-        settings.placementFile = data + "/window.txt";
+        settings.placementFile = data + "/" + DataFolder::kWindowPlacement;
     }
     engine::View::setDefaultSettings(settings);
 
@@ -173,6 +202,7 @@ int main(int argc, char** argv) {
             AndroidMain::waitForServices();  // the home screen asked for the sign-in in frame 0
         }
         script.beforeFrame(frame);
+        recorder.beforeFrame(frame);  // last: everything above may queue input
         // Headless, only the frame a screenshot keeps is worth drawing.
         if (!drawEveryFrame) {
             const bool last = options.frames != 0 && frame + 1 == options.frames;
@@ -202,12 +232,18 @@ int main(int argc, char** argv) {
     // without its -wal and -shm files.
     engine::UserDefault::destroyInstance();
     icon.reset();
+    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun);
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);
     }
     if (status != 0) {
         std::fprintf(stderr, "brimble: the application did not start (see the log above)\n");
+        return 1;
+    }
+    if (recordFailed) {
+        std::fprintf(stderr, "brimble: cannot write the recording: %s\n",
+                     options.recordPath.c_str());
         return 1;
     }
     if (screenshotFailed) {
