@@ -288,6 +288,14 @@ WindowPlacement Window::currentPlacement() const {
     WindowPlacement placement;
     SDL_GetWindowPosition(m_window, &placement.x, &placement.y);
     SDL_GetWindowSize(m_window, &placement.width, &placement.height);
+    // The position kept is the decorations' corner, where a new window is placed: keeping
+    // the inside's corner would move the window down by its title bar on every run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0) {
+        placement.x -= left;
+        placement.y -= top;
+    }
     return placement;
 }
 

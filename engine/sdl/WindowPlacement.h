@@ -12,8 +12,10 @@ namespace engine {
 /// in a small text file of the game's own between runs. A file that is missing is no
 /// placement; one that cannot be read as a placement is ignored with a log line.
 struct WindowPlacement {
+    /// The top-left corner of the window with its decorations (where a new one is placed).
     int x = 0;
     int y = 0;
+    /// The size of its inside.
     int width = 0;
     int height = 0;
     bool fullscreen = false;
