@@ -78,7 +78,7 @@ void expectClear(const engine::Menu* menu, const engine::Rect& visible, const en
 class BannerClearance : public ::testing::TestWithParam<ScreenCase> {};
 
 // Each profile at the largest screen it serves, and the fallback at a screen larger than
-// every row.
+// every row; then common screens that leave a profile less height than its own row does.
 INSTANTIATE_TEST_SUITE_P(
     Profiles, BannerClearance,
     ::testing::Values(ScreenCase{"Iphonesd", {320, 480}}, ScreenCase{"Iphone4", {640, 960}},
@@ -87,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Ipadhd", {1536, 2048}}, ScreenCase{"Tabpro84", {1600, 2560}},
                       ScreenCase{"Fallback", {1440, 3040}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, BannerClearance,
+                         ::testing::Values(ScreenCase{"Iphone5On600x1024", {600, 1024}},
+                                           ScreenCase{"Iphone6plusOn800x1280", {800, 1280}},
+                                           ScreenCase{"Iphone6plusOn1200x1920", {1200, 1920}},
+                                           ScreenCase{"Tabpro84On1080x2340", {1080, 2340}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(BannerClearance, EveryButtonOfTheHomeAndGameOverScreensLiesAboveTheBanner) {
     GameDriver::Options options;
