@@ -1,6 +1,7 @@
 #include "InputScript.h"
 
 #include "AutoPlayer.h"
+#include "engine/base/InputEvent.h"
 #include "engine/base/KeyCode.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -38,10 +39,71 @@ bool parseCoordinate(const std::string& word, float& value) {
     return true;
 }
 
+// A touch's id after its two coordinates, or 0 when there is none.
+bool parseTouchId(const std::vector<std::string>& parts, size_t at, int& id) {
+    id = 0;
+    if (parts.size() <= at) {
+        return true;
+    }
+    unsigned int value = 0;
+    if (parts.size() != at + 1 || !parseFrame(parts[at], value) || value > 1000) {
+        return false;
+    }
+    id = static_cast<int>(value);
+    return true;
+}
+
+bool parseEvent(const std::vector<std::string>& parts, InputScript::Event& event,
+                std::string& why) {
+    using Kind = InputScript::Event::Kind;
+    const std::string& verb = parts[1];
+    if (verb == "press" || verb == "move" || verb == "release") {
+        if (parts.size() < 4 || !parseCoordinate(parts[2], event.x) ||
+            !parseCoordinate(parts[3], event.y) || !parseTouchId(parts, 4, event.id)) {
+            why = verb + " needs X and Y in design points, and a touch number after them or none";
+            return false;
+        }
+        event.kind = verb == "press" ? Kind::Press : verb == "move" ? Kind::Move : Kind::Release;
+        return true;
+    }
+    if (verb == "cancel") {
+        if (!parseTouchId(parts, 2, event.id)) {
+            why = "cancel takes a touch number or nothing";
+            return false;
+        }
+        event.kind = Kind::Cancel;
+        return true;
+    }
+    if (verb == "keydown" || verb == "keyup") {
+        unsigned int code = 0;
+        if (parts.size() != 3 || !parseFrame(parts[2], code) || code > 1000) {
+            why = verb + " needs a key code (Back is 6)";
+            return false;
+        }
+        event.kind = verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
+        event.id = static_cast<int>(code);
+        return true;
+    }
+    if (verb == "end") {
+        if (parts.size() != 2) {
+            why = "end takes nothing after it";
+            return false;
+        }
+        event.kind = Kind::End;
+        return true;
+    }
+    why = "unknown event \"" + verb +
+          "\" (tap X Y, back, background, foreground, press, move, release, cancel, keydown, "
+          "keyup, end)";
+    return false;
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     m_events.clear();
+    m_header = ReplayHeader();
+    m_endFrame.reset();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -63,6 +125,16 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             m_events.clear();
             return false;
         };
+        if (m_events.empty()) {
+            std::string why;
+            const ReplayHeader::Line header = m_header.parseLine(parts, why);
+            if (header == ReplayHeader::Line::Bad) {
+                return fail(why);
+            }
+            if (header == ReplayHeader::Line::Parsed) {
+                continue;
+            }
+        }
         unsigned int frame = 0;
         if (!parseFrame(parts[0], frame)) {
             return fail("the frame must be a whole number from 0");
@@ -85,8 +157,15 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             event.kind = verb == "back"         ? Event::Kind::Back
                          : verb == "background" ? Event::Kind::Background
                                                 : Event::Kind::Foreground;
-        } else {
-            return fail("unknown event \"" + verb + "\" (tap X Y, back, background, foreground)");
+        } else if (std::string why; !parseEvent(parts, event, why)) {
+            return fail(why);
+        }
+        if (event.kind == Event::Kind::End) {
+            if (m_endFrame) {
+                return fail("end is given twice");
+            }
+            m_endFrame = frame;
+            continue;
         }
         m_events.emplace(frame, event);
     }
@@ -140,7 +219,36 @@ void InputScript::beforeFrame(unsigned int frame) {
 void InputScript::play(const Event& event) const {
     engine::View* view = engine::Director::getInstance()->getView();
     engine::Application* application = engine::Application::getInstance();
+    const auto touch = [&](engine::InputEvent::Kind phase) {
+        if (view != nullptr) {
+            const engine::Vec2 pixel = view->convertToPixels(engine::Vec2(event.x, event.y));
+            view->queueTouch(phase, event.id, pixel.x, pixel.y);
+        }
+    };
     switch (event.kind) {
+    case Event::Kind::Press:
+        touch(engine::InputEvent::Kind::TouchBegan);
+        break;
+    case Event::Kind::Move:
+        touch(engine::InputEvent::Kind::TouchMoved);
+        break;
+    case Event::Kind::Release:
+        touch(engine::InputEvent::Kind::TouchEnded);
+        break;
+    case Event::Kind::Cancel:
+        if (view != nullptr) {
+            view->queueTouch(engine::InputEvent::Kind::TouchCancelled, event.id, 0.0f, 0.0f);
+        }
+        break;
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+        if (view != nullptr) {
+            view->queueKey(static_cast<engine::KeyCode>(event.id),
+                           event.kind == Event::Kind::KeyDown);
+        }
+        break;
+    case Event::Kind::End:
+        break;
     case Event::Kind::Tap:
         AutoPlayer::tapAt(event.x, event.y);
         break;

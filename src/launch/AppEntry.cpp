@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
@@ -56,16 +57,9 @@ const char* eggStateName(EggState state) {
 }
 
 /// The scene a person is looking at: the running one, or the one a cross-fade leads to.
-engine::Node* shownScene(engine::Node* running) {
-    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr ||
-        engine::findChildOfType<HomeLayer>(running)) {
-        return running;
-    }
-    for (engine::Node* child : running->getChildren()) {
-        if (dynamic_cast<GameScene*>(child) != nullptr ||
-            engine::findChildOfType<HomeLayer>(child) != nullptr) {
-            return child;  // a transition's incoming scene
-        }
+engine::Node* shownScene(engine::Scene* running) {
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) {
+        return transition->getInScene();
     }
     return running;
 }

@@ -44,6 +44,8 @@ testsupport::Finished install(const testsupport::TempDir& scratch, const std::st
     if (!component.empty()) {
         launch.arguments.insert(launch.arguments.end(), {"--component", component});
     }
+    // The test tree has sanitizers on; installing it is refused unless asked for.
+    launch.environment["BRIMBLE_INSTALL_SANITIZED"] = "1";
     return testsupport::run(launch, scratch, "install" + component);
 }
 
@@ -181,6 +183,23 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
                                     .string();
     EXPECT_NE(linked.out.find("libbrimble.so => " + library), std::string::npos) << library << "\n"
                                                                                  << linked.out;
+}
+
+TEST(SanitizerTree, RefusesToInstallAndCopiesNothing) {
+    if (!BRIMBLE_TREE_SANITIZED) {
+        GTEST_SKIP() << "this build tree has no sanitizers";
+    }
+    testsupport::TempDir scratch;
+    Launch install;
+    install.program = BRIMBLE_CMAKE;
+    install.arguments = {"--install", BRIMBLE_BUILD_TREE, "--prefix", scratch.file("prefix")};
+    install.environment["BRIMBLE_INSTALL_SANITIZED"] = std::nullopt;
+    const auto result = testsupport::run(install, scratch, "install");
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("sanitizers on"), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.err.find("make play"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/" + kProgram)));
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/" + kLibrary)));
 }
 
 TEST_F(InstalledTree, ProgramWithoutItsAssetsNamesWhereItLooked) {
