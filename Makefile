@@ -1,11 +1,17 @@
 # The two commands a newcomer needs: `make play` and `make test`.
+#
+#   build/          the test tree: AddressSanitizer and UndefinedBehaviorSanitizer, every test
+#   build/play/     the player's tree: optimised, no sanitizers, no tests or benchmarks
+#   build/perf/     the benchmarks' tree, optimised
+#   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
+PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
 
-.PHONY: all deps configure build play test bench package format clean
+.PHONY: all deps test-deps configure build play test bench package format clean
 
 all: build
 
@@ -13,17 +19,24 @@ deps:
 	@scripts/deps
 
 $(BUILD)/CMakeCache.txt:
-	@scripts/deps
+	@scripts/deps test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/CMakeCache.txt
 
-build: deps configure
+test-deps:
+	@scripts/deps test
+
+build: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game window; the mouse is the finger. Leak reports of the desktop's drivers are noise here.
-play: build
-	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/brimble $(ARGS)
+# The game window, from the player's tree: only what building and running need is
+# installed, and only the program, its library and its assets are built. ARGS go to the game.
+play:
+	@scripts/deps play
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_desktop
+	$(PLAY_BUILD)/brimble $(ARGS)
 
 test: build
 	@scripts/format-check
@@ -32,15 +45,19 @@ test: build
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own.
-bench: deps
+bench:
+	@scripts/deps bench
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@scripts/run-bench $(PERF_BUILD)
 
-# The Debian package, from an optimised tree without sanitizers, then tried out unpacked.
-package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+# The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
+# with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
+package:
+	@scripts/deps package
+	cmake -S . -B $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/*.deb
 	cd $(PACKAGE_BUILD) && cpack
 	@packaging/check-package $(PACKAGE_BUILD)
 

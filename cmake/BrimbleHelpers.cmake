@@ -1,3 +1,25 @@
+# brimble_include_root(FOLDER OUT_VAR)
+# An include root of FOLDER alone: a directory in the build tree holding one link, FOLDER,
+# to the source folder. A target whose include directories hold it can name
+# "FOLDER/base/Log.h" but nothing beside FOLDER in the repository (src/, sdk/, app/), so
+# such an include does not compile. OUT_VAR gets the root's path.
+function(brimble_include_root folder out_var)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${folder})
+  set(link ${root}/${folder})
+  file(MAKE_DIRECTORY ${root})
+  if(IS_SYMLINK ${link})
+    # A build tree kept while the sources moved: point the link at the sources of today.
+    file(READ_SYMLINK ${link} _target)
+    if(NOT _target STREQUAL ${PROJECT_SOURCE_DIR}/${folder})
+      file(REMOVE ${link})
+    endif()
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  endif()
+  set(${out_var} ${root} PARENT_SCOPE)
+endfunction()
+
 # Warnings apply to our own code only, never to the dependencies' headers.
 function(brimble_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

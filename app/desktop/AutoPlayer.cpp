@@ -1,8 +1,8 @@
 #include "AutoPlayer.h"
 
+#include "engine/base/InputEvent.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/InputEvent.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"

@@ -132,6 +132,9 @@ std::string DataFolder::describe() const {
            "  leaderboard stand-in:   " +
            m_path + "/" + kLeaderboards +
            "\n"
+           "  window place:           " +
+           m_path + "/" + kWindowPlacement +
+           "\n"
            "  caches:                 " +
            m_path + "/ (avatar pictures, share screenshots, database copies)\n";
 }

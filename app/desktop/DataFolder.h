@@ -15,6 +15,8 @@ class DataFolder {
 public:
     /// The file that marks a folder as made by the game.
     static constexpr const char* kMarkerName = ".brimble-data";
+    /// The window's remembered place, size and fullscreen state (a window's game only).
+    static constexpr const char* kWindowPlacement = "window.txt";
 
     /// `path`: the folder (from --data), or empty for the default one.
     explicit DataFolder(const std::string& path);

@@ -1,5 +1,7 @@
 #include "GameFiles.h"
 
+#include "DataFolder.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -77,10 +79,10 @@ bool isKitDemoPicture(const std::string& name) {
 }
 
 bool isMadeByTheGame(const std::string& name) {
-    return isStoreFile(name) || name == "gpg-leaderboards.txt" ||
-           name == "gpg-leaderboards.txt.lock" || isAvatarFile(name) ||
-           name == "facebookshare.jpg" || name == "facebookmessage.jpg" || isKitDemoPicture(name) ||
-           name == ".brimble-data" ||
+    return isStoreFile(name) || name == DataFolder::kWindowPlacement ||
+           name == "gpg-leaderboards.txt" || name == "gpg-leaderboards.txt.lock" ||
+           isAvatarFile(name) || name == "facebookshare.jpg" || name == "facebookmessage.jpg" ||
+           isKitDemoPicture(name) || name == ".brimble-data" ||
            (startsWith(name, ".brimble-write-test-") &&
             isDigits(name.substr(std::string(".brimble-write-test-").size())));
 }

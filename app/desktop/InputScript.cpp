@@ -1,12 +1,13 @@
 #include "InputScript.h"
 
 #include "AutoPlayer.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Format.h"
+#include "engine/base/InputEvent.h"
+#include "engine/base/KeyCode.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/KeyCode.h"
-#include "engine/io/BoundedFile.h"
 
 #include <utf8.h>
 
@@ -41,6 +42,65 @@ bool parseCoordinate(const std::string& word, float& value) {
     }
     value = parsed;
     return true;
+}
+
+// A touch's id after its two coordinates, or 0 when there is none.
+bool parseTouchId(const std::vector<std::string>& parts, size_t at, int& id) {
+    id = 0;
+    if (parts.size() <= at) {
+        return true;
+    }
+    unsigned int value = 0;
+    if (parts.size() != at + 1 || !parseFrame(parts[at], value) || value > 1000) {
+        return false;
+    }
+    id = static_cast<int>(value);
+    return true;
+}
+
+bool parseEvent(const std::vector<std::string>& parts, InputScript::Event& event,
+                std::string& why) {
+    using Kind = InputScript::Event::Kind;
+    const std::string& verb = parts[1];
+    if (verb == "press" || verb == "move" || verb == "release") {
+        if (parts.size() < 4 || !parseCoordinate(parts[2], event.x) ||
+            !parseCoordinate(parts[3], event.y) || !parseTouchId(parts, 4, event.id)) {
+            why = verb + " needs X and Y in design points, and a touch number after them or none";
+            return false;
+        }
+        event.kind = verb == "press" ? Kind::Press : verb == "move" ? Kind::Move : Kind::Release;
+        return true;
+    }
+    if (verb == "cancel") {
+        if (!parseTouchId(parts, 2, event.id)) {
+            why = "cancel takes a touch number or nothing";
+            return false;
+        }
+        event.kind = Kind::Cancel;
+        return true;
+    }
+    if (verb == "keydown" || verb == "keyup") {
+        unsigned int code = 0;
+        if (parts.size() != 3 || !parseFrame(parts[2], code) || code > 1000) {
+            why = verb + " needs a key code (Back is 6)";
+            return false;
+        }
+        event.kind = verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
+        event.id = static_cast<int>(code);
+        return true;
+    }
+    if (verb == "end") {
+        if (parts.size() != 2) {
+            why = "end takes nothing after it";
+            return false;
+        }
+        event.kind = Kind::End;
+        return true;
+    }
+    why = "unknown event \"" + verb +
+          "\" (tap X Y, back, background, foreground, press, move, release, cancel, keydown, "
+          "keyup, end)";
+    return false;
 }
 
 // A script is typed text. Anything else (a picture, a binary) is refused at its first line
@@ -112,6 +172,22 @@ private:
     int m_number = 0;
 };
 
+bool InputScript::parse(const std::string& text, std::string& error) {
+    reset();
+    LineReader reader(*this, error);
+    if (!reader.feed(text.data(), text.size()) || !reader.finish()) {
+        reset();
+        return false;
+    }
+    return true;
+}
+
+void InputScript::reset() {
+    m_events.clear();
+    m_header = ReplayHeader();
+    m_endFrame.reset();
+}
+
 bool InputScript::addLine(std::string line, int number, std::string& error) {
     const std::string prefix = "line " + std::to_string(number) + ": ";
     const std::string notText = whyNotText(line);
@@ -134,6 +210,16 @@ bool InputScript::addLine(std::string line, int number, std::string& error) {
         error = prefix + why + ": \"" + line + "\"";
         return false;
     };
+    if (m_events.empty()) {
+        std::string why;
+        const ReplayHeader::Line header = m_header.parseLine(parts, why);
+        if (header == ReplayHeader::Line::Bad) {
+            return fail(why);
+        }
+        if (header == ReplayHeader::Line::Parsed) {
+            return true;
+        }
+    }
     unsigned int frame = 0;
     if (!parseFrame(parts[0], frame)) {
         return fail("the frame must be a whole number from 0 to " + std::to_string(kMaxFrame));
@@ -156,25 +242,22 @@ bool InputScript::addLine(std::string line, int number, std::string& error) {
         event.kind = verb == "back"         ? Event::Kind::Back
                      : verb == "background" ? Event::Kind::Background
                                             : Event::Kind::Foreground;
-    } else {
-        return fail("unknown event \"" + verb + "\" (tap X Y, back, background, foreground)");
+    } else if (std::string why; !parseEvent(parts, event, why)) {
+        return fail(why);
+    }
+    if (event.kind == Event::Kind::End) {
+        if (m_endFrame) {
+            return fail("end is given twice");
+        }
+        m_endFrame = frame;
+        return true;
     }
     m_events.emplace(frame, event);
     return true;
 }
 
-bool InputScript::parse(const std::string& text, std::string& error) {
-    m_events.clear();
-    LineReader reader(*this, error);
-    if (!reader.feed(text.data(), text.size()) || !reader.finish()) {
-        m_events.clear();
-        return false;
-    }
-    return true;
-}
-
 bool InputScript::load(const std::string& path, std::string& error) {
-    m_events.clear();
+    reset();
     m_nextFrame = 0;
     engine::BoundedFile file;
     if (file.open(path, kMaxFileBytes) != engine::FileReadStatus::Ok) {
@@ -191,12 +274,12 @@ bool InputScript::load(const std::string& path, std::string& error) {
     }
     if (status != engine::FileReadStatus::Ok) {
         error = file.getProblem();
-        m_events.clear();
+        reset();
         return false;
     }
     if (!parsed || !reader.finish()) {
         error = path + " " + problem;
-        m_events.clear();
+        reset();
         return false;
     }
     return true;
@@ -230,7 +313,36 @@ void InputScript::beforeFrame(unsigned int frame) {
 void InputScript::play(const Event& event) const {
     engine::View* view = engine::Director::getInstance()->getView();
     engine::Application* application = engine::Application::getInstance();
+    const auto touch = [&](engine::InputEvent::Kind phase) {
+        if (view != nullptr) {
+            const engine::Vec2 pixel = view->convertToPixels(engine::Vec2(event.x, event.y));
+            view->queueTouch(phase, event.id, pixel.x, pixel.y);
+        }
+    };
     switch (event.kind) {
+    case Event::Kind::Press:
+        touch(engine::InputEvent::Kind::TouchBegan);
+        break;
+    case Event::Kind::Move:
+        touch(engine::InputEvent::Kind::TouchMoved);
+        break;
+    case Event::Kind::Release:
+        touch(engine::InputEvent::Kind::TouchEnded);
+        break;
+    case Event::Kind::Cancel:
+        if (view != nullptr) {
+            view->queueTouch(engine::InputEvent::Kind::TouchCancelled, event.id, 0.0f, 0.0f);
+        }
+        break;
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+        if (view != nullptr) {
+            view->queueKey(static_cast<engine::KeyCode>(event.id),
+                           event.kind == Event::Kind::KeyDown);
+        }
+        break;
+    case Event::Kind::End:
+        break;
     case Event::Kind::Tap:
         AutoPlayer::tapAt(event.x, event.y);
         break;

@@ -6,7 +6,8 @@
 /// Where the desktop program finds its assets when it is given none, relative to its own
 /// file, so that a build tree and an installed tree (any prefix) both work with no
 /// environment variables: "assets" beside the program (build/brimble), or
-/// "../share/brimble/assets" from it (PREFIX/bin/brimble). The install rules put them there.
+/// "../share/games/brimble/assets" from it (PREFIX/games/brimble). The install rules put
+/// them there and hand the second path to the build (BRIMBLE_ASSETS_FROM_PROGRAM).
 class InstallLayout {
 public:
     /// The folder of the running program, from /proc/self/exe; "." when that cannot be read.

@@ -44,12 +44,20 @@ bool WindowIcon::apply() {
     }
     m_tried = true;
     // Through the engine's one guarded decode, like every other picture the game reads.
-    engine::Image icon;
-    if (!icon.initWithImageFile(m_path)) {
+    engine::Image picture;
+    if (!picture.initWithImageFile(m_path)) {
         engine::log("brimble: no window icon: cannot load %s", m_path.c_str());
         return false;
     }
-    SDL_SetWindowIcon(window, icon.getSurface());
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(picture.getData()), picture.getWidth(), picture.getHeight(), 32,
+        picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) {
+        engine::log("brimble: no window icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
     m_applied = true;
     return true;
 }

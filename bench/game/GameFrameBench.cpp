@@ -7,9 +7,9 @@
 #include "engine/io/FileUtils.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
+#include "launch/GameApplication.h"
 #include "platform/Random.h"
-#include "shell/GameApplication.h"
 
 #include <benchmark/benchmark.h>
 

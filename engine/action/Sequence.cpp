@@ -1,8 +1,7 @@
 #include "engine/action/Sequence.h"
 
-#include "engine/action/ActionManager.h"
 #include "engine/base/NullTerminatedList.h"
-#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 
@@ -74,7 +73,7 @@ void Sequence::update(float t) {
         }
         // A part that took the node off the stage without clean-up paused it: the rest
         // waits until it is back (the finished part is not run twice; see CallFunc).
-        if (Director::getInstance()->getActionManager()->isTargetPaused(target)) {
+        if (target->areActionsPaused()) {
             break;
         }
         m_currentStarted = false;

@@ -2,14 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/MixerDevice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,23 +38,17 @@ float clampUnit(float value, float low) {
 }  // namespace
 
 struct AudioEngine::Impl {
-    struct PitchedChunk {
-        std::vector<Uint8> samples;
-        Mix_Chunk* chunk = nullptr;
-    };
-
-    bool isOpen = false;
-    bool isSilentDriver = false;
-    std::map<std::string, Mix_Chunk*> effects;
-    std::map<std::pair<std::string, int>, PitchedChunk> pitchedEffects;
-    std::map<std::string, Mix_Music*> music;
+    MixerDevice device;
+    std::map<std::string, std::unique_ptr<SoundClip>> effects;
+    std::map<std::pair<std::string, int>, std::unique_ptr<SoundClip>> pitchedEffects;
+    std::map<std::string, std::unique_ptr<MusicTrack>> music;
     std::set<std::string> reported;
-    Mix_Music* currentMusic = nullptr;
+    MusicTrack* currentMusic = nullptr;
     float musicVolume = 1.0f;
     unsigned serial = 0;
     std::vector<unsigned> channelHandles = std::vector<unsigned>(kChannels, 0);
-    Uint16 format = 0;
-    int outputChannels = 0;
+
+    bool isOpen() const { return device.isOpen(); }
 
     // One line per bad file for the whole run: the game asks for the same sound on every
     // tap, and a log line per tap would bury everything else.
@@ -77,69 +71,67 @@ struct AudioEngine::Impl {
         return full;
     }
 
-    Mix_Chunk* loadEffect(const char* path, std::string& full) {
+    SoundClip* loadEffect(const char* path, std::string& full) {
         full = resolve(path);
-        if (full.empty() || !isOpen) {
+        if (full.empty() || !isOpen()) {
             return nullptr;
         }
         auto found = effects.find(full);
         if (found != effects.end()) {
-            return found->second;
+            return found->second.get();
         }
         if (reported.count(full) != 0) {
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-        if (chunk == nullptr) {
-            reportOnce(full, "load the effect", Mix_GetError());
+        std::unique_ptr<SoundClip> clip = device.loadClip(full);
+        if (clip == nullptr) {
+            reportOnce(full, "load the effect", backendError());
             return nullptr;
         }
-        effects[full] = chunk;
-        return chunk;
+        return (effects[full] = std::move(clip)).get();
     }
 
-    Mix_Music* loadMusic(const char* path) {
+    MusicTrack* loadMusic(const char* path) {
         std::string full = resolve(path);
-        if (full.empty() || !isOpen) {
+        if (full.empty() || !isOpen()) {
             return nullptr;
         }
         auto found = music.find(full);
         if (found != music.end()) {
-            return found->second;
+            return found->second.get();
         }
         if (reported.count(full) != 0) {
             return nullptr;
         }
-        Mix_Music* loaded = Mix_LoadMUS(full.c_str());
+        std::unique_ptr<MusicTrack> loaded = device.loadMusic(full);
         if (loaded == nullptr) {
-            reportOnce(full, "load the music", Mix_GetError());
+            reportOnce(full, "load the music", backendError());
             return nullptr;
         }
-        music[full] = loaded;
-        return loaded;
+        return (music[full] = std::move(loaded)).get();
     }
 
-    // SDL_mixer has no pitch control, so a pitched effect is a resampled copy of the
+    // The mixer has no pitch control, so a pitched effect is a resampled copy of the
     // effect, made once per pitch (in thousandths) and kept with the effect.
-    Mix_Chunk* pitched(const std::string& full, Mix_Chunk* base, float pitch) {
+    SoundClip* pitched(const std::string& full, SoundClip* base, float pitch) {
         int key = static_cast<int>(std::lround(pitch * 1000.0f));
-        if (key == 1000 || format != AUDIO_S16SYS || outputChannels <= 0) {
+        const int outputChannels = device.getOutputChannels();
+        if (key == 1000 || !device.hasSigned16Samples() || outputChannels <= 0) {
             return base;
         }
         auto found = pitchedEffects.find({full, key});
         if (found != pitchedEffects.end()) {
-            return found->second.chunk;
+            return found->second.get();
         }
-        const auto* source = reinterpret_cast<const Sint16*>(base->abuf);
-        size_t frames = base->alen / (sizeof(Sint16) * static_cast<size_t>(outputChannels));
+        size_t count = 0;
+        const int16_t* source = device.getSamples(*base, count);
+        size_t frames = count / static_cast<size_t>(outputChannels);
         double step = key / 1000.0;
         size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / step);
         if (frames < 2 || outFrames == 0) {
             return base;
         }
-        PitchedChunk result;
-        result.samples.resize(outFrames * sizeof(Sint16) * static_cast<size_t>(outputChannels));
-        auto* target = reinterpret_cast<Sint16*>(result.samples.data());
+        std::vector<int16_t> samples(outFrames * static_cast<size_t>(outputChannels));
         for (size_t i = 0; i < outFrames; ++i) {
             double position = static_cast<double>(i) * step;
             size_t left = std::min(static_cast<size_t>(position), frames - 2);
@@ -147,40 +139,31 @@ struct AudioEngine::Impl {
             for (int c = 0; c < outputChannels; ++c) {
                 double a = source[left * outputChannels + c];
                 double b = source[(left + 1) * outputChannels + c];
-                target[i * outputChannels + c] =
-                    static_cast<Sint16>(std::lround(a + (b - a) * fraction));
+                samples[i * outputChannels + c] =
+                    static_cast<int16_t>(std::lround(a + (b - a) * fraction));
             }
         }
-        result.chunk =
-            Mix_QuickLoad_RAW(result.samples.data(), static_cast<Uint32>(result.samples.size()));
-        if (result.chunk == nullptr) {
+        std::unique_ptr<SoundClip> clip = device.makeClip(std::move(samples), *base);
+        if (clip == nullptr) {
             return base;
         }
-        Mix_VolumeChunk(result.chunk, Mix_VolumeChunk(base, -1));
-        Mix_Chunk* chunk = result.chunk;
-        pitchedEffects.emplace(std::make_pair(full, key), std::move(result));
-        return chunk;
+        return (pitchedEffects[{full, key}] = std::move(clip)).get();
     }
 
     void freeEffect(const std::string& full) {
         for (auto it = pitchedEffects.begin(); it != pitchedEffects.end();) {
             if (it->first.first == full) {
-                Mix_FreeChunk(it->second.chunk);  // halts any channel playing it first
-                it = pitchedEffects.erase(it);
+                it = pitchedEffects.erase(it);  // halts any channel playing it first
             } else {
                 ++it;
             }
         }
-        auto found = effects.find(full);
-        if (found != effects.end()) {
-            Mix_FreeChunk(found->second);
-            effects.erase(found);
-        }
+        effects.erase(full);
     }
 
     void applyMusicVolume() {
-        if (isOpen) {
-            Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume * MIX_MAX_VOLUME)));
+        if (isOpen()) {
+            device.setMusicVolume(musicVolume);
         }
     }
 };
@@ -198,46 +181,32 @@ void AudioEngine::end() {
 }
 
 AudioEngine::AudioEngine() : m_impl(new Impl) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio device (%s); the game runs silent", SDL_GetError());
-        return;
+    MixerDevice::Settings settings;
+    settings.frequency = kFrequency;
+    settings.channels = kChannels;
+    settings.bufferFrames = kBufferFrames;
+    std::string error;
+    switch (m_impl->device.open(settings, error)) {
+    case MixerDevice::OpenResult::Opened:
+        m_impl->applyMusicVolume();
+        break;
+    case MixerDevice::OpenResult::NoAudio:
+        log("AudioEngine: no audio device (%s); the game runs silent", error.c_str());
+        break;
+    case MixerDevice::OpenResult::NoDevice:
+        log("AudioEngine: cannot open the audio device (%s); the game runs silent", error.c_str());
+        break;
     }
-    Mix_Init(MIX_INIT_MP3);
-    // The sample format is fixed (SDL converts for the device) so effects can be resampled
-    // for pitch without caring what the hardware wants.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        log("AudioEngine: cannot open the audio device (%s); the game runs silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    int frequency = 0;
-    Mix_QuerySpec(&frequency, &m_impl->format, &m_impl->outputChannels);
-    Mix_AllocateChannels(kChannels);
-    const char* driver = SDL_GetCurrentAudioDriver();
-    m_impl->isSilentDriver = driver != nullptr && std::string(driver) == "dummy";
-    m_impl->isOpen = true;
-    m_impl->applyMusicVolume();
 }
 
 AudioEngine::~AudioEngine() {
-    if (m_impl->isOpen) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& entry : m_impl->music) {
-            Mix_FreeMusic(entry.second);
-        }
-        for (auto& entry : m_impl->pitchedEffects) {
-            Mix_FreeChunk(entry.second.chunk);
-        }
-        for (auto& entry : m_impl->effects) {
-            Mix_FreeChunk(entry.second);
-        }
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_impl->isOpen()) {
+        m_impl->device.haltAllChannels();
+        m_impl->device.haltMusic();
+        m_impl->music.clear();
+        m_impl->pitchedEffects.clear();
+        m_impl->effects.clear();
+        m_impl->device.close();
     }
     delete m_impl;
 }
@@ -247,12 +216,12 @@ void AudioEngine::preloadBackgroundMusic(const char* path) {
 }
 
 void AudioEngine::playBackgroundMusic(const char* path, bool loop) {
-    Mix_Music* music = m_impl->loadMusic(path);
+    MusicTrack* music = m_impl->loadMusic(path);
     if (music == nullptr) {
         return;
     }
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        log("AudioEngine: cannot play the music \"%s\": %s", path, Mix_GetError());
+    if (!m_impl->device.playMusic(*music, loop)) {
+        log("AudioEngine: cannot play the music \"%s\": %s", path, backendError());
         return;
     }
     m_impl->currentMusic = music;
@@ -260,36 +229,35 @@ void AudioEngine::playBackgroundMusic(const char* path, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (!m_impl->isOpen) {
+    if (!m_impl->isOpen()) {
         return;
     }
-    Mix_HaltMusic();
+    m_impl->device.haltMusic();
     if (releaseData && m_impl->currentMusic != nullptr) {
         for (auto it = m_impl->music.begin(); it != m_impl->music.end(); ++it) {
-            if (it->second == m_impl->currentMusic) {
+            if (it->second.get() == m_impl->currentMusic) {
                 m_impl->music.erase(it);
                 break;
             }
         }
-        Mix_FreeMusic(m_impl->currentMusic);
         m_impl->currentMusic = nullptr;
     }
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (m_impl->isOpen) {
-        Mix_PauseMusic();
+    if (m_impl->isOpen()) {
+        m_impl->device.pauseMusic();
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (m_impl->isOpen) {
-        Mix_ResumeMusic();
+    if (m_impl->isOpen()) {
+        m_impl->device.resumeMusic();
     }
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
-    return m_impl->isOpen && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return m_impl->isOpen() && m_impl->device.isMusicPlaying();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
@@ -313,7 +281,7 @@ void AudioEngine::preloadEffect(const char* path) {
 unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, float pan,
                                      float gain) {
     std::string full;
-    Mix_Chunk* chunk = m_impl->loadEffect(path, full);
+    SoundClip* chunk = m_impl->loadEffect(path, full);
     if (chunk == nullptr) {
         return 0;
     }
@@ -321,16 +289,16 @@ unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, f
         pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
     }
     chunk = m_impl->pitched(full, chunk, pitch);
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = m_impl->device.play(*chunk, loop);
     if (channel < 0 || channel >= kChannels) {
         return 0;  // every channel is busy; a dropped effect is not worth a log line
     }
-    Mix_Volume(channel, static_cast<int>(std::lround(clampUnit(gain, 0.0f) * MIX_MAX_VOLUME)));
+    m_impl->device.setChannelGain(channel, clampUnit(gain, 0.0f));
     float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     // Centre is full volume on both sides; panning only ever turns the far side down.
-    auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - side)));
-    auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + side)));
-    Mix_SetPanning(channel, left, right);
+    auto left = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f - side)));
+    auto right = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f + side)));
+    m_impl->device.setChannelPanning(channel, left, right);
 
     if (++m_impl->serial >= (1u << (32 - kChannelBits))) {
         m_impl->serial = 1;
@@ -341,18 +309,18 @@ unsigned int AudioEngine::playEffect(const char* path, bool loop, float pitch, f
 }
 
 void AudioEngine::stopEffect(unsigned int handle) {
-    if (!m_impl->isOpen || handle == 0) {
+    if (!m_impl->isOpen() || handle == 0) {
         return;
     }
     unsigned channel = handle & ((1u << kChannelBits) - 1);
     if (channel < m_impl->channelHandles.size() && m_impl->channelHandles[channel] == handle &&
-        Mix_Playing(static_cast<int>(channel))) {
-        Mix_HaltChannel(static_cast<int>(channel));
+        m_impl->device.isChannelPlaying(static_cast<int>(channel))) {
+        m_impl->device.haltChannel(static_cast<int>(channel));
     }
 }
 
 void AudioEngine::unloadEffect(const char* path) {
-    if (!m_impl->isOpen || path == nullptr) {
+    if (!m_impl->isOpen() || path == nullptr) {
         return;
     }
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -362,7 +330,7 @@ void AudioEngine::unloadEffect(const char* path) {
 }
 
 bool AudioEngine::hasDevice() const {
-    return m_impl->isOpen && !m_impl->isSilentDriver;
+    return m_impl->isOpen() && !m_impl->device.isSilentDriver();
 }
 
 }  // namespace engine

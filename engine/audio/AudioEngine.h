@@ -4,8 +4,8 @@
 
 namespace engine {
 
-/// Music and sound effects through SDL2_mixer (MP3, WAV). Without an audio device every
-/// call still works and is silent; a file that does not load logs one line (once per file)
+/// Music and sound effects through the backend's MixerDevice (MP3, WAV). Without an audio device
+/// every call still works and is silent; a file that does not load logs one line (once per file)
 /// and plays nothing. Paths are resource names found through FileUtils, or full paths.
 /// Main thread only.
 class AudioEngine {
@@ -44,7 +44,7 @@ public:
     /// Stops and frees the effect `path`.
     void unloadEffect(const char* path);
 
-    /// True when a real output device (or SDL's disk driver) is open.
+    /// True when a real output device (or the disk audio driver) is open.
     bool hasDevice() const;
 
     AudioEngine(const AudioEngine&) = delete;

@@ -1,13 +1,12 @@
 #include "engine/director/Device.h"
 
 #include "engine/base/Log.h"
-
-#include <SDL.h>
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/Platform.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -40,8 +39,8 @@ bool Device::openURL(const std::string& url) {
         log("Device::openURL: %s (headless: not opened)", url.c_str());
         return true;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        log("Device::openURL: cannot open %s: %s", url.c_str(), SDL_GetError());
+    if (!Platform::openUrl(url)) {
+        log("Device::openURL: cannot open %s: %s", url.c_str(), backendError());
         return false;
     }
     log("Device::openURL: %s", url.c_str());
@@ -49,14 +48,7 @@ bool Device::openURL(const std::string& url) {
 }
 
 bool Device::isHeadless() {
-    if (g_headless.load()) {
-        return true;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) {
-        driver = SDL_getenv("SDL_VIDEODRIVER");
-    }
-    return driver != nullptr && std::strcmp(driver, "dummy") == 0;
+    return g_headless.load() || Platform::isDummyVideoDriver();
 }
 
 void Device::setHeadless(bool headless) {

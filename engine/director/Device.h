@@ -7,8 +7,8 @@ namespace engine {
 /// The system around the game.
 class Device {
 public:
-    /// Opens `url` in the system browser through SDL_OpenURL. Only http, https and mailto
-    /// addresses are opened; headless (or under SDL's dummy video driver) the address is
+    /// Opens `url` in the system browser through the desktop's opener. Only http, https and
+    /// mailto addresses are opened; headless (or under the dummy video driver) the address is
     /// only logged. False when refused or when the system fails.
     static bool openURL(const std::string& url);
 

@@ -8,6 +8,7 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/Renderer.h"
 
@@ -45,6 +46,7 @@ Director::Director()
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {
     m_scheduler->setActionManager(m_actionManager.get());
+    m_eventDispatcher->setRunningSceneSource([this]() { return m_runningScene; });
 }
 
 Director::~Director() {
@@ -180,6 +182,10 @@ void Director::stopAnimation() {
 void Director::startAnimation() {
     if (!m_animating) {
         m_resumeWithoutJump = true;
+        // A tap or a key made while the app was away must not act on the return.
+        if (m_view != nullptr) {
+            m_view->discardQueuedInputKeepingCancels();
+        }
     }
     m_animating = true;
 }
@@ -242,8 +248,33 @@ void Director::drawScene() {
         if (m_runningScene != nullptr) {
             m_runningScene->visit(*renderer, AffineTransform::IDENTITY);
         }
+        if (!m_animating && m_stoppedOverlay != nullptr) {
+            m_stoppedOverlay->visit(*renderer, AffineTransform::IDENTITY);
+        }
     }
     m_view->endFrame();
+}
+
+void Director::setStoppedOverlay(Node* overlay) {
+    if (overlay == m_stoppedOverlay) {
+        return;
+    }
+    if (overlay != nullptr) {
+        overlay->retain();
+    }
+    if (m_stoppedOverlay != nullptr) {
+        m_stoppedOverlay->release();
+    }
+    m_stoppedOverlay = overlay;
+}
+
+void Director::drawStill() {
+    if (m_view == nullptr || m_inFrame) {
+        return;
+    }
+    m_inFrame = true;
+    drawScene();
+    m_inFrame = false;
 }
 
 void Director::runAfterNextDraw(std::function<void()> task) {
@@ -312,6 +343,7 @@ void Director::end() {
         }
     }
     m_afterDraw.clear();
+    setStoppedOverlay(nullptr);
     // Objects made since the last frame go now, while the managers they talk to still exist.
     AutoreleasePool::getInstance().clear();
     MainThreadQueue::getInstance().clear();

@@ -3,7 +3,7 @@
 namespace engine {
 
 /// What an application asks of the drawing context (bits per channel, depth, stencil).
-/// SDL's renderer chooses its own; the request is kept and reported.
+/// The backend's renderer chooses its own; the request is kept and reported.
 struct GLContextAttrs {
     int redBits = 8;
     int greenBits = 8;

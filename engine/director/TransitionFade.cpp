@@ -2,6 +2,7 @@
 
 #include "engine/scene/Texture2D.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/TextureHandle.h"
 
 #include <cmath>
 
@@ -11,15 +12,14 @@ namespace {
 // A target texture the size of the current target, made again when that size changes.
 Texture2D* ensureTarget(Texture2D* texture, Renderer& renderer, int width, int height) {
     if (texture != nullptr && texture->getPixelsWide() == width &&
-        texture->getPixelsHigh() == height &&
-        texture->getSdlTexture(renderer.getSdlRenderer()) != nullptr) {
+        texture->getPixelsHigh() == height && texture->getHandle()->isAvailableTo(renderer)) {
         return texture;
     }
     if (texture != nullptr) {
         texture->release();
     }
     auto* fresh = new Texture2D();
-    if (!fresh->initWithRenderTarget(renderer.createTargetTexture(width, height), width, height)) {
+    if (!fresh->initWithHandle(TextureHandle::createRenderTarget(renderer, width, height))) {
         fresh->release();
         return nullptr;
     }
@@ -55,16 +55,15 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTran
         }
         return;
     }
-    SDL_Renderer* sdl = renderer.getSdlRenderer();
     Renderer::Target target = frame;
-    target.texture = m_outTexture->getSdlTexture(sdl);
+    target.texture = m_outTexture->getHandle();
     renderer.pushTarget(target);
     renderer.clear(Color4B::BLACK);
     if (m_outScene != nullptr) {
         m_outScene->visit(renderer, parentTransform);
     }
     renderer.popTarget();
-    target.texture = m_inTexture->getSdlTexture(sdl);
+    target.texture = m_inTexture->getHandle();
     renderer.pushTarget(target);
     renderer.clear(Color4B::BLACK);
     m_inScene->visit(renderer, parentTransform);
@@ -73,10 +72,10 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTran
     const Rect pixels(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     const Rect world(frame.originX, frame.originY, width / frame.scaleX, height / frame.scaleY);
     const auto alpha = static_cast<uint8_t>(std::lround(getProgress() * 255.0f));
-    renderer.drawSdlTexture(m_outTexture->getSdlTexture(sdl), pixels, world,
-                            AffineTransform::IDENTITY, Color4B::WHITE);
-    renderer.drawSdlTexture(m_inTexture->getSdlTexture(sdl), pixels, world,
-                            AffineTransform::IDENTITY, Color4B(255, 255, 255, alpha));
+    renderer.drawTexture(m_outTexture->getHandle(), pixels, world, AffineTransform::IDENTITY,
+                         Color4B::WHITE);
+    renderer.drawTexture(m_inTexture->getHandle(), pixels, world, AffineTransform::IDENTITY,
+                         Color4B(255, 255, 255, alpha));
 }
 
 }  // namespace engine

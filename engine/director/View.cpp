@@ -7,8 +7,7 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -61,13 +60,24 @@ View::~View() = default;
 bool View::init(const std::string& viewName, const ViewSettings& settings) {
     m_viewName = viewName;
     m_settings = settings;
-    m_window = Window::open(settings);
+    WindowSettings window;
+    window.frameWidth = static_cast<int>(std::lround(settings.frameSize.width));
+    window.frameHeight = static_cast<int>(std::lround(settings.frameSize.height));
+    window.headless = settings.headless;
+    window.title = settings.title;
+    window.vsync = settings.vsync;
+    window.frameFromDisplay = settings.frameFromDisplay;
+    window.placementFile = settings.placementFile;
+    m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
         return false;
     }
     Device::setHeadless(settings.headless);
-    m_frameSize = Size(std::round(settings.frameSize.width), std::round(settings.frameSize.height));
+    // The window may have picked the frame from the display.
+    m_frameSize = Size(static_cast<float>(m_window->getFrameWidth()),
+                       static_cast<float>(m_window->getFrameHeight()));
+    m_settings.frameSize = m_frameSize;
     m_designSize = m_frameSize;
     m_policy = ResolutionPolicy::ExactFit;
     updateDesignResolution();
@@ -164,15 +174,29 @@ void View::dispatchQueuedInput(EventDispatcher& dispatcher) {
     release();
 }
 
+std::vector<InputEvent> View::takeQueuedInput() {
+    std::vector<InputEvent> taken;
+    taken.swap(m_input);
+    return taken;
+}
+
 void View::clearQueuedInput() {
     m_input.clear();
+}
+
+void View::discardQueuedInputKeepingCancels() {
+    m_input.erase(std::remove_if(m_input.begin(), m_input.end(),
+                                 [](const InputEvent& event) {
+                                     return event.kind != InputEvent::Kind::TouchCancelled;
+                                 }),
+                  m_input.end());
 }
 
 View::HostEvents View::pollEvents() {
     if (m_window == nullptr) {
         return {};
     }
-    return m_window->pollEvents(*this);
+    return m_window->pollEvents(m_input);
 }
 
 void View::setFullscreen(bool fullscreen) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/base/InputEvent.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/GLContextAttrs.h"
 #include "engine/director/ResolutionPolicy.h"
-#include "engine/input/InputEvent.h"
+#include "engine/sdl/Window.h"
 
 #include <memory>
 #include <string>
@@ -16,18 +17,23 @@ namespace engine {
 
 class EventDispatcher;
 class Renderer;
-class Window;
 
 /// How a host wants views made (a settings struct with defaults).
 struct ViewSettings {
     /// The emulated device screen, pixels.
     Size frameSize{720.0f, 1280.0f};
-    /// No window: an offscreen surface and SDL's software renderer.
+    /// No window: an offscreen surface and a software renderer.
     bool headless = false;
     /// Window title.
     std::string title = "Brimble";
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
+    /// Windowed only: instead of frameSize, the largest portrait frame of 720 x 1280's shape
+    /// that fits the display's usable area in drawable pixels (high-DPI aware).
+    bool frameFromDisplay = false;
+    /// Windowed only: a file of the game's own that keeps the window's place, size and
+    /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
+    std::string placementFile;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -35,7 +41,7 @@ struct ViewSettings {
 /// queue of raw input waiting for the next frame.
 class View : public Ref {
 public:
-    /// A view named `viewName` made with the default settings; null (logged) if SDL cannot
+    /// A view named `viewName` made with the default settings; null (logged) if the backend cannot
     /// make its surface.
     static View* create(const std::string& viewName);
     /// A view made with `settings`.
@@ -81,18 +87,22 @@ public:
     size_t getQueuedInputCount() const { return m_input.size(); }
     /// Hands every queued event, in order, to `dispatcher` (the Director does this).
     void dispatchQueuedInput(EventDispatcher& dispatcher);
+    /// The input queued for the next frame, in order.
+    const std::vector<InputEvent>& getQueuedInput() const { return m_input; }
+    /// Takes the queued input out of the queue (a host may queue it again, changed).
+    std::vector<InputEvent> takeQueuedInput();
     /// Drops queued input (during a cross-fade, touches are ignored).
     void clearQueuedInput();
+    /// Drops queued touches and keys but keeps touch cancellations, which still end touches
+    /// that began earlier (what arrived while the app was away is never delivered).
+    void discardQueuedInputKeepingCancels();
 
     /// What the host loop must react to, from pollEvents().
-    struct HostEvents {
-        bool quit = false;
-        bool enteredBackground = false;
-        bool enteredForeground = false;
-    };
-    /// Windowed: reads SDL's events, queues mouse (as touch 0) and keys (Escape and
-    /// Backspace as Back), toggles fullscreen on F11, and reports quit and focus changes.
-    /// Headless: reports nothing.
+    using HostEvents = WindowEvents;
+    /// Windowed: reads the window's events, queues the mouse (touch 0), a touch screen's
+    /// fingers (touches 1 on), keys and game controller buttons (see KeyMapping), toggles
+    /// fullscreen on F11, and reports quit (window closed, Ctrl+Q), focus changes and pause
+    /// presses. Headless: reports nothing.
     HostEvents pollEvents();
     /// Windowed only: fullscreen on or off.
     void setFullscreen(bool fullscreen);

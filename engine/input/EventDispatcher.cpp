@@ -1,7 +1,6 @@
 #include "engine/input/EventDispatcher.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -129,6 +128,10 @@ size_t EventDispatcher::getListenerCount() const {
                       [](const EventListener* l) { return l->m_registered; }));
 }
 
+void EventDispatcher::setRunningSceneSource(std::function<Scene*()> source) {
+    m_runningScene = std::move(source);
+}
+
 void EventDispatcher::setEnabled(bool enabled) {
     if (!enabled) {
         dropTouches();
@@ -150,10 +153,7 @@ void EventDispatcher::dropTouches() {
 
 std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) const {
     std::unordered_map<const Node*, size_t> order;
-    Scene* scene = nullptr;
-    if (Director* director = Director::getInstanceIfAlive()) {
-        scene = director->getRunningScene();
-    }
+    Scene* scene = m_runningScene ? m_runningScene() : nullptr;
     if (scene != nullptr) {
         numberInDrawingOrder(scene, order);
     }

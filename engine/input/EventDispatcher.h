@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/input/InputEvent.h"
-#include "engine/input/KeyCode.h"
+#include "engine/base/InputEvent.h"
+#include "engine/base/KeyCode.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace engine {
 
 class EventListener;
 class Node;
+class Scene;
 class Touch;
 
 /// Hands touches and keys to listeners. Order: fixed-priority listeners below 0 (lowest
@@ -37,6 +39,11 @@ public:
     void removeAllEventListeners();
     size_t getListenerCount() const;
 
+    /// Where node-bound listeners are looked for: `source` gives the running scene (the
+    /// Director sets it). Without one, or while it gives null, only fixed-priority
+    /// listeners are heard.
+    void setRunningSceneSource(std::function<Scene*()> source);
+
     /// While disabled no event reaches a listener (touches in flight are dropped).
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
@@ -54,6 +61,7 @@ private:
 
     std::vector<EventListener*> m_listeners;
     std::map<int, Touch*> m_touches;
+    std::function<Scene*()> m_runningScene;
     unsigned int m_nextOrder = 0;
     int m_dispatching = 0;
     bool m_enabled = true;

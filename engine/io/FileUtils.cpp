@@ -1,7 +1,7 @@
 #include "engine/io/FileUtils.h"
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
-#include "engine/io/BoundedFile.h"
 
 #include <cstdlib>
 #include <filesystem>

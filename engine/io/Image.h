@@ -3,9 +3,9 @@
 #include "engine/base/Ref.h"
 #include "engine/io/PictureGuard.h"
 
+#include <cstddef>
 #include <string>
-
-struct SDL_Surface;
+#include <vector>
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
 
     /// Writes the image; the extension (".png", ".jpg"/".jpeg", any case) picks the format.
     /// `isToRGB` drops the alpha channel (JPEG never has one). False on a bad name or a write
-    /// error; the file appears whole under its name or not at all.
+    /// error (a full disk included); the file appears whole under its name or not at all.
     [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true) const;
 
     /// Width in pixels; 0 when empty.
@@ -42,15 +42,16 @@ public:
     int getHeight() const;
     /// The pixels, rows of width x 4 bytes; null when empty.
     const unsigned char* getData() const;
-    /// The pixels as an SDL surface owned by the image (null when empty).
-    SDL_Surface* getSurface() const { return m_surface; }
 
 private:
+    void clear();
     /// The one guarded decode; `source` (a path, or empty) is named in the log line.
     bool decode(const unsigned char* data, size_t length, const PictureLimits& limits,
                 const std::string& source);
 
-    SDL_Surface* m_surface = nullptr;
+    std::vector<unsigned char> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 }  // namespace engine

@@ -3,11 +3,12 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/Renderer.h"
-
-#include <SDL.h>
+#include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -125,20 +126,15 @@ void ClippingNode::visitMasked(Renderer& renderer, const AffineTransform& transf
     const Renderer::Target frame = renderer.getTarget();
     const int width = frame.pixelsWide;
     const int height = frame.pixelsHigh;
-    SDL_Renderer* sdl = renderer.getSdlRenderer();
-    SDL_Texture* content = renderer.createTargetTexture(width, height);
-    SDL_Texture* stencil = renderer.createTargetTexture(width, height);
+    std::unique_ptr<TextureHandle> content =
+        TextureHandle::createRenderTarget(renderer, width, height);
+    std::unique_ptr<TextureHandle> stencil =
+        TextureHandle::createRenderTarget(renderer, width, height);
     if (content == nullptr || stencil == nullptr) {
-        if (content != nullptr) {
-            SDL_DestroyTexture(content);
-        }
-        if (stencil != nullptr) {
-            SDL_DestroyTexture(stencil);
-        }
         return;
     }
     Renderer::Target target = frame;
-    target.texture = content;
+    target.texture = content.get();
     renderer.pushTarget(target);
     renderer.clear(Color4B::TRANSPARENT_BLACK);
     visitChildren(renderer, transform);
@@ -148,15 +144,15 @@ void ClippingNode::visitMasked(Renderer& renderer, const AffineTransform& transf
     const bool haveContent = renderer.readPixels(contentPixels, w, h);
     renderer.popTarget();
 
-    target.texture = stencil;
+    target.texture = stencil.get();
     renderer.pushTarget(target);
     renderer.clear(Color4B::TRANSPARENT_BLACK);
     m_stencil->visit(renderer, transform);
     std::vector<unsigned char> stencilPixels;
     const bool haveStencil = renderer.readPixels(stencilPixels, w, h);
     renderer.popTarget();
-    SDL_DestroyTexture(stencil);
-    SDL_DestroyTexture(content);
+    stencil.reset();
+    content.reset();
     if (!haveContent || !haveStencil || contentPixels.size() != stencilPixels.size()) {
         return;
     }
@@ -178,17 +174,15 @@ void ClippingNode::visitMasked(Renderer& renderer, const AffineTransform& transf
             }
         }
     }
-    SDL_Texture* masked =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::unique_ptr<TextureHandle> masked =
+        TextureHandle::uploadRgba(renderer, contentPixels.data(), w, h);
     if (masked == nullptr) {
         return;
     }
-    SDL_UpdateTexture(masked, nullptr, contentPixels.data(), w * 4);
-    SDL_SetTextureBlendMode(masked, SDL_BLENDMODE_BLEND);
     const Rect world(frame.originX, frame.originY, w / frame.scaleX, h / frame.scaleY);
-    renderer.drawSdlTexture(masked, Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)),
-                            world, AffineTransform::IDENTITY, Color4B::WHITE);
-    SDL_DestroyTexture(masked);
+    renderer.drawTexture(masked.get(),
+                         Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)), world,
+                         AffineTransform::IDENTITY, Color4B::WHITE);
 }
 
 }  // namespace engine

@@ -4,14 +4,14 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/sdl/Backend.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/Renderer.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -21,23 +21,15 @@ float contentScale() {
     return director != nullptr ? director->getContentScaleFactor() : 1.0f;
 }
 
-int wrappedAlignOf(TextHAlignment alignment) {
+TextStyle::Alignment lineAlignmentOf(TextHAlignment alignment) {
     switch (alignment) {
     case TextHAlignment::Center:
-        return TTF_WRAPPED_ALIGN_CENTER;
+        return TextStyle::Alignment::Center;
     case TextHAlignment::Right:
-        return TTF_WRAPPED_ALIGN_RIGHT;
+        return TextStyle::Alignment::Right;
     default:
-        return TTF_WRAPPED_ALIGN_LEFT;
+        return TextStyle::Alignment::Left;
     }
-}
-
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, const Color4B& color,
-                        Uint32 wrapPixels, TextHAlignment alignment) {
-    TTF_SetFontWrappedAlign(font, wrappedAlignOf(alignment));
-    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
-    // Wrapped rendering also honours line breaks when no width is given (wrap 0).
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, wrapPixels);
 }
 
 }  // namespace
@@ -73,9 +65,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     }
     m_fontFile = fontFile;
     m_fontSize = fontSize;
-    if (FontCache::getInstance().getFont(
-            m_fontPath, std::max(1, static_cast<int>(std::lround(fontSize * contentScale()))), 0) ==
-        nullptr) {
+    if (!FontCache::getInstance().canOpen(
+            m_fontPath, std::max(1, static_cast<int>(std::lround(fontSize * contentScale()))))) {
         return false;
     }
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -150,48 +141,33 @@ void Label::updateTexture() {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize * scale)));
     const int outline =
         m_outlineSize > 0 ? std::max(1, static_cast<int>(std::lround(m_outlineSize * scale))) : 0;
-    const Uint32 wrap = m_dimensions.width > 0.0f
-                            ? static_cast<Uint32>(std::max(
-                                  1L, std::lround(m_dimensions.width * scale) - 2L * outline))
-                            : 0;
-    SDL_Surface* result = nullptr;
+    TextStyle style;
+    style.pixelSize = pixelSize;
+    style.color = m_textColor;
+    style.outlinePixels = outline;
+    style.outlineColor = m_outlineColor;
+    style.wrapPixels = m_dimensions.width > 0.0f
+                           ? static_cast<unsigned int>(std::max(
+                                 1L, std::lround(m_dimensions.width * scale) - 2L * outline))
+                           : 0;
+    style.alignment = lineAlignmentOf(m_hAlignment);
+    std::unique_ptr<TextureHandle> text;
     if (!m_text.empty()) {
-        TTF_Font* font = FontCache::getInstance().getFont(m_fontPath, pixelSize, 0);
-        SDL_Surface* fill =
-            font != nullptr ? renderText(font, m_text, m_textColor, wrap, m_hAlignment) : nullptr;
-        if (fill == nullptr) {
-            log("Label: cannot render \"%s\": %s", m_text.c_str(), TTF_GetError());
-        } else if (outline > 0) {
-            TTF_Font* outlined = FontCache::getInstance().getFont(m_fontPath, pixelSize, outline);
-            SDL_Surface* rim = outlined != nullptr
-                                   ? renderText(outlined, m_text, m_outlineColor,
-                                                wrap > 0 ? wrap + 2 * outline : 0, m_hAlignment)
-                                   : nullptr;
-            if (rim != nullptr) {
-                // The outline glyphs are the fill glyphs grown by `outline` on every side:
-                // the fill goes on top, `outline` pixels in.
-                SDL_Rect at{outline, outline, fill->w, fill->h};
-                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(fill, nullptr, rim, &at);
-                SDL_FreeSurface(fill);
-                result = rim;
-            } else {
-                result = fill;
-            }
-        } else {
-            result = fill;
+        text = FontCache::getInstance().renderText(m_fontPath, m_text, style);
+        if (text == nullptr) {
+            log("Label: cannot render \"%s\": %s", m_text.c_str(), backendError());
         }
     }
-    if (result != nullptr) {
+    if (text != nullptr) {
+        const Size textSize(text->getPixelsWide() / scale, text->getPixelsHigh() / scale);
         auto* texture = new Texture2D();
-        if (texture->initWithSurface(result)) {
+        if (texture->initWithHandle(std::move(text))) {
             m_rendered = texture;
-            m_textSize = Size(result->w / scale, result->h / scale);
+            m_textSize = textSize;
             texture->setContentSizeInPoints(m_textSize);
         } else {
             texture->release();
         }
-        SDL_FreeSurface(result);
     }
     Size content = m_textSize;
     if (m_dimensions.width > 0.0f) {
@@ -231,10 +207,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (m_dimensions.width > 0.0f || m_dimensions.height > 0.0f) {
         // Text taller than its box is cut at the box, as the box is all it may cover.
         renderer.pushClipRect(transform.apply(Rect(Vec2::ZERO, box)));
-        renderer.drawTexture(m_rendered, source, local, transform, tint);
+        renderer.drawTexture(m_rendered->getHandle(), source, local, transform, tint);
         renderer.popClipRect();
     } else {
-        renderer.drawTexture(m_rendered, source, local, transform, tint);
+        renderer.drawTexture(m_rendered->getHandle(), source, local, transform, tint);
     }
 }
 

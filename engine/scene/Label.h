@@ -12,8 +12,8 @@ class Texture2D;
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-/// A TrueType text label drawn with SDL2_ttf. Font size and outline width are in design
-/// points; the text is rendered at the content scale factor so it stays sharp. The content
+/// A TrueType text label drawn by the backend (FontCache). Font size and outline width are in
+/// design points; the text is rendered at the content scale factor so it stays sharp. The content
 /// size is the rendered text's (outline included), or the dimensions when they are set;
 /// the text then sits in that box by its alignments and wraps at its width. Anchor
 /// (0.5, 0.5). The node's colour tints the whole label; the text colour fills the letters.

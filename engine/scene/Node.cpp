@@ -423,6 +423,10 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::update(float) {}
 
+bool Node::areActionsPaused() const {
+    return actionManager()->isTargetPaused(this);
+}
+
 void Node::pause() {
     actionManager()->pauseTarget(this);
     scheduler()->pauseTarget(this);

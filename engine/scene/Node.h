@@ -182,6 +182,9 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
+    /// True while this node has actions and they are held: before onEnter, after onExit,
+    /// after pause(). False for a node without actions.
+    bool areActionsPaused() const;
 
     // Scheduling -------------------------------------------------------------------------
 

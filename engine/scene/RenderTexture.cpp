@@ -7,10 +7,10 @@
 #include "engine/io/Image.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/Renderer.h"
-
-#include <SDL.h>
+#include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -79,8 +79,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     m_pixelsWide = std::max(1, static_cast<int>(std::lround(width * m_pixelScale)));
     m_pixelsHigh = std::max(1, static_cast<int>(std::lround(height * m_pixelScale)));
     auto* texture = new Texture2D();
-    if (!texture->initWithRenderTarget(renderer->createTargetTexture(m_pixelsWide, m_pixelsHigh),
-                                       m_pixelsWide, m_pixelsHigh)) {
+    if (!texture->initWithHandle(
+            TextureHandle::createRenderTarget(*renderer, m_pixelsWide, m_pixelsHigh))) {
         texture->release();
         return false;
     }
@@ -104,8 +104,8 @@ void RenderTexture::begin() {
     if (renderer == nullptr || m_begun) {
         return;
     }
-    SDL_Texture* target = m_texture->getSdlTexture(renderer->getSdlRenderer());
-    if (target == nullptr) {
+    TextureHandle* target = m_texture->getHandle();
+    if (target == nullptr || !target->isAvailableTo(*renderer)) {
         log("RenderTexture: its pixels are gone with the old view");
         return;
     }
@@ -177,9 +177,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
 
 bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    SDL_Texture* target =
-        renderer != nullptr ? m_texture->getSdlTexture(renderer->getSdlRenderer()) : nullptr;
-    if (target == nullptr) {
+    TextureHandle* target = renderer != nullptr ? m_texture->getHandle() : nullptr;
+    if (target == nullptr || !target->isAvailableTo(*renderer)) {
         log("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }

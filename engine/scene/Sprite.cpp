@@ -123,7 +123,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect source(
         m_textureRect.origin.x * pixelsPerPointX, m_textureRect.origin.y * pixelsPerPointY,
         m_textureRect.size.width * pixelsPerPointX, m_textureRect.size.height * pixelsPerPointY);
-    renderer.drawTexture(m_texture, source, local, transform, tint, m_flippedX, m_flippedY);
+    renderer.drawTexture(m_texture->getHandle(), source, local, transform, tint, m_flippedX,
+                         m_flippedY);
 }
 
 }  // namespace engine

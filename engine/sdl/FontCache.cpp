@@ -1,7 +1,9 @@
 #include "engine/sdl/FontCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/sdl/TextureHandle.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 namespace engine {
@@ -11,8 +13,68 @@ FontCache& FontCache::getInstance() {
     return cache;
 }
 
+namespace {
+
+int wrappedAlignOf(TextStyle::Alignment alignment) {
+    switch (alignment) {
+    case TextStyle::Alignment::Center:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case TextStyle::Alignment::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+        return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+}  // namespace
+
 FontCache::~FontCache() {
     clear();
+}
+
+bool FontCache::canOpen(const std::string& path, int pixelSize) {
+    return getFont(path, pixelSize, 0) != nullptr;
+}
+
+SDL_Surface* FontCache::renderPass(TTF_Font* font, const std::string& text, const Color4B& color,
+                                   unsigned int wrapPixels, TextStyle::Alignment alignment) {
+    TTF_SetFontWrappedAlign(font, wrappedAlignOf(alignment));
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+    // Wrapped rendering also honours line breaks when no width is given (wrap 0).
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, wrapPixels);
+}
+
+std::unique_ptr<TextureHandle> FontCache::renderText(const std::string& path,
+                                                     const std::string& text,
+                                                     const TextStyle& style) {
+    TTF_Font* font = getFont(path, style.pixelSize, 0);
+    SDL_Surface* fill = font != nullptr
+                            ? renderPass(font, text, style.color, style.wrapPixels, style.alignment)
+                            : nullptr;
+    if (fill == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* result = fill;
+    const int outline = style.outlinePixels;
+    if (outline > 0) {
+        TTF_Font* outlined = getFont(path, style.pixelSize, outline);
+        const unsigned int wrap = style.wrapPixels > 0 ? style.wrapPixels + 2 * outline : 0;
+        SDL_Surface* rim = outlined != nullptr ? renderPass(outlined, text, style.outlineColor,
+                                                            wrap, style.alignment)
+                                               : nullptr;
+        if (rim != nullptr) {
+            // The outline glyphs are the fill glyphs grown by `outline` on every side: the
+            // fill goes on top, `outline` pixels in.
+            SDL_Rect at{outline, outline, fill->w, fill->h};
+            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(fill, nullptr, rim, &at);
+            SDL_FreeSurface(fill);
+            result = rim;
+        }
+    }
+    std::unique_ptr<TextureHandle> picture = TextureHandle::fromSurface(result);
+    SDL_FreeSurface(result);
+    return picture;
 }
 
 TTF_Font* FontCache::getFont(const std::string& path, int pixelSize, int outlinePixels) {

@@ -1,22 +1,56 @@
 #pragma once
 
+#include "engine/base/Color.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
-/// Open TrueType fonts, one per (file, pixel size, outline): labels of the same font share
-/// one. Starts SDL_ttf on first use. Main thread only.
+class TextureHandle;
+
+/// How a line of text is laid out and coloured, in pixels.
+struct TextStyle {
+    enum class Alignment { Left, Center, Right };
+
+    /// Font height in pixels.
+    int pixelSize = 0;
+    /// Letter fill colour.
+    Color4B color = Color4B::WHITE;
+    /// Width of an outline round the letters in pixels (0 for none), and its colour.
+    int outlinePixels = 0;
+    Color4B outlineColor = Color4B::BLACK;
+    /// Lines wrap at this width in pixels (outline not counted); 0 only breaks at '\n'.
+    unsigned int wrapPixels = 0;
+    /// How lines sit against each other when there are several.
+    Alignment alignment = Alignment::Left;
+};
+
+/// TrueType fonts, opened once per (file, pixel size, outline) and shared by every label
+/// that uses them, and text drawn with them. Starts SDL_ttf on first use. Main thread only.
+///
+/// Implements: UTF-8 text in one font and colour, blended (anti-aliased) onto transparent
+/// pixels; line breaks and wrapping at a width; left, centred or right lines; an outline
+/// round the letters in a second colour.
+/// Does not: shaping beyond the font's own (no bidirectional text, no fallback fonts), bold
+/// or italic styles, kerning control, text on a path. A font that cannot be opened is
+/// logged once.
 class FontCache {
 public:
     static FontCache& getInstance();
 
-    /// The font at full path `path`, `pixelSize` pixels high, with an outline of
-    /// `outlinePixels` (0 for none); null (logged once) when it cannot be opened.
-    TTF_Font* getFont(const std::string& path, int pixelSize, int outlinePixels);
+    /// True when the font at full path `path` opens at `pixelSize` pixels.
+    bool canOpen(const std::string& path, int pixelSize);
+    /// `text` (UTF-8) drawn in the font at full path `path` and `style`, as a picture the
+    /// size of the text (outline included); null when it cannot be, with the reason in
+    /// backendError().
+    std::unique_ptr<TextureHandle> renderText(const std::string& path, const std::string& text,
+                                              const TextStyle& style);
     /// Closes every font.
     void clear();
 
@@ -26,6 +60,13 @@ public:
 private:
     FontCache() = default;
     ~FontCache();
+
+    /// The font `pixelSize` pixels high with an outline of `outlinePixels` (0 for none);
+    /// null (logged once per file) when it cannot be opened.
+    TTF_Font* getFont(const std::string& path, int pixelSize, int outlinePixels);
+    /// One pass of `text` in `font` and `color`; null on failure.
+    SDL_Surface* renderPass(TTF_Font* font, const std::string& text, const Color4B& color,
+                            unsigned int wrapPixels, TextStyle::Alignment alignment);
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;
     std::map<std::string, bool> m_reported;

@@ -1,11 +1,12 @@
 #include "engine/sdl/Renderer.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/sdl/TextureHandle.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -24,7 +25,8 @@ unsigned int nextGeneration() {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer), m_generation(nextGeneration()) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture)
+    : m_renderer(renderer), m_frameTexture(frameTexture), m_generation(nextGeneration()) {
     liveRenderers()[renderer] = m_generation;
     SDL_RendererInfo info{};
     m_software =
@@ -77,7 +79,9 @@ const Renderer::Target& Renderer::getTarget() const {
 }
 
 void Renderer::applyTarget() {
-    SDL_SetRenderTarget(m_renderer, m_targets.back().texture);
+    TextureHandle* target = m_targets.back().texture;
+    SDL_SetRenderTarget(m_renderer,
+                        target != nullptr ? target->textureFor(m_renderer) : m_frameTexture);
     // Switching targets resets SDL's clip; put ours back.
     applyClip();
 }
@@ -91,21 +95,6 @@ void Renderer::applyClip() {
     const Clip& clip = clips.back();
     const SDL_Rect rect{clip.x, clip.y, std::max(0, clip.w), std::max(0, clip.h)};
     SDL_RenderSetClipRect(m_renderer, &rect);
-}
-
-SDL_Texture* Renderer::createTargetTexture(int pixelsWide, int pixelsHigh) {
-    if (pixelsWide <= 0 || pixelsHigh <= 0) {
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
-    if (texture == nullptr) {
-        log("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh, SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
 }
 
 void Renderer::clear(const Color4B& color) {
@@ -160,13 +149,13 @@ Placement place(const Renderer& renderer, const Rect& local, const AffineTransfo
 
 }  // namespace
 
-void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const Rect& localRect,
+void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, const Rect& localRect,
                            const AffineTransform& transform, const Color4B& tint, bool flipX,
                            bool flipY) {
     if (texture == nullptr || tint.a == 0) {
         return;
     }
-    SDL_Texture* sdlTexture = texture->getSdlTexture(m_renderer);
+    SDL_Texture* sdlTexture = texture->textureFor(m_renderer);
     if (sdlTexture == nullptr) {
         return;
     }
@@ -187,8 +176,7 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const R
         const int high = static_cast<int>(placement.rect.h);
         if (wide > 0 && high > 0 && wide <= source.w && high <= source.h &&
             (wide < source.w || high < source.h)) {
-            if (SDL_Texture* scaled =
-                    texture->getScaledSdlTexture(m_renderer, source, wide, high)) {
+            if (SDL_Texture* scaled = texture->scaledTextureFor(m_renderer, source, wide, high)) {
                 const SDL_Rect whole{0, 0, wide, high};
                 const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
                                          static_cast<float>(wide), static_cast<float>(high)};
@@ -199,20 +187,6 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& sourcePixels, const R
         }
     }
     copy(sdlTexture, source, placement.rect, tint, flipX != placement.mirrorX,
-         flipY != placement.mirrorY);
-}
-
-void Renderer::drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels, const Rect& localRect,
-                              const AffineTransform& transform, const Color4B& tint, bool flipX,
-                              bool flipY) {
-    if (texture == nullptr || tint.a == 0) {
-        return;
-    }
-    const Placement placement = place(*this, localRect, transform);
-    if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
-        return;
-    }
-    copy(texture, toSourceRect(sourcePixels), placement.rect, tint, flipX != placement.mirrorX,
          flipY != placement.mirrorY);
 }
 

@@ -13,16 +13,27 @@ struct SDL_Texture;
 
 namespace engine {
 
-class Texture2D;
+class TextureHandle;
 
 /// Draws in design points onto the current target with SDL_Renderer: the frame, or a
-/// render texture between pushTarget() and popTarget(). World point (x, y) lands on target
+/// render target between pushTarget() and popTarget(). World point (x, y) lands on target
 /// pixel ((x - originX) × scaleX, height - (y - originY) × scaleY): y goes up. Main thread.
+///
+/// Implements: textured quads (source rectangle, tint and opacity, mirroring), filled
+/// rectangles, nested scissor clips, render targets, reading the target's pixels back. A
+/// software renderer draws a picture shown smaller at a steady size from a copy resampled
+/// once (TextureHandle), since resampling every frame is most of a software frame.
+/// Does not: rotate or shear (the engine's transforms have neither), draw lines or
+/// arbitrary geometry, or batch quads.
+///
+/// Drawing at another size than the frame's (say straight at a window's drawable size)
+/// is a matter of the Target's scale and origin: nodes draw in points whatever the target.
 class Renderer {
 public:
     /// Where drawing goes and how points map onto it.
     struct Target {
-        SDL_Texture* texture = nullptr;  // null: the renderer's own output
+        /// A render target (TextureHandle::createRenderTarget()); null: the frame.
+        TextureHandle* texture = nullptr;
         int pixelsWide = 0;
         int pixelsHigh = 0;
         float scaleX = 1.0f;
@@ -31,21 +42,15 @@ public:
         float originY = 0.0f;
     };
 
-    explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
 
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* getSdlRenderer() const { return m_renderer; }
     /// True when the renderer draws in software (headless, or no GPU driver).
     bool isSoftware() const { return m_software; }
     /// A number unique to this renderer's life (an address can be reused by a later one).
     unsigned int getGeneration() const { return m_generation; }
-    /// True while `renderer` is the live renderer of generation `generation`.
-    static bool isAlive(SDL_Renderer* renderer, unsigned int generation);
-    /// The generation of live `renderer`, or 0.
-    static unsigned int generationOf(SDL_Renderer* renderer);
 
     /// Makes `target` the bottom target (the frame); clears the target stack.
     void setFrameTarget(const Target& target);
@@ -54,20 +59,13 @@ public:
     void popTarget();
     const Target& getTarget() const;
 
-    /// A texture the renderer can draw into (RGBA8888, blending on); null on failure.
-    SDL_Texture* createTargetTexture(int pixelsWide, int pixelsHigh);
-
     /// Fills the whole target with `color` (clip ignored).
     void clear(const Color4B& color);
-    /// Draws the `source` pixels of `texture` over `localRect` (node points) placed by
-    /// `transform`, tinted by `tint` (its alpha is the opacity).
-    void drawTexture(Texture2D* texture, const Rect& sourcePixels, const Rect& localRect,
+    /// Draws the `sourcePixels` of `texture` over `localRect` (node points) placed by
+    /// `transform`, tinted by `tint` (its alpha is the opacity). Null draws nothing.
+    void drawTexture(TextureHandle* texture, const Rect& sourcePixels, const Rect& localRect,
                      const AffineTransform& transform, const Color4B& tint, bool flipX = false,
                      bool flipY = false);
-    /// The same for a raw renderer texture (render targets).
-    void drawSdlTexture(SDL_Texture* texture, const Rect& sourcePixels, const Rect& localRect,
-                        const AffineTransform& transform, const Color4B& tint, bool flipX = false,
-                        bool flipY = false);
     /// Fills `localRect` placed by `transform` with `color` (blended by its alpha).
     void fillRect(const Rect& localRect, const AffineTransform& transform, const Color4B& color);
 
@@ -86,6 +84,13 @@ public:
     void resetStats() { m_drawCount = 0; }
 
 private:
+    friend class TextureHandle;
+    friend class Window;
+
+    /// The renderer of a Window: draws with `renderer`; the frame is `frameTexture`, or the
+    /// renderer's own output when that is null.
+    Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture);
+
     struct Clip {
         bool enabled = false;
         int x = 0;
@@ -93,12 +98,19 @@ private:
         int w = 0;
         int h = 0;
     };
+    /// True while `renderer` is the live renderer of generation `generation`.
+    static bool isAlive(SDL_Renderer* renderer, unsigned int generation);
+    /// The generation of live `renderer`, or 0.
+    static unsigned int generationOf(SDL_Renderer* renderer);
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+
     void applyTarget();
     void applyClip();
     void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
               const Color4B& tint, bool flipX, bool flipY);
 
     SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_frameTexture = nullptr;
     unsigned int m_generation = 0;
     std::vector<Target> m_targets;
     std::vector<std::vector<Clip>> m_clips;

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "engine/director/View.h"
+#include "engine/base/InputEvent.h"
+#include "engine/sdl/WindowPlacement.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+typedef union SDL_Event SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -12,23 +17,72 @@ struct SDL_Window;
 
 namespace engine {
 
+class GameControllers;
 class Renderer;
+enum class HostAction;
 
-/// The SDL2 surface a View draws on. Windowed: an SDL window with an accelerated renderer
+/// How a window is opened (a settings struct with defaults).
+struct WindowSettings {
+    /// The frame (the emulated device screen) in pixels, 1 to 16384 a side.
+    int frameWidth = 720;
+    int frameHeight = 1280;
+    /// No window: an offscreen surface and a software renderer.
+    bool headless = false;
+    std::string title = "Brimble";
+    /// Wait for the display's refresh when presenting (windowed only).
+    bool vsync = true;
+    /// Windowed only: instead of the frame size above, the largest portrait frame of 720 x
+    /// 1280's shape that fits the display's usable area in drawable pixels (high-DPI aware).
+    bool frameFromDisplay = false;
+    /// Windowed only: a file of the game's own that keeps the window's place, size and
+    /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
+    std::string placementFile;
+};
+
+/// What the host loop must react to, from Window::pollEvents().
+struct WindowEvents {
+    bool quit = false;
+    bool enteredBackground = false;
+    bool enteredForeground = false;
+    /// P or a game controller's start button: pause, or resume.
+    bool pauseToggled = false;
+    /// The window needs drawing again (shown, resized) even if the game stands still.
+    bool redraw = false;
+};
+
+/// The surface a View draws on. Windowed: an SDL window with an accelerated renderer
 /// (vsync when the display gives it); the frame is drawn into a texture of the frame's
 /// pixel size and shown scaled to fit the window's drawable area (high-DPI pixels), aspect
 /// kept, bars round it. Headless: SDL's dummy video driver and a software renderer on an
 /// offscreen surface of the frame's size: the same drawing code, real pixels.
+///
+/// The frame may be picked from the display (WindowSettings), and the window's place, size
+/// and fullscreen state are restored from and kept in a placement file when the settings
+/// name one.
+///
+/// Implements: one window, resizable, fullscreen on the desktop's resolution (F11); the
+/// left mouse button as touch 0 (moves only while pressed; cancelled when the window loses
+/// the focus with the button down); a touch screen's fingers as touches 1 on; keys and game
+/// controller buttons as engine key codes (see KeyMapping), game controllers opened and
+/// closed as they are plugged in and out; Ctrl+Q and the close button as quit, P and a
+/// controller's start button as a pause press; minimising or losing focus as background,
+/// restoring or regaining it as foreground; reading the frame back.
+/// Does not: several windows, text input, other mouse buttons or the wheel, drawing
+/// straight at the drawable size (the frame texture is scaled once a frame; a renderer
+/// target the drawable's size would replace it).
 class Window {
 public:
     /// Opens the surface; null (logged) on failure.
-    static std::unique_ptr<Window> open(const ViewSettings& settings);
+    static std::unique_ptr<Window> open(const WindowSettings& settings);
     ~Window();
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     Renderer& getRenderer() { return *m_renderer; }
+    /// The frame in pixels: the settings' size, or the one picked from the display.
+    int getFrameWidth() const { return m_frameWidth; }
+    int getFrameHeight() const { return m_frameHeight; }
     bool isHeadless() const { return m_window == nullptr; }
 
     /// Targets the frame; `scaleX`/`scaleY` are pixels per design point.
@@ -38,8 +92,9 @@ public:
     /// The last drawn frame, RGBA8888 rows top to bottom.
     [[nodiscard]] bool readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
-    /// Reads waiting SDL events into `view`'s queue; see View::pollEvents().
-    View::HostEvents pollEvents(View& view);
+    /// Reads waiting events: touches (frame pixels) and keys go to the end of `input`;
+    /// the rest is reported. Headless, only a quit is reported.
+    WindowEvents pollEvents(std::vector<InputEvent>& input);
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return m_fullscreen; }
     /// Window pixel (drawable) to frame pixel, through the letterbox; false outside it.
@@ -47,15 +102,27 @@ public:
 
 private:
     Window() = default;
-    bool openWindowed(const ViewSettings& settings);
-    bool openHeadless(const ViewSettings& settings);
+    bool openWindowed(const WindowSettings& settings);
+    bool openHeadless();
     void computeLetterbox();
+    void applyHostAction(HostAction action, WindowEvents& result);
+    void handleMouse(const SDL_Event& event, std::vector<InputEvent>& input);
+    void handleFinger(const SDL_Event& event, std::vector<InputEvent>& input);
+    void cancelTouches(std::vector<InputEvent>& input);
+    WindowPlacement currentPlacement() const;
+    /// Drawable pixels per window point on display `display`.
+    static float pixelRatioOn(int display);
+    /// Writes the placement file, if the settings named one.
+    void rememberPlacement();
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     SDL_Texture* m_frameTexture = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<GameControllers> m_controllers;
+    /// Touch ids of the fingers down now, by SDL finger id.
+    std::map<int64_t, int> m_fingers;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     int m_boxX = 0;
@@ -68,6 +135,8 @@ private:
     bool m_focused = true;
     bool m_minimised = false;
     bool m_ownsVideo = false;
+    std::string m_placementFile;
+    WindowPlacement m_windowedPlacement;
 };
 
 }  // namespace engine

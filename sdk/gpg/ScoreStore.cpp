@@ -1,7 +1,7 @@
 #include "sdk/gpg/ScoreStore.h"
 
-#include "engine/io/AtomicWrite.h"
-#include "engine/io/BoundedFile.h"
+#include "engine/base/AtomicWrite.h"
+#include "engine/base/BoundedFile.h"
 #include "sdk/android/AndroidLog.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
 /// The sky behind a game: morning, afternoon or night by the local hour.
 class BackgroundLayer : public CommonLayer {

@@ -3,7 +3,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
 class ScaleMenuItem;
 

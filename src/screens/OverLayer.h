@@ -4,7 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
 class ScaleMenuItem;
 

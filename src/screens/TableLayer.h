@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/TableViewDelegate.h"
-#include "screens/CommonLayer.h"
 #include "screens/ITableViewBuilder.h"
+#include "shell/CommonLayer.h"
 
 /// The base of a screen with a table: a CommonLayer that builds the rows of its
 /// gameview::ext::TableView and hears the table's touches, logging each one and passing it

@@ -68,6 +68,23 @@ TEST_F(Nodes, CleanupStopsActionsWhileAPlainRemovalOnlyPausesThem) {
     cleaned->release();
 }
 
+TEST_F(Nodes, ActionsAreHeldOffTheStageAndWhilePaused) {
+    Node* node = Node::create();
+    node->retain();
+    EXPECT_FALSE(node->areActionsPaused()) << "no actions, nothing held";
+    node->runAction(MoveBy::create(1.0f, Vec2(60.0f, 0.0f)));
+    EXPECT_TRUE(node->areActionsPaused()) << "not yet on the stage";
+    scene->addChild(node);
+    EXPECT_FALSE(node->areActionsPaused());
+    node->pause();
+    EXPECT_TRUE(node->areActionsPaused());
+    node->resume();
+    EXPECT_FALSE(node->areActionsPaused());
+    node->removeFromParentAndCleanup(false);
+    EXPECT_TRUE(node->areActionsPaused());
+    node->release();
+}
+
 TEST_F(Nodes, EnterAndExitReachEveryDescendant) {
     std::vector<std::string> events;
     struct Probe : Node {

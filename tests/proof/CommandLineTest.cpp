@@ -50,7 +50,8 @@ TEST(BadCommandLine, EveryBadOptionIsAUsageErrorNamingItAndTouchesNothing) {
         {{"--headless=1"}, "--headless"},
         {{"--framez", "1"}, "--framez"},
         {{"-x"}, "-x"},
-        {{"--"}, "--"},
+        // `--` ends the options; the program takes no other arguments.
+        {{"--", "--headless"}, "unexpected argument --headless"},
         {{"--headless", "stray"}, "stray"},
     };
     for (const OptionCase& c : cases) {

@@ -14,14 +14,14 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/NestSprite.h"
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
+#include "launch/GameApplication.h"
 #include "platform/LocalTime.h"
 #include "platform/Random.h"
 #include "screens/HomeLayer.h"
 #include "screens/OverLayer.h"
 #include "screens/ScaleMenuItem.h"
 #include "settings/DBHelper.h"
-#include "shell/GameApplication.h"
 #include "shell/VisibleRect.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ GameDriver::GameDriver(const Options& options) {
 
     engine::ViewSettings settings;
     settings.frameSize = options.frame;
-    settings.headless = true;
+    settings.headless = !options.windowed;
     engine::View::setDefaultSettings(settings);
 
     GameApplication* application = brimbleCreateApplication();

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "gameplay/CloudSprite.h"
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
+#include "launch/GameApplication.h"
 #include "scenario/GameDriver.h"
 #include "screens/HomeLayer.h"
-#include "shell/GameApplication.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

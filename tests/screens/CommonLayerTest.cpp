@@ -1,6 +1,6 @@
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
-#include "engine/input/KeyCode.h"
+#include "engine/base/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "screens/Stage.h"
 

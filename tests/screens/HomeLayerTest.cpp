@@ -1,9 +1,9 @@
 #include "screens/HomeLayer.h"
 
 #include "GameConfig.h"
+#include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
-#include "engine/input/KeyCode.h"
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
 #include "platform/Random.h"

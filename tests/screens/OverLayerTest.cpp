@@ -1,9 +1,9 @@
 #include "screens/OverLayer.h"
 
 #include "GameConfig.h"
+#include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
-#include "engine/input/KeyCode.h"
 #include "engine/scene/Texture2D.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"

@@ -1,6 +1,6 @@
 #include "screens/ScaleMenuItem.h"
 
-#include "engine/input/InputEvent.h"
+#include "engine/base/InputEvent.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/InputEvent.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/InputEvent.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"

@@ -3,8 +3,8 @@
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "gameplay/GameWorld.h"
-#include "platform/AppEntry.h"
-#include "shell/GameApplication.h"
+#include "launch/AppEntry.h"
+#include "launch/GameApplication.h"
 #include "shell/GameParams.h"
 
 #include <gtest/gtest.h>

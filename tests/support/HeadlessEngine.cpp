@@ -1,10 +1,10 @@
 #include "support/HeadlessEngine.h"
 
+#include "engine/base/InputEvent.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/InputEvent.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/KeyCode.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/ResolutionPolicy.h"
-#include "engine/input/KeyCode.h"
 
 #include <string>
 #include <vector>

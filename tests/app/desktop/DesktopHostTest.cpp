@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,28 @@ TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
     }
 }
 
-TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
+TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
+    // The help gives each its own line (DataFolderTest checks that); the README's table of
+    // options must not fall behind it.
     const Result help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed",
-                               "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const std::string usage = help.out.substr(0, help.out.find('\n'));
+    ASSERT_EQ(usage.rfind("usage: brimble ", 0), 0u) << help.out;
+    std::ifstream readmeFile(std::string(std::getenv("BRIMBLE_SOURCE_DIR")) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readmeFile)),
+                             std::istreambuf_iterator<char>());
+    int options = 0;
+    for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        const size_t end = usage.find_first_of(" ]=", at);
+        const std::string option = usage.substr(at, end - at);
+        ++options;
+        if (option != "--") {
+            const bool row = readme.find("| `" + option + "`") != std::string::npos ||
+                             readme.find("| `" + option + " ") != std::string::npos;
+            EXPECT_TRUE(row) << option << " has a row in the README's table of options";
+        }
     }
+    EXPECT_GE(options, 16);
     const Result version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
@@ -192,8 +208,9 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
     const std::string script = dir.write(
         "input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
-    const Result result =
-        runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
+    const Result result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4",
+                                            "--frame", "720x1280", "--summary"}),
+                                  dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());

@@ -1,4 +1,4 @@
-#include "shell/GameApplication.h"
+#include "launch/GameApplication.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -7,8 +7,8 @@
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "launch/GameController.h"
 #include "settings/SoundManager.h"
-#include "shell/GameController.h"
 #include "shell/GameParams.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "shell/GameController.h"
+#include "launch/GameController.h"
 
 #include "GameConfig.h"
 #include "engine/director/Director.h"

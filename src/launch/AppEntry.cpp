@@ -1,16 +1,17 @@
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/User.h"
+#include "launch/GameApplication.h"
 #include "screens/HomeLayer.h"
 #include "screens/KitDemoScene.h"
 #include "settings/DBHelper.h"
-#include "shell/GameApplication.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -57,16 +58,9 @@ const char* eggStateName(EggState state) {
 }
 
 /// The scene a person is looking at: the running one, or the one a cross-fade leads to.
-engine::Node* shownScene(engine::Node* running) {
-    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr ||
-        engine::findChildOfType<HomeLayer>(running)) {
-        return running;
-    }
-    for (engine::Node* child : running->getChildren()) {
-        if (dynamic_cast<GameScene*>(child) != nullptr ||
-            engine::findChildOfType<HomeLayer>(child) != nullptr) {
-            return child;  // a transition's incoming scene
-        }
+engine::Node* shownScene(engine::Scene* running) {
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) {
+        return transition->getInScene();
     }
     return running;
 }

@@ -1,7 +1,7 @@
-#include "platform/JniEntry.h"
+#include "launch/JniEntry.h"
 
 #include "engine/plugin/JavaBridge.h"
-#include "platform/AppEntry.h"
+#include "launch/AppEntry.h"
 #include "sdk/android/AndroidLog.h"
 #include "services/AndroidMain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/KeyCode.h"
+#include "engine/base/KeyCode.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/KeyCode.h"
 #include "engine/base/Size.h"
 #include "engine/input/Event.h"
-#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"

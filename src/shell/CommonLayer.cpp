@@ -1,4 +1,4 @@
-#include "screens/CommonLayer.h"
+#include "shell/CommonLayer.h"
 
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"

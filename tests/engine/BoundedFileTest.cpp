@@ -1,4 +1,4 @@
-#include "engine/io/BoundedFile.h"
+#include "engine/base/BoundedFile.h"
 
 #include "support/TempDir.h"
 

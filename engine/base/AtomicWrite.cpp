@@ -1,4 +1,4 @@
-#include "engine/io/AtomicWrite.h"
+#include "engine/base/AtomicWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+/// A sound effect decoded into memory, in the device's sample format. Freeing it stops any
+/// channel that plays it.
+class SoundClip {
+public:
+    ~SoundClip();
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
+
+private:
+    friend class MixerDevice;
+    SoundClip() = default;
+
+    Mix_Chunk* m_chunk = nullptr;
+    std::vector<int16_t> m_samples;  // the samples of a clip made from samples
+};
+
+/// Music streamed from its file while it plays. Freeing it stops it if it plays.
+class MusicTrack {
+public:
+    ~MusicTrack();
+    MusicTrack(const MusicTrack&) = delete;
+    MusicTrack& operator=(const MusicTrack&) = delete;
+
+private:
+    friend class MixerDevice;
+    MusicTrack() = default;
+
+    Mix_Music* m_music = nullptr;
+};
+
+/// The audio output: one music stream and a fixed number of effect channels mixed on top,
+/// through SDL2_mixer. Volumes and gains are 0.0 (silent) to 1.0 (full). Main thread only.
+///
+/// Implements: opening the output device (any driver SDL offers, "dummy" and "disk"
+/// included) at a fixed sample format the device converts from; WAV and MP3 effects and
+/// music; looping; per-channel gain and left/right levels; pausing music; clips made from
+/// samples (for resampled copies).
+/// Does not: pitch or speed changes (AudioEngine resamples copies itself), 3D positioning,
+/// fades, recording, more than one music stream.
+class MixerDevice {
+public:
+    struct Settings {
+        int frequency = 44100;
+        /// Effect channels mixed at once.
+        int channels = 32;
+        /// Frames the device asks for at a time; smaller is less delay, more wake-ups.
+        int bufferFrames = 1024;
+    };
+    enum class OpenResult { Opened, NoAudio, NoDevice };
+
+    MixerDevice() = default;
+    /// Closes the device if open.
+    ~MixerDevice();
+    MixerDevice(const MixerDevice&) = delete;
+    MixerDevice& operator=(const MixerDevice&) = delete;
+
+    /// Starts audio and opens the output. NoAudio: audio cannot start at all; NoDevice: no
+    /// output device opens. Either way `error` says why and the device stays closed.
+    OpenResult open(const Settings& settings, std::string& error);
+    /// Stops everything and closes the device. Free every clip and track first.
+    void close();
+    bool isOpen() const { return m_open; }
+    /// True when the output is SDL's "dummy" driver: open, but nobody hears it.
+    bool isSilentDriver() const { return m_silentDriver; }
+    /// Interleaved output channels (2 for stereo); 0 when closed.
+    int getOutputChannels() const { return m_outputChannels; }
+    /// True when samples are native-endian signed 16-bit, as open() asks for.
+    bool hasSigned16Samples() const { return m_signed16; }
+
+    /// The effect in file `path`; null (see backendError()) when it cannot be loaded.
+    std::unique_ptr<SoundClip> loadClip(const std::string& path);
+    /// A clip playing `samples` (interleaved, the device's format), at `model`'s volume.
+    std::unique_ptr<SoundClip> makeClip(std::vector<int16_t> samples, const SoundClip& model);
+    /// The interleaved samples of `clip`, `count` of them (valid while the clip lives).
+    const int16_t* getSamples(const SoundClip& clip, size_t& count) const;
+
+    /// Plays `clip` on a free channel, for ever when `loop`; the channel, or -1 when none
+    /// is free.
+    int play(SoundClip& clip, bool loop);
+    void setChannelGain(int channel, float gain);
+    /// Levels of the left and right side, 0 to 255 each.
+    void setChannelPanning(int channel, uint8_t left, uint8_t right);
+    bool isChannelPlaying(int channel) const;
+    void haltChannel(int channel);
+    void haltAllChannels();
+
+    /// The music in file `path`; null (see backendError()) when it cannot be loaded.
+    std::unique_ptr<MusicTrack> loadMusic(const std::string& path);
+    /// Starts `track` from the beginning, replacing any music; for ever when `loop`.
+    /// False (see backendError()) when it cannot start.
+    bool playMusic(MusicTrack& track, bool loop);
+    void haltMusic();
+    void pauseMusic();
+    void resumeMusic();
+    /// True while music plays and is not paused.
+    bool isMusicPlaying() const;
+    void setMusicVolume(float volume);
+
+private:
+    bool m_open = false;
+    bool m_silentDriver = false;
+    bool m_signed16 = false;
+    int m_outputChannels = 0;
+};
+
+}  // namespace engine

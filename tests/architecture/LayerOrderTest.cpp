@@ -1,0 +1,218 @@
+// Reads every #include of the tree and holds it to the layer order of docs/architecture.md:
+// a file includes its own layer and the layers below it; the few arrows that point back up
+// are kept on purpose, each with its reason (Layers.h); SDL's headers stay in the backend.
+
+#include "IncludeGraph.h"
+#include "Layers.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using architecture::BackArrow;
+using architecture::Include;
+
+const std::vector<std::string> kFolders = {"engine", "sdk", "src", "app", "tests", "bench", "fuzz"};
+// Where the build's include directories let a name be found, in the order they are tried.
+const std::vector<std::string> kSearchRoots = {"", "src", "tests", "app/desktop"};
+
+std::string sourceDir() {
+    const char* dir = std::getenv("BRIMBLE_SOURCE_DIR");
+    return dir != nullptr ? dir : "";
+}
+
+std::vector<Include> treeIncludes() {
+    std::vector<Include> includes = architecture::readIncludes(sourceDir(), kFolders, kSearchRoots);
+    for (Include& include : includes) {
+        // Made by the build from its template, with the build's settings in it.
+        if (include.resolved.empty() && include.name == "GameConfig.h") {
+            include.resolved = "src/GameConfig.h.in";
+        }
+    }
+    return includes;
+}
+
+std::vector<std::pair<std::string, std::string>> keptPairs() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const architecture::KeptBackArrow& kept : architecture::keptBackArrows()) {
+        pairs.emplace_back(kept.file, kept.layer);
+    }
+    return pairs;
+}
+
+std::string describe(const std::vector<BackArrow>& arrows) {
+    std::ostringstream out;
+    for (const BackArrow& arrow : arrows) {
+        out << "  " << arrow.include.file << ":" << arrow.include.line << ": #include \""
+            << arrow.include.name << "\" reaches up from " << arrow.fromLayer << " to "
+            << arrow.toLayer << "\n";
+    }
+    return out.str();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first word of each line of the first code block after `heading` in `markdown`.
+std::vector<std::string> firstWordsOfBlockAfter(const std::string& markdown,
+                                                const std::string& heading) {
+    std::vector<std::string> words;
+    std::istringstream in(markdown);
+    std::string line;
+    bool seenHeading = false;
+    bool inBlock = false;
+    while (std::getline(in, line)) {
+        if (!seenHeading) {
+            seenHeading = line == heading;
+        } else if (line.rfind("```", 0) == 0) {
+            if (inBlock) {
+                break;
+            }
+            inBlock = true;
+        } else if (inBlock) {
+            std::istringstream fields(line);
+            std::string word;
+            if (fields >> word) {
+                words.push_back(word);
+            }
+        }
+    }
+    return words;
+}
+
+TEST(LayerOrder, EveryIncludePointsDownTheOrder) {
+    const std::vector<Include> includes = treeIncludes();
+    ASSERT_GT(includes.size(), 1000u) << "the tree was not found at " << sourceDir();
+    const std::vector<BackArrow> arrows =
+        architecture::findBackArrows(includes, architecture::layerOrder(), keptPairs());
+    EXPECT_TRUE(arrows.empty())
+        << "These includes point up the layer order of docs/architecture.md. Include only "
+           "your own layer and the ones below it (move the code, or pass what it needs "
+           "down); if an arrow must stay, add it with its reason to keptBackArrows() in "
+           "tests/architecture/Layers.h and to the document:\n"
+        << describe(arrows);
+}
+
+TEST(LayerOrder, EveryKeptBackArrowIsStillThere) {
+    const std::vector<BackArrow> all =
+        architecture::findBackArrows(treeIncludes(), architecture::layerOrder(), {});
+    for (const architecture::KeptBackArrow& kept : architecture::keptBackArrows()) {
+        const bool used = std::any_of(all.begin(), all.end(), [&kept](const BackArrow& arrow) {
+            return arrow.include.file == kept.file && arrow.toLayer == kept.layer;
+        });
+        EXPECT_TRUE(used) << kept.file << " no longer reaches up to " << kept.layer
+                          << ": remove it from keptBackArrows() and from docs/architecture.md";
+    }
+}
+
+TEST(LayerOrder, EverySourceFileBelongsToALayer) {
+    for (const std::string& file :
+         architecture::listSources(sourceDir(), {"engine", "sdk", "src", "app"})) {
+        EXPECT_FALSE(architecture::layerOf(file, architecture::layerOrder()).empty())
+            << file << " is in no layer: add its folder to layerOrder() in "
+            << "tests/architecture/Layers.h and to docs/architecture.md, in its place";
+    }
+}
+
+TEST(LayerOrder, OnlyTheBackendIncludesSdl) {
+    const auto& allowed = architecture::sdlUsersOutsideTheBackend();
+    for (const Include& include : treeIncludes()) {
+        const bool isSdl = include.name.rfind("SDL", 0) == 0;
+        const bool inBackend = include.file.rfind("engine/sdl/", 0) == 0;
+        const bool inTests = include.file.rfind("tests/", 0) == 0;
+        const bool isAllowed = std::any_of(
+            allowed.begin(), allowed.end(),
+            [&include](const architecture::Allowance& a) { return include.file == a.file; });
+        EXPECT_FALSE(isSdl && !inBackend && !inTests && !isAllowed)
+            << include.file << ":" << include.line << ": #include <" << include.name
+            << ">: SDL is the backend's (engine/sdl); call a backend header instead";
+    }
+}
+
+TEST(LayerOrder, TheDocumentListsTheSameOrderAndEveryKeptArrow) {
+    const std::string document = readFile(sourceDir() + "/docs/architecture.md");
+    ASSERT_FALSE(document.empty()) << "docs/architecture.md not found";
+    EXPECT_EQ(firstWordsOfBlockAfter(document, "## Layers, lowest first"),
+              architecture::layerOrder());
+    for (const architecture::KeptBackArrow& kept : architecture::keptBackArrows()) {
+        EXPECT_NE(document.find(kept.file), std::string::npos)
+            << kept.file << " keeps a back-arrow that docs/architecture.md does not name";
+    }
+}
+
+// The checker itself, on a small tree of its own.
+class IncludeGraphTree : public ::testing::Test {
+protected:
+    testsupport::TempDir tree;
+    const std::vector<std::string> order = {"engine/base", "engine/sdl", "engine/director",
+                                            "src/shell"};
+};
+
+TEST_F(IncludeGraphTree, NamesTheFileAndLineOfAnIncludeUpTheOrder) {
+    tree.write("engine/base/Log.h", "#pragma once\n");
+    tree.write("engine/director/View.h", "#pragma once\n#include \"engine/base/Log.h\"\n");
+    tree.write(
+        "engine/sdl/Window.h",
+        "#pragma once\n\n#include \"engine/base/Log.h\"\n  #  include \"engine/director/View.h\"\n"
+        "#include <vector>\n");
+    const std::vector<BackArrow> arrows = architecture::findBackArrows(
+        architecture::readIncludes(tree.path(), {"engine"}, {""}), order, {});
+    ASSERT_EQ(arrows.size(), 1u) << describe(arrows);
+    EXPECT_EQ(arrows[0].include.file, "engine/sdl/Window.h");
+    EXPECT_EQ(arrows[0].include.line, 4);
+    EXPECT_EQ(arrows[0].fromLayer, "engine/sdl");
+    EXPECT_EQ(arrows[0].toLayer, "engine/director");
+}
+
+TEST_F(IncludeGraphTree, FollowsRelativePathsAndOtherIncludeRoots) {
+    tree.write("src/shell/GameParams.h", "#pragma once\n");
+    tree.write("engine/base/Sneaky.cpp", "#include \"../../src/shell/GameParams.h\"\n");
+    tree.write("engine/sdl/Plain.cpp", "#include \"shell/GameParams.h\"\n");
+    const std::vector<BackArrow> arrows = architecture::findBackArrows(
+        architecture::readIncludes(tree.path(), {"engine", "src"}, {"", "src"}), order, {});
+    ASSERT_EQ(arrows.size(), 2u) << describe(arrows);
+    EXPECT_EQ(arrows[0].include.file, "engine/base/Sneaky.cpp");
+    EXPECT_EQ(arrows[1].include.file, "engine/sdl/Plain.cpp");
+    EXPECT_EQ(arrows[1].toLayer, "src/shell");
+}
+
+TEST_F(IncludeGraphTree, LeavesOutKeptArrowsAndNamesOutsideTheTree) {
+    tree.write("engine/director/View.h", "#pragma once\n");
+    tree.write("engine/sdl/Window.cpp",
+               "#include \"engine/director/View.h\"\n#include <SDL.h>\n#include \"missing.h\"\n");
+    const std::vector<Include> includes = architecture::readIncludes(tree.path(), {"engine"}, {""});
+    ASSERT_EQ(includes.size(), 3u);
+    EXPECT_EQ(includes[1].resolved, "");
+    EXPECT_TRUE(includes[1].angled);
+    EXPECT_TRUE(architecture::findBackArrows(includes, order,
+                                             {{"engine/sdl/Window.cpp", "engine/director"}})
+                    .empty());
+    EXPECT_EQ(
+        architecture::findBackArrows(includes, order, {{"engine/sdl/Window.cpp", "engine/base"}})
+            .size(),
+        1u)
+        << "a kept arrow covers only the layer it names";
+}
+
+TEST(IncludeGraph, LayerIsTheLongestFolderHoldingTheFile) {
+    const std::vector<std::string> layers = {"src", "src/shell", "src/GameConfig.h.in"};
+    EXPECT_EQ(architecture::layerOf("src/shell/GameParams.h", layers), "src/shell");
+    EXPECT_EQ(architecture::layerOf("src/shellfish/A.h", layers), "src");
+    EXPECT_EQ(architecture::layerOf("src/GameConfig.h.in", layers), "src/GameConfig.h.in");
+    EXPECT_EQ(architecture::layerOf("engine/base/Log.h", layers), "");
+}
+
+}  // namespace

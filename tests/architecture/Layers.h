@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace architecture {
+
+/// The layers of the tree, lowest first, as docs/architecture.md lists them. A file may
+/// include files of its own layer and of layers listed before it.
+inline const std::vector<std::string>& layerOrder() {
+    static const std::vector<std::string> order = {
+        "engine/base",  "engine/sdl",    "engine/io",           "engine/audio", "engine/input",
+        "engine/scene", "engine/action", "engine/director",     "engine/ui",    "engine/plugin",
+        "sdk/android",  "sdk/gpg",       "src/GameConfig.h.in", "src/text",     "src/sql",
+        "src/platform", "src/settings",  "src/services",        "src/shell",    "src/gameplay",
+        "src/screens",  "src/launch",    "app/desktop",         "tests",        "bench",
+        "fuzz",
+    };
+    return order;
+}
+
+/// An include that points up the order, kept on purpose.
+struct KeptBackArrow {
+    /// The including file.
+    const char* file;
+    /// The layer it reaches up to.
+    const char* layer;
+    const char* reason;
+};
+
+/// Every back-arrow the tree keeps, with the reason; docs/architecture.md names each file.
+inline const std::vector<KeptBackArrow>& keptBackArrows() {
+    static const std::vector<KeptBackArrow> kept = {
+        {"engine/input/EventDispatcher.cpp", "engine/scene",
+         "listeners bound to nodes are heard front-most first, so the dispatcher walks the "
+         "running scene for its drawing order"},
+        {"engine/scene/Node.cpp", "engine/action",
+         "a node runs its actions: runAction, stopAction and the pause on leaving the stage "
+         "go to the ActionManager"},
+        {"engine/scene/Node.cpp", "engine/director",
+         "a node reaches the frame's action manager, scheduler and event dispatcher through "
+         "the Director, which owns them"},
+        {"engine/scene/Scene.cpp", "engine/director",
+         "a scene starts as large as the visible area, which the Director's view knows"},
+        {"engine/scene/Layer.cpp", "engine/director",
+         "a layer starts as large as the visible area, which the Director's view knows"},
+        {"engine/scene/LayerColor.cpp", "engine/director",
+         "a colour layer starts as large as the visible area, which the Director's view knows"},
+        {"engine/scene/Label.cpp", "engine/director",
+         "text is drawn at the Director's content scale factor, so it stays sharp"},
+        {"engine/scene/Texture2D.cpp", "engine/director",
+         "a texture's size in points is its pixels over the Director's content scale factor"},
+        {"engine/scene/RenderTexture.cpp", "engine/director",
+         "a render texture draws with the view's renderer at the view's scale and saves after "
+         "the next drawn frame"},
+        {"src/gameplay/GameLayer.cpp", "src/screens",
+         "a game ends by putting its game-over screen over itself, while the screens start "
+         "games: one arrow of the two must point back, and this one is a single include"},
+    };
+    return kept;
+}
+
+/// A file allowed something the rule forbids, and why.
+struct Allowance {
+    const char* file;
+    const char* reason;
+};
+
+/// Files outside the backend (engine/sdl) that may include SDL's headers. Tests may too:
+/// they probe the backend from outside.
+inline const std::vector<Allowance>& sdlUsersOutsideTheBackend() {
+    static const std::vector<Allowance> users = {
+        {"app/desktop/WindowIcon.cpp",
+         "the window icon is the host's own business: it watches for the engine's window and "
+         "sets the picture on it"},
+    };
+    return users;
+}
+
+}  // namespace architecture
