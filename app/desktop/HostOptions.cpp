@@ -74,7 +74,8 @@ std::string HostOptions::help() {
            "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
-           "  --reset-data       remove the data folder after one y/N question on standard input\n"
+           "  --reset-data       remove the game's files from the data folder after one y/N "
+           "question\n"
            "  --yes              with --reset-data: remove without asking\n"
            "  --                 the end of the options\n";
 }

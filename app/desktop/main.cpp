@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
             screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
         }
         if (options.summary) {
+            // A best kept in memory (a full disk, another game holding the store) gets its
+            // last chance first, so that the summary says truly whether it is saved.
+            engine::UserDefault::flushInstance();
             summary = buildHostSummary(framesRun);
         }
     };

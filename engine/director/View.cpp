@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/sdl/ImageCodec.h"
+#include "engine/io/Image.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 
@@ -237,13 +237,9 @@ bool View::saveFrameToPng(const std::string& path) const {
         log("View: no frame to save to %s", path.c_str());
         return false;
     }
-    std::string error;
-    if (!ImageCodec::write(path, ImageCodec::Format::Png, pixels.data(), width, height, false,
-                           error)) {
-        log("View: cannot write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    // Through Image, which writes a picture whole or not at all.
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, false);
 }
 
 void View::end() {

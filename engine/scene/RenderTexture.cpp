@@ -4,8 +4,8 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 #include "engine/scene/Sprite.h"
-#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextureHandle.h"
 
@@ -195,15 +195,9 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     if (!read) {
         return false;
     }
-    const std::string extension = lowerExtension(path);
-    const bool jpeg = extension == "jpg" || extension == "jpeg";
-    std::string error;
-    if (!ImageCodec::write(path, jpeg ? ImageCodec::Format::Jpeg : ImageCodec::Format::Png,
-                           pixels.data(), width, height, !isRGBA, error)) {
-        log("RenderTexture: cannot write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    // Through Image, which writes a picture whole or not at all (JPEG always without alpha).
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, !isRGBA);
 }
 
 }  // namespace engine

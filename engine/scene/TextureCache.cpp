@@ -2,8 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/sdl/Backend.h"
-#include "engine/sdl/TextureHandle.h"
+#include "engine/io/Image.h"
 
 namespace engine {
 
@@ -30,15 +29,21 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromFile(path);
-    if (pixels == nullptr) {
-        if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), backendError());
-        }
+    // A picture that gave nothing once is treated as missing from then on: it is neither
+    // decoded nor reported again.
+    if (m_reportedMissing.count(path) != 0) {
+        return nullptr;
+    }
+    // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
+    // in one line that names it.
+    Image image;
+    if (!image.initWithImageFile(path)) {
+        m_reportedMissing.insert(path);
         return nullptr;
     }
     auto* texture = new Texture2D();
-    if (!texture->initWithHandle(std::move(pixels))) {
+    if (!texture->initWithImage(&image)) {
+        m_reportedMissing.insert(path);
         texture->release();
         return nullptr;
     }

@@ -15,7 +15,7 @@ public:
     static TextureCache* getInstance();
 
     /// The texture of picture `name` (a name found through the search paths, or a full
-    /// path), loaded by the backend on first use. Null when the file is missing or not a
+    /// path), decoded through Image on first use. Null when the file is missing or not a
     /// picture; that is logged once per name. The cache keeps the texture; retain it to
     /// keep it beyond removeAllTextures().
     Texture2D* addImage(const std::string& name);

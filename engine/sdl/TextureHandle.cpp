@@ -4,7 +4,6 @@
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace engine {
 
@@ -38,16 +37,6 @@ std::unique_ptr<TextureHandle> TextureHandle::fromRgba(const unsigned char* rgba
     }
     std::unique_ptr<TextureHandle> handle = fromSurface(wrapper);
     SDL_FreeSurface(wrapper);
-    return handle;
-}
-
-std::unique_ptr<TextureHandle> TextureHandle::fromFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        return nullptr;
-    }
-    std::unique_ptr<TextureHandle> handle = fromSurface(loaded);
-    SDL_FreeSurface(loaded);
     return handle;
 }
 

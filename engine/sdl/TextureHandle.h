@@ -19,21 +19,19 @@ class Renderer;
 /// - a renderer texture (a render target, or pixels uploaded once) lives in the one
 ///   renderer that made it and is gone with it.
 ///
-/// Implements: pictures from RGBA8888 pixels, from picture files (every format SDL_image
-/// reads) and from rendered text (FontCache); render targets; one-off uploads; smooth
-/// (linear) or pixelated (nearest) scaling; for software drawing, a copy resampled once to
-/// a steady smaller size (see Renderer::drawTexture()).
-/// Does not: keep a renderer texture's pixels when its renderer goes; shrink pictures at
-/// load (fromFile() is where that belongs); other pixel formats; mipmaps. Main thread only.
+/// Implements: pictures from RGBA8888 pixels and from rendered text (FontCache); render
+/// targets; one-off uploads; smooth (linear) or pixelated (nearest) scaling; for software
+/// drawing, a copy resampled once to a steady smaller size (see Renderer::drawTexture()).
+/// Does not: read picture files (every picture is decoded by Image, whose guard looks at
+/// it first, and handed over as pixels); keep a renderer texture's pixels when its renderer
+/// goes; shrink pictures at load (TextureCache::addImage() is where that belongs); other
+/// pixel formats; mipmaps. Main thread only.
 class TextureHandle {
 public:
     /// A picture holding a copy of `rgba` (RGBA8888, rows top to bottom); null when the
     /// pixels are missing or cannot be held.
     static std::unique_ptr<TextureHandle> fromRgba(const unsigned char* rgba, int pixelsWide,
                                                    int pixelsHigh);
-    /// The picture in file `path` (a full path); null when it cannot be read, with the
-    /// reason in backendError().
-    static std::unique_ptr<TextureHandle> fromFile(const std::string& path);
     /// A render target of `renderer` (transparent blending on, smooth scaling); null (logged)
     /// on failure.
     static std::unique_ptr<TextureHandle> createRenderTarget(Renderer& renderer, int pixelsWide,

@@ -1,11 +1,11 @@
 #include "engine/sdl/WindowPlacement.h"
 
+#include "engine/base/AtomicWrite.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // A file of a few lines; anything larger is not ours.
-constexpr std::streamsize kMaxFileBytes = 4096;
+constexpr size_t kMaxFileBytes = 4096;
 constexpr long kMaxCoordinate = 1L << 20;
 constexpr long kMaxSide = 16384;
 
@@ -74,19 +74,15 @@ std::optional<WindowPlacement> WindowPlacement::parse(const std::string& text,
 }
 
 std::optional<WindowPlacement> WindowPlacement::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Bounded: a FIFO or a device at the path must not stall the start, nor a huge file.
+    std::string text;
+    std::string problem;
+    const FileReadStatus status = readBoundedFile(path, kMaxFileBytes, text, &problem);
+    if (status == FileReadStatus::Missing) {
         return std::nullopt;  // the first run: nothing remembered yet
     }
-    std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
-    file.read(text.data(), kMaxFileBytes + 1);
-    text.resize(static_cast<size_t>(file.gcount()));
-    std::string problem;
-    if (text.size() > static_cast<size_t>(kMaxFileBytes)) {
-        problem = "too long";
-    }
     std::optional<WindowPlacement> placement;
-    if (problem.empty()) {
+    if (status == FileReadStatus::Ok) {
         placement = parse(text, problem);
     }
     if (!placement) {
@@ -104,20 +100,10 @@ std::string WindowPlacement::format() const {
 }
 
 bool WindowPlacement::save(const std::string& path) const {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << format();
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            log("Window: cannot remember the placement in %s", path.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        log("Window: cannot remember the placement in %s", path.c_str());
+    const std::string text = format();
+    std::string problem;
+    if (!writeFileAtomically(path, text.data(), text.size(), &problem)) {
+        log("Window: cannot remember the placement: %s", problem.c_str());
         return false;
     }
     return true;

@@ -12,7 +12,8 @@
 namespace {
 
 // Lines that carry an event (not blank, not a comment, not a replay's header line nor its
-// end line, as the host reads them), and the frame words of those lines.
+// end line, as the host reads them, a byte-order mark at the start skipped), and the frame
+// words of those lines.
 int eventLines(const std::string& text, int& lines, std::set<unsigned long>& frames) {
     static const std::set<std::string> kHeaderNames = {"seed", "frame", "hour",
                                                        "best", "music", "sound"};
@@ -22,6 +23,9 @@ int eventLines(const std::string& text, int& lines, std::set<unsigned long>& fra
     lines = 0;
     while (std::getline(in, line)) {
         ++lines;
+        if (lines == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            line.erase(0, 3);
+        }
         std::istringstream words(line);
         std::string first;
         std::string verb;

@@ -21,6 +21,19 @@ Worker::~Worker() {
     }
 }
 
+void Worker::abandon() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_tasks.clear();
+    }
+    m_wake.notify_all();
+    m_idle.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.detach();
+    }
+}
+
 void Worker::post(std::function<void()> task, std::chrono::milliseconds delay) {
     if (!task) {
         return;

@@ -126,7 +126,10 @@ void GameLayer::onNestDisable(NestSprite* nest) {
     nest->setAbove(nullptr);
     nest->setBelow(m_topNest);
     m_topNest->setAbove(nest);
-    nest->doMoveUp(m_topNest->getPositionY() + GameParams::getInstance()->nestSpacing, false);
+    // Above where the top nest comes to rest: it may not have made the last step of its own
+    // scroll yet in this frame.
+    nest->doMoveUp(m_topNest->getRestingPositionY() + GameParams::getInstance()->nestSpacing,
+                   false);
     m_topNest = nest;
 }
 

@@ -160,12 +160,15 @@ int NestSprite::unexpectedVelocity() {
 
 void NestSprite::doMoveDown(float distance) {
     stopAllActions();
+    m_scrolling = true;
+    m_scrollEndY = getPositionY() - distance;
     auto* scroll =
         engine::MoveBy::create(legDuration(distance, GameParams::getInstance()->nestScrollSpeed),
                                engine::Vec2(0, -distance));
     // Both in one call-back: the slide must already be running when the delegate, told the
     // nest has left the screen, moves it to the top.
     auto* slideOn = engine::CallFunc::create([this] {
+        m_scrolling = false;
         doMove();
         checkOutOfSight();
     });
@@ -178,8 +181,13 @@ void NestSprite::checkOutOfSight() {
     }
 }
 
+float NestSprite::getRestingPositionY() const {
+    return m_scrolling ? m_scrollEndY : getPositionY();
+}
+
 void NestSprite::doMoveUp(float y, bool keepPosition) {
     stopAllActions();
+    m_scrolling = false;
     if (!keepPosition) {
         setPosition(getPositionX(), y);
     }
@@ -192,6 +200,7 @@ void NestSprite::doRestart() {
 
 void NestSprite::doStop() {
     stopAllActions();
+    m_scrolling = false;
 }
 
 void NestSprite::setEgg(EggSprite* egg) {

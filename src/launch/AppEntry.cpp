@@ -11,6 +11,7 @@
 #include "launch/GameApplication.h"
 #include "screens/HomeLayer.h"
 #include "screens/KitDemoScene.h"
+#include "settings/DBHelper.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -81,6 +82,10 @@ std::string describeHostState() {
     writer.Int(user->getScore());
     writer.Key("best");
     writer.Int(user->getBestScore());
+    // Whether that best is in the data folder: false when the disk was full or another game
+    // held the store until the end, so a caller learns that the best will not be there.
+    writer.Key("bestSaved");
+    writer.Bool(DBHelper::isSaved("best-score"));
 
     engine::Node* scene = shownScene(Director::getInstance()->getRunningScene());
     auto* game = dynamic_cast<GameScene*>(scene);

@@ -132,8 +132,14 @@ bool FacebookHelper::login() {
 }
 
 void FacebookHelper::loginWithPermissions() {
-    agent()->login(kPermissions, [this](int /*code*/, std::string& message) {
+    agent()->login(kPermissions, [this](int code, std::string& message) {
         engine::log("FacebookHelper::loginWithPermissions::%s", maskToken(message).c_str());
+        // A refused or cancelled login is a failure, told as login() tells one. The
+        // remembered flag is left as it is either way.
+        if (code != 0) {
+            notifyLoginFailedToListeners();
+            return;
+        }
         notifyLoginSuccessToListeners();
     });
 }

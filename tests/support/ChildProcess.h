@@ -84,6 +84,28 @@ public:
 
     bool isStarted() const { return m_pid > 0; }
 
+    /// Sends `signal` (SIGSTOP, SIGCONT, ...) to the running child; false when none runs.
+    bool signal(int signal) { return m_pid > 0 && ::kill(m_pid, signal) == 0; }
+
+    /// Waits until the child's standard output holds `text`; false when the child ends or
+    /// `deadline` passes first.
+    bool waitForOutput(const std::string& text,
+                       std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < until) {
+            if (readFile(m_out).find(text) != std::string::npos) {
+                return true;
+            }
+            int status = 0;
+            if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != 0) {
+                m_pid = -1;
+                return readFile(m_out).find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     /// Waits for the child to end. One still running after `deadline` is killed and
     /// reported as hung, so a hang fails a test instead of stalling the suite.
     Finished wait(std::chrono::seconds deadline = std::chrono::seconds(120)) {
@@ -112,10 +134,11 @@ public:
         return result;
     }
 
-    /// Ends the child (SIGKILL) and reaps it.
+    /// Ends the child (SIGKILL, which also ends a stopped one) and reaps it.
     void kill() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
+            ::kill(m_pid, SIGCONT);
             int status = 0;
             waitpid(m_pid, &status, 0);
             m_pid = -1;
@@ -161,6 +184,20 @@ private:
     std::string m_out;
     std::string m_err;
 };
+
+/// `launch` under a limit on the size of every file it writes (`bytes`, rounded down to
+/// 512-byte blocks), which stands in for a full disk without mounting anything: a write past
+/// it fails (EFBIG) instead of ending the program with SIGXFSZ.
+inline Launch withFileSizeLimit(const Launch& launch, long long bytes) {
+    Launch limited = launch;
+    limited.program = "/bin/sh";
+    limited.arguments = {
+        "-c", "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + " && exec \"$0\" \"$@\"",
+        launch.program};
+    limited.arguments.insert(limited.arguments.end(), launch.arguments.begin(),
+                             launch.arguments.end());
+    return limited;
+}
 
 /// Runs `launch` to its end (or its deadline).
 inline Finished run(const Launch& launch, const TempDir& scratch, const std::string& tag = "run",

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -122,6 +123,38 @@ TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     EXPECT_EQ(picture->w, 1080);
     EXPECT_EQ(picture->h, 2340);
     SDL_FreeSurface(picture);
+}
+
+// A screenshot that cannot be written (a full disk, here a file-size limit of 64 KiB; a
+// missing folder) is an error naming the path, and leaves no file, whole or partial.
+TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+    const struct {
+        const char* what;
+        std::string shot;
+        long long fileSizeLimit;  // 0: none
+    } cases[] = {
+        {"a full disk", dir.file("full.png"), 64 * 1024},
+        {"a missing folder", dir.file("no-such-folder/shot.png"), 0},
+    };
+    for (const auto& c : cases) {
+        testsupport::Launch launch;
+        launch.program = BRIMBLE_HOST_PATH;
+        launch.arguments = withData({"--headless", "--frames", "12", "--screenshot", c.shot});
+        if (c.fileSizeLimit > 0) {
+            launch = testsupport::withFileSizeLimit(launch, c.fileSizeLimit);
+        }
+        const testsupport::Finished run = testsupport::run(launch, dir);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find("brimble: cannot write the screenshot: " + c.shot),
+                  std::string::npos)
+            << c.what << "\n"
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(c.shot)) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            EXPECT_EQ(entry.path().filename().string().find("full.png"), std::string::npos)
+                << c.what << ": left " << entry.path();
+        }
+    }
 }
 
 TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {

@@ -115,11 +115,10 @@ TEST(TextureHandle, DrawingIntoARenderTargetThenShowingIt) {
     EXPECT_EQ(drawAndReadCentre(*window, target.get()), Color4B(40, 50, 240, 255));
 }
 
-TEST(TextureHandle, MissingPixelsAndUnreadableFilesGiveNoTexture) {
+TEST(TextureHandle, MissingPixelsGiveNoTexture) {
     EXPECT_EQ(TextureHandle::fromRgba(nullptr, kSide, kSide), nullptr);
     const std::vector<unsigned char> pixels = solid(Color4B::WHITE);
     EXPECT_EQ(TextureHandle::fromRgba(pixels.data(), 0, kSide), nullptr);
-    EXPECT_EQ(TextureHandle::fromFile("/nonexistent/picture.png"), nullptr);
 }
 
 }  // namespace
