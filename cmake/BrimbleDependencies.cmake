@@ -11,7 +11,9 @@ find_package(utf8cpp CONFIG QUIET)
 find_path(UTF8CPP_INCLUDE_DIR utf8.h PATH_SUFFIXES utf8cpp REQUIRED)
 find_package(RapidJSON CONFIG QUIET)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
-find_package(JNI REQUIRED)
+# The JNI headers and the JVM a test hosts; the AWT library is never used (and a headless
+# JDK, such as the arm64 sysroot's, has none).
+find_package(JNI REQUIRED COMPONENTS JVM)
 if(BRIMBLE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
