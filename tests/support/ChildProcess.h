@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Emulation.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -43,13 +43,12 @@ inline uint16_t elfMachineOf(const std::string& path) {
     return static_cast<uint16_t>(head[18] | head[19] << 8);
 }
 
-/// The words that start `program`. A cross build runs its tests under an emulator
-/// (BRIMBLE_TEST_EMULATOR, words separated by spaces), which cannot start a program built
-/// for the emulated processor by itself: such a program is started through the emulator
-/// too. The build machine's own tools (sh, sqlite3) run as they are.
+/// The words that start `program`. The emulator a cross build runs its tests under cannot
+/// start a program built for the emulated processor by itself: such a program is started
+/// through the emulator too. The build machine's own tools (sh, sqlite3) run as they are.
 inline std::vector<std::string> commandFor(const std::string& program) {
     std::vector<std::string> words;
-    const char* emulator = std::getenv("BRIMBLE_TEST_EMULATOR");
+    const char* emulator = testEmulator();
     if (emulator != nullptr && elfMachineOf(program) != 0 &&
         elfMachineOf(program) == elfMachineOf("/proc/self/exe")) {
         std::istringstream split(emulator);

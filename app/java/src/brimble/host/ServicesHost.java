@@ -107,8 +107,16 @@ public final class ServicesHost {
 
     private static void loadCheck(String library) throws IOException, InterruptedException {
         String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-        ProcessBuilder builder = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
-                ServicesHost.class.getName(), "load-child", library);
+        // Under an emulator (a cross build's tests) this VM cannot start one of its own
+        // processor by itself: the emulator's words, separated by spaces, go first.
+        List<String> command = new ArrayList<>();
+        String emulator = System.getProperty("brimble.emulator", "").trim();
+        if (!emulator.isEmpty()) {
+            command.addAll(Arrays.asList(emulator.split(" +")));
+        }
+        command.addAll(Arrays.asList(java, "-cp", System.getProperty("java.class.path"),
+                ServicesHost.class.getName(), "load-child", library));
+        ProcessBuilder builder = new ProcessBuilder(command);
         builder.redirectErrorStream(true);
         Process child = builder.start();
         List<String> lines = new ArrayList<>();
