@@ -59,7 +59,7 @@ Surface loadRgba(const std::string& path) {
 }
 
 struct PictureDifference {
-    int largest = 0;        // the largest difference of one channel, 0 to 255
+    int largest = 0;         // the largest difference of one channel, 0 to 255
     long overTolerance = 0;  // pixels with a channel beyond kChannelTolerance
     int firstX = -1;
     int firstY = -1;
@@ -85,37 +85,40 @@ PictureDifference compare(const SDL_Surface& a, const SDL_Surface& b) {
     return difference;
 }
 
-TEST(SameGame, PlaysTheRecordedGameToTheSameEndAndTheSameLastPicture) {
-    rapidjson::Document recording;
-    recording.Parse(testsupport::readFile(recordedFile("same-game.json")).c_str());
-    ASSERT_TRUE(recording.IsObject()) << "run scripts/record-same-game";
-    const rapidjson::Value& recorded = recording["summary"];
-
+// Plays `game` of the recording, pinned to its local hour, and compares how it ended and,
+// where the recording keeps one, its last picture.
+void expectSameGame(const rapidjson::Value& game, int hour) {
     testsupport::TempDir dir;
     testsupport::Launch launch;
     launch.program = BRIMBLE_HOST_PATH;
-    for (const rapidjson::Value& argument : recording["arguments"].GetArray()) {
+    for (const rapidjson::Value& argument : game["arguments"].GetArray()) {
         launch.arguments.push_back(argument.GetString());
     }
+    const std::string picture = game["picture"].GetString();
     const std::string shot = dir.file("last.png");
     launch.arguments.insert(launch.arguments.end(),
                             {"--headless", "--data", dir.file("data"), "--assets",
-                             std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets",
-                             "--screenshot", shot});
-    launch.environment["TZ"] = zoneForHalfPast(recording["hour"].GetInt());
+                             std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets"});
+    if (!picture.empty()) {
+        launch.arguments.insert(launch.arguments.end(), {"--screenshot", shot});
+    }
+    launch.environment["TZ"] = zoneForHalfPast(hour);
     const testsupport::Finished run = testsupport::run(launch, dir, "game");
     ASSERT_EQ(run.status, 0) << run.err;
 
     rapidjson::Document summary;
     summary.Parse(run.out.c_str());
     ASSERT_TRUE(summary.IsObject()) << run.out;
-    for (const auto& member : recorded.GetObject()) {
+    for (const auto& member : game["summary"].GetObject()) {
         const std::string name = member.name.GetString();
         ASSERT_TRUE(summary.HasMember(name.c_str())) << name;
         EXPECT_TRUE(summary[name.c_str()] == member.value) << name << " differs: " << run.out;
     }
+    if (picture.empty()) {
+        return;
+    }
 
-    const Surface expected = loadRgba(recordedFile("same-game.png"));
+    const Surface expected = loadRgba(recordedFile(picture.c_str()));
     const Surface actual = loadRgba(shot);
     ASSERT_TRUE(expected && actual) << IMG_GetError();
     ASSERT_EQ(actual->w, expected->w);
@@ -125,7 +128,19 @@ TEST(SameGame, PlaysTheRecordedGameToTheSameEndAndTheSameLastPicture) {
         << "pixels differ by more than " << kChannelTolerance << " levels, the first at ("
         << difference.firstX << ", " << difference.firstY << "); the largest difference is "
         << difference.largest;
-    RecordProperty("largestChannelDifference", difference.largest);
+    ::testing::Test::RecordProperty("largestChannelDifference", difference.largest);
+}
+
+TEST(SameGame, PlaysTheRecordedGamesToTheSameEndAndTheSameLastPicture) {
+    rapidjson::Document recording;
+    recording.Parse(testsupport::readFile(recordedFile("same-game.json")).c_str());
+    ASSERT_TRUE(recording.IsObject() && recording["games"].IsArray())
+        << "run scripts/record-same-game";
+    ASSERT_FALSE(recording["games"].Empty());
+    for (const rapidjson::Value& game : recording["games"].GetArray()) {
+        SCOPED_TRACE(game["name"].GetString());
+        expectSameGame(game, recording["hour"].GetInt());
+    }
 }
 
 }  // namespace

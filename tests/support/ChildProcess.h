@@ -35,8 +35,8 @@ inline std::string readFile(const std::string& path) {
 inline uint16_t elfMachineOf(const std::string& path) {
     unsigned char head[20] = {};
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 0x7f ||
-        head[1] != 'E' || head[2] != 'L' || head[3] != 'F') {
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 0x7f || head[1] != 'E' ||
+        head[2] != 'L' || head[3] != 'F') {
         return 0;
     }
     // Both processors the game is built for are little-endian.
