@@ -10,8 +10,14 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
 PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
+# The ARM64 tree: the test tree's flags, cross-built, UBSan alone (ASan does not run under
+# qemu-user), no benchmarks.
+ARM64_BUILD ?= $(BUILD)/arm64
+ARM64_SYSROOT ?= /var/cache/brimble/sysroot-arm64
+ARM64_CMAKE_FLAGS ?= $(CMAKE_FLAGS) -DBRIMBLE_SANITIZERS=undefined -DBRIMBLE_BUILD_BENCH=OFF \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DBRIMBLE_SYSROOT=$(ARM64_SYSROOT)
 
-.PHONY: all deps test-deps configure build play test bench package format clean
+.PHONY: all deps test-deps configure build play test test-arm64 bench package format clean
 
 all: build
 
@@ -43,6 +49,15 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
+
+# The whole suite cross-built for aarch64 and run under qemu-user; the build machine's own
+# tools (rsvg-convert, javac) still come from scripts/deps.
+test-arm64:
+	@scripts/deps test
+	@scripts/deps-arm64 $(ARM64_SYSROOT)
+	cmake -S . -B $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own.
 bench:

@@ -16,9 +16,11 @@ find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 # tests need its VM anyway); without one, a build without tests takes the header of
 # Debian's android-libnativehelper-dev, which is all the game needs to build.
 if(BRIMBLE_BUILD_TESTS)
-  find_package(JNI REQUIRED)
+  # The tests host a JVM; the AWT library is never used (and a headless JDK, such as the
+  # arm64 sysroot's, has none).
+  find_package(JNI REQUIRED COMPONENTS JVM)
 else()
-  find_package(JNI QUIET)
+  find_package(JNI QUIET COMPONENTS JVM)
   if(NOT TARGET JNI::JNI)
     find_path(BRIMBLE_JNI_INCLUDE_DIR jni.h PATHS /usr/include/android/nativehelper NO_DEFAULT_PATH)
     if(NOT BRIMBLE_JNI_INCLUDE_DIR)

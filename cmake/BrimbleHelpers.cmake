@@ -25,6 +25,21 @@ function(brimble_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# A cross build runs its tests under CMAKE_CROSSCOMPILING_EMULATOR. A test that starts one
+# of the build's programs itself finds the emulator in BRIMBLE_TEST_EMULATOR (words separated
+# by spaces); brimble_test_environment() is that variable for a test's ENVIRONMENT.
+set(BRIMBLE_TEST_EMULATOR "")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " BRIMBLE_TEST_EMULATOR)
+endif()
+function(brimble_test_environment out)
+  set(_variables "")
+  if(BRIMBLE_TEST_EMULATOR)
+    set(_variables "BRIMBLE_TEST_EMULATOR=${BRIMBLE_TEST_EMULATOR}")
+  endif()
+  set(${out} "${_variables}" PARENT_SCOPE)
+endfunction()
+
 # brimble_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...])
 # Builds one GoogleTest program from SOURCES, registers each of its tests with ctest,
 # and runs them headless (SDL dummy video, no audio device).
@@ -45,6 +60,8 @@ function(brimble_add_test name)
   # so ENVIRONMENT and LABELS would keep only the first. Set them after discovery instead,
   # from the list of test names the discovery script leaves behind.
   set(_environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRIMBLE_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+  brimble_test_environment(_emulation)
+  list(APPEND _environment ${_emulation})
   set(_env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   set(_labels "")
   if(T_LABELS)

@@ -172,10 +172,17 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     // No --data: the default folder under the (scratch) home.
     EXPECT_TRUE(fs::exists(scratch.file("home/.local/share/brimble/UserDefault.sqlite")));
 
-    // The library is the installed one, not the build tree's.
-    Launch ldd;
-    ldd.program = "/usr/bin/ldd";
-    ldd.arguments = {prefix + "/" + kProgram};
+    // The library is the installed one, not the build tree's. The program's own loader lists
+    // what it links, as ldd has it do, on any processor (ldd itself knows only the build
+    // machine's).
+    Launch ldd = installed({});
+    if (testsupport::testEmulator()) {
+        // The emulator is a program of the build machine and would take the variable for
+        // itself; qemu-user hands QEMU_SET_ENV's to the emulated program alone.
+        ldd.environment["QEMU_SET_ENV"] = "LD_TRACE_LOADED_OBJECTS=1";
+    } else {
+        ldd.environment["LD_TRACE_LOADED_OBJECTS"] = "1";
+    }
     const auto linked = testsupport::run(ldd, scratch, "ldd");
     ASSERT_EQ(linked.status, 0) << linked.err;
     const std::string library = (fs::path(prefix) / BRIMBLE_INSTALL_BINDIR /

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Emulation.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -27,6 +29,35 @@ inline std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The processor an ELF file is built for (its e_machine field); 0 when it is no ELF file.
+inline uint16_t elfMachineOf(const std::string& path) {
+    unsigned char head[20] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 0x7f || head[1] != 'E' ||
+        head[2] != 'L' || head[3] != 'F') {
+        return 0;
+    }
+    // Both processors the game is built for are little-endian.
+    return static_cast<uint16_t>(head[18] | head[19] << 8);
+}
+
+/// The words that start `program`. The emulator a cross build runs its tests under cannot
+/// start a program built for the emulated processor by itself: such a program is started
+/// through the emulator too. The build machine's own tools (sh, sqlite3) run as they are.
+inline std::vector<std::string> commandFor(const std::string& program) {
+    std::vector<std::string> words;
+    const char* emulator = testEmulator();
+    if (emulator != nullptr && elfMachineOf(program) != 0 &&
+        elfMachineOf(program) == elfMachineOf("/proc/self/exe")) {
+        std::istringstream split(emulator);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+    }
+    words.push_back(program);
+    return words;
 }
 
 /// A program started as a person or a script starts it: its own environment changes,
@@ -57,7 +88,7 @@ class Child {
 public:
     Child(const Launch& launch, const TempDir& scratch, const std::string& tag)
         : m_out(scratch.file(tag + ".out")), m_err(scratch.file(tag + ".err")) {
-        std::vector<std::string> argumentText{launch.program};
+        std::vector<std::string> argumentText = commandFor(launch.program);
         argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
         std::vector<std::string> environmentText = environmentOf(launch);
         std::vector<char*> argv = pointersTo(argumentText);

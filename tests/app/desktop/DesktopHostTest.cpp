@@ -33,7 +33,10 @@ std::string quote(const std::string& text) {
 
 /// Runs the host with `arguments`; standard output and error are kept apart.
 Result runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    std::string command = quote(BRIMBLE_HOST_PATH);
+    std::string command;
+    for (const std::string& word : testsupport::commandFor(BRIMBLE_HOST_PATH)) {
+        command += quote(word) + " ";
+    }
     for (const std::string& argument : arguments) {
         command += " " + quote(argument);
     }

@@ -520,10 +520,15 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        char program[] = USERDEFAULT_WRITER_PATH;
-        char* argv[] = {program, directory.data(), nullptr};
+        std::vector<std::string> words = testsupport::commandFor(USERDEFAULT_WRITER_PATH);
+        words.push_back(directory);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, program, &actions, nullptr, argv, environ), 0);
+        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
 

@@ -118,7 +118,14 @@ public final class ServicesHost {
 
     private static Process startChild(String... arguments) throws IOException {
         String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-        List<String> command = new ArrayList<>(List.of(java, "-cp", System.getProperty("java.class.path"),
+        // Under an emulator (a cross build's tests) this VM cannot start one of its own
+        // processor by itself: the emulator's words, separated by spaces, go first.
+        List<String> command = new ArrayList<>();
+        String emulator = System.getProperty("brimble.emulator", "").trim();
+        if (!emulator.isEmpty()) {
+            command.addAll(Arrays.asList(emulator.split(" +")));
+        }
+        command.addAll(Arrays.asList(java, "-cp", System.getProperty("java.class.path"),
                 ServicesHost.class.getName()));
         command.addAll(Arrays.asList(arguments));
         ProcessBuilder builder = new ProcessBuilder(command);
