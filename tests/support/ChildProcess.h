@@ -222,9 +222,12 @@ private:
 inline Launch withFileSizeLimit(const Launch& launch, long long bytes) {
     Launch limited = launch;
     limited.program = "/bin/sh";
+    // The shell execs the program as it would be started itself (behind the emulator of a
+    // cross build), so the limit holds for whatever does the writing.
+    const std::vector<std::string> command = commandFor(launch.program);
     limited.arguments = {
-        "-c", "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + " && exec \"$0\" \"$@\"",
-        launch.program};
+        "-c", "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + " && exec \"$0\" \"$@\""};
+    limited.arguments.insert(limited.arguments.end(), command.begin(), command.end());
     limited.arguments.insert(limited.arguments.end(), launch.arguments.begin(),
                              launch.arguments.end());
     return limited;
