@@ -17,7 +17,11 @@ namespace sql {
 /// table freed in the order it was read rebuilds long runs at the cost of a comparison. Runs
 /// come from and go back to one process-wide depot a few hundred blocks at a time, so its
 /// lock is taken rarely. A block may be freed on another thread than the one that made it.
-/// A thread that ends gives its runs back.
+/// A thread that ends gives its runs back. Nothing here is lock-free: a thread's runs are
+/// its own, and free blocks pass from one thread's runs to another's only through the
+/// depot's lock, whose lock and unlock order their contents on any processor (acquire and
+/// release). An object made on one thread and deleted on another is ordered by whatever
+/// handed it over, as a heap object would be.
 template <std::size_t BlockBytes>
 class BlockPool {
 public:
