@@ -22,6 +22,7 @@ using LateFreePool = sql::BlockPool<136>;
 using InOrderPool = sql::BlockPool<152>;
 using HeldPool = sql::BlockPool<168>;
 using PoisonPool = sql::BlockPool<184>;
+using SlabsPool = sql::BlockPool<200>;
 
 // The first byte of `bytes` from `memory` that AddressSanitizer would report, or null.
 const void* firstPoisoned(void* memory, std::size_t bytes) {
@@ -175,6 +176,30 @@ TEST(BlockPool, BlocksFreedInTheOrderTheyWereMadeAreMadeAgainInThatOrder) {
     });
     worker.join();
     EXPECT_EQ(InOrderPool::depot().blocksOut(), 0u);
+}
+
+TEST(BlockPool, BlocksFreedAcrossSlabsGoBackToTheirOwnSlabs) {
+    // Runs never reach from one slab into the next, so every slab is counted wholly free
+    // again and the same number of blocks fits in the same slabs the second time.
+    const std::size_t count = 5 * SlabsPool::depot().blocksPerSlab() / 2;
+    auto makeAndFree = [count] {
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.push_back(SlabsPool::allocate());
+        }
+        for (void* block : blocks) {
+            SlabsPool::deallocate(block);
+        }
+    };
+    std::thread first(makeAndFree);
+    first.join();
+    const std::size_t slabs = SlabsPool::depot().mappedSlabs();
+    EXPECT_EQ(slabs, 3u);
+    EXPECT_EQ(SlabsPool::depot().blocksOut(), 0u);
+    std::thread second(makeAndFree);
+    second.join();
+    EXPECT_EQ(SlabsPool::depot().mappedSlabs(), slabs);
+    EXPECT_EQ(SlabsPool::depot().blocksOut(), 0u);
 }
 
 TEST(BlockPool, AThreadHoldingTooManyFreeBlocksGivesThemBack) {
