@@ -1,7 +1,8 @@
 // Mistakes a caller can make with the table model. Debug builds stop at an assert that
 // names the fix; release builds, which these tests run as, must fail safely: nothing
-// written out of bounds, no cell lost or deleted twice (AddressSanitizer and
-// LeakSanitizer watch for both).
+// written out of bounds, no cell lost or deleted twice (AddressSanitizer watches the pooled
+// cells for a use after delete, and every SQL test program checks at its end that none was
+// lost).
 #include "CountedCell.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
