@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
 
@@ -12,7 +12,8 @@ all: build
 deps:
 	@scripts/deps
 
-$(BUILD)/CMakeCache.txt:
+# Configured again when this file changes, so a tree made before picks up new flags.
+$(BUILD)/CMakeCache.txt: Makefile
 	@scripts/deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 

@@ -1,6 +1,11 @@
-# Warnings apply to our own code only, never to the dependencies' headers.
+# Warnings apply to our own code only, never to the dependencies' headers. They stop the
+# build only where BRIMBLE_WERROR asks it (the test tree): another compiler or version may
+# warn where ours does not, and that should not stop a package, benchmark or fuzz build.
 function(brimble_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BRIMBLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # brimble_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...])

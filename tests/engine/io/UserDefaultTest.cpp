@@ -2,6 +2,7 @@
 
 #include "UserDefaultWriterText.h"
 #include "engine/io/FileUtils.h"
+#include "support/AssertRecorder.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -172,10 +173,13 @@ TEST_F(UserDefaultTest, MissingKeysAndOtherTypesGiveTheDefault) {
 
 TEST_F(UserDefaultTest, NullKeyIsRefusedWithALogLine) {
     testsupport::LogCapture log;
+    testsupport::AssertRecorder asserts;
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(nullptr, 3);
     EXPECT_EQ(store->getIntegerForKey(nullptr, 9), 9);
     EXPECT_EQ(log.countContaining({"null key"}), 2u);
+    const std::string fix = "UserDefault: the key is null; pass a key name";
+    EXPECT_EQ(asserts.messages(), testsupport::AssertRecorder::whereChecked({fix, fix}));
 }
 
 TEST_F(UserDefaultTest, EverySetIsVisibleToAnotherConnectionAtOnce) {
