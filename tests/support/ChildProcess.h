@@ -1,5 +1,10 @@
 #pragma once
 
+// The one way tests start another program. A child always has a deadline, and it is
+// killed and reaped on every way out of the test: wait() kills it past its deadline, and
+// the destructor kills one still running, so a failing ASSERT that returns early leaves no
+// process behind.
+
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -8,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -32,12 +40,15 @@ inline std::string readFile(const std::string& path) {
 /// A program started as a person or a script starts it: its own environment changes,
 /// standard input from a text or from /dev/null, output to files in a scratch folder.
 struct Launch {
+    /// A path, or a bare name looked up on PATH ("sqlite3", "sox").
     std::string program;
     std::vector<std::string> arguments;
     /// Variables to set; an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> environment;
     /// Fed on standard input; none: standard input reads as empty.
     std::optional<std::string> input;
+    /// Standard error into the same file as standard output, in the order written (2>&1).
+    bool errorToOutput = false;
 };
 
 /// How a child ended, and what it wrote.
@@ -49,6 +60,7 @@ struct Finished {
     /// True when it outran its deadline and was killed.
     bool hung = false;
     std::string out;
+    /// What it wrote on standard error; says why when the program could not be started.
     std::string err;
 };
 
@@ -56,7 +68,9 @@ struct Finished {
 class Child {
 public:
     Child(const Launch& launch, const TempDir& scratch, const std::string& tag)
-        : m_out(scratch.file(tag + ".out")), m_err(scratch.file(tag + ".err")) {
+        : m_program(launch.program),
+          m_out(scratch.file(tag + ".out")),
+          m_err(scratch.file(tag + ".err")) {
         std::vector<std::string> argumentText{launch.program};
         argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
         std::vector<std::string> environmentText = environmentOf(launch);
@@ -70,10 +84,17 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        if (launch.errorToOutput) {
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+        const int error =
+            posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        if (error != 0) {
             m_pid = -1;
+            m_startError = "cannot start " + m_program + ": " + std::strerror(error) + "\n";
         }
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -84,45 +105,82 @@ public:
 
     bool isStarted() const { return m_pid > 0; }
 
+    /// What the child has written on standard output so far.
+    std::string outputSoFar() const { return readFile(m_out); }
+
+    /// Waits until the child's standard output holds `text`. False when the child ends
+    /// without writing it or `deadline` passes first; the child goes on running either way.
+    bool waitForOutput(const std::string& text,
+                       std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        auto pause = std::chrono::milliseconds(1);
+        while (outputSoFar().find(text) == std::string::npos) {
+            if (!isRunning() || std::chrono::steady_clock::now() > until) {
+                return outputSoFar().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
     /// Waits for the child to end. One still running after `deadline` is killed and
-    /// reported as hung, so a hang fails a test instead of stalling the suite.
+    /// reported as hung, so a hang fails a test instead of stalling the suite. After
+    /// kill(), it reports the kill.
     Finished wait(std::chrono::seconds deadline = std::chrono::seconds(120)) {
         Finished result;
         if (m_pid > 0) {
             const auto until = std::chrono::steady_clock::now() + deadline;
-            int status = 0;
-            while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            // Short runs (a command-line tool) end in a millisecond or two: look often at
+            // first, then every 10 ms.
+            auto pause = std::chrono::milliseconds(1);
+            while (!m_ended && reap(WNOHANG) == 0) {
                 if (std::chrono::steady_clock::now() > until) {
                     result.hung = true;
-                    ::kill(m_pid, SIGKILL);
-                    waitpid(m_pid, &status, 0);
+                    kill();
                     break;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(pause);
+                pause = std::min(pause * 2, std::chrono::milliseconds(10));
             }
-            if (WIFEXITED(status)) {
-                result.status = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                result.signal = WTERMSIG(status);
+            if (WIFEXITED(m_status)) {
+                result.status = WEXITSTATUS(m_status);
+            } else if (WIFSIGNALED(m_status)) {
+                result.signal = WTERMSIG(m_status);
             }
-            m_pid = -1;
         }
         result.out = readFile(m_out);
-        result.err = readFile(m_err);
+        result.err = m_startError + readFile(m_err);
         return result;
     }
 
-    /// Ends the child (SIGKILL) and reaps it.
+    /// Ends the child (SIGKILL) and reaps it; nothing happens to one that has ended.
     void kill() {
-        if (m_pid > 0) {
+        if (m_pid > 0 && !m_ended) {
             ::kill(m_pid, SIGKILL);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
+            reap(0);
         }
     }
 
 private:
+    // True while the child has not ended (an ended child is reaped here, once).
+    bool isRunning() { return m_pid > 0 && !m_ended && reap(WNOHANG) == 0; }
+
+    // waitpid once the child can be reaped: the pid, 0 while it still runs.
+    pid_t reap(int options) {
+        pid_t reaped = 0;
+        do {
+            reaped = waitpid(m_pid, &m_status, options);
+        } while (reaped < 0 && errno == EINTR);
+        if (reaped < 0) {
+            m_status = 0x7f;  // lost: neither an exit nor a signal, so it reads as status -1
+        }
+        if (reaped != 0) {
+            m_ended = true;
+        }
+        return reaped;
+    }
+
     // This process's environment with the launch's changes applied, as NAME=value texts.
     static std::vector<std::string> environmentOf(const Launch& launch) {
         std::map<std::string, std::string> variables;
@@ -157,7 +215,11 @@ private:
         return pointers;
     }
 
+    std::string m_program;
     pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_ended = false;
+    std::string m_startError;
     std::string m_out;
     std::string m_err;
 };

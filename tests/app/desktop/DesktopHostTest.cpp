@@ -1,10 +1,10 @@
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,48 +15,8 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-/// Runs the host with `arguments`; standard output and error are kept apart.
-Result runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    std::string command = quote(BRIMBLE_HOST_PATH);
-    for (const std::string& argument : arguments) {
-        command += " " + quote(argument);
-    }
-    const std::string errPath = dir.file("stderr.txt");
-    command += " 2>" + quote(errPath);
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = std::fopen(errPath.c_str(), "rb")) {
-        while ((read = fread(buffer, 1, sizeof buffer, err)) > 0) {
-            result.err.append(buffer, read);
-        }
-        std::fclose(err);
-    }
-    return result;
-}
+using testsupport::HostRun;
+using testsupport::runHost;
 
 class DesktopHost : public ::testing::Test {
 protected:
@@ -64,7 +24,7 @@ protected:
         arguments.push_back("--data");
         arguments.push_back(dir.file("data"));
         arguments.push_back("--assets");
-        arguments.push_back(std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets");
+        arguments.push_back(testsupport::builtAssets());
         return arguments;
     }
 
@@ -78,7 +38,7 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--headless=yes"},  {"stray"},         {"--data", ""},      {"--frame", "99999x10"},
     };
     for (const auto& arguments : cases) {
-        const Result result = runHost(arguments, dir);
+        const HostRun result = runHost(arguments, dir);
         EXPECT_EQ(result.status, 2) << arguments[0];
         EXPECT_NE(result.err.find("usage: brimble"), std::string::npos) << arguments[0];
     }
@@ -86,7 +46,7 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
 
 TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
     const std::string missing = dir.file("no-such-assets");
-    Result result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
+    HostRun result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "brimble: asset folder not found: " + missing + "\n");
 
@@ -98,9 +58,9 @@ TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
 
 TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     const std::string shot = dir.file("last.png");
-    const Result result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
-                                            "--seed", "7", "--screenshot", shot}),
-                                  dir);
+    const HostRun result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
+                                             "--seed", "7", "--screenshot", shot}),
+                                   dir);
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
@@ -124,19 +84,19 @@ TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
 }
 
 TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
-    const Result help = runHost({"--help"}, dir);
+    const HostRun help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed",
                                "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    const Result version = runHost({"--version"}, dir);
+    const HostRun version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
 }
 
 TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
-    const Result result =
+    const HostRun result =
         runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
@@ -159,7 +119,7 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
     const std::string script = dir.write(
         "input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
-    const Result result =
+    const HostRun result =
         runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
@@ -182,7 +142,7 @@ TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
         if (demo) {
             arguments.push_back("--kit-demo");
         }
-        const Result result = runHost(withData(arguments), dir);
+        const HostRun result = runHost(withData(arguments), dir);
         ASSERT_EQ(result.status, 0) << result.err;
         rapidjson::Document summary;
         summary.Parse(result.out.c_str());
