@@ -46,7 +46,7 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] "
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] "
            "[--help] [--version] "
            "[--reset-data [--yes]]";
 }
@@ -67,7 +67,6 @@ std::string HostOptions::help() {
            "egg, replays\n"
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME "
            "background | FRAME foreground\n"
-           "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
            "  --reset-data       remove the data folder after one y/N question on standard input\n"
@@ -161,11 +160,6 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             autoplay = true;
-        } else if (name == "--kit-demo") {
-            if (!flag()) {
-                return false;
-            }
-            kitDemo = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

@@ -7,7 +7,7 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --help, --version,
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --help, --version,
 /// --reset-data,
 /// --yes (each also as --option=VALUE).
 class HostOptions {
@@ -40,8 +40,6 @@ public:
     bool autoplay = false;
     /// Timed input (InputScript); empty for none.
     std::string scriptPath;
-    /// The interface kit's demo screen instead of the home screen.
-    bool kitDemo = false;
     bool showHelp = false;
     bool showVersion = false;
     /// Remove the data folder (DataFolder::reset) instead of running the game.

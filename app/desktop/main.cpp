@@ -16,7 +16,6 @@
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "platform/Random.h"
-#include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
@@ -142,14 +141,6 @@ int main(int argc, char** argv) {
     }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
-        if (frame == 0 && options.kitDemo) {
-            // Handed over before the first frame, the launch's home scene never enters.
-            if (KitDemoScene* demo = KitDemoScene::create()) {
-                engine::Director::getInstance()->replaceScene(demo);
-            } else {
-                std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
-            }
-        }
         if (icon) {
             icon->apply();
         }

@@ -8,7 +8,6 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/User.h"
 #include "screens/HomeLayer.h"
-#include "screens/KitDemoScene.h"
 #include "shell/GameApplication.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -96,8 +95,6 @@ std::string describeHostState() {
         writer.String("game");
     } else if (scene != nullptr && engine::findChildOfType<HomeLayer>(scene) != nullptr) {
         writer.String("home");
-    } else if (dynamic_cast<KitDemoScene*>(scene) != nullptr) {
-        writer.String("kit");
     } else {
         writer.Null();
     }

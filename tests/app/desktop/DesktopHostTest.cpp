@@ -36,6 +36,7 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--bogus"},         {"--frame"},       {"--frame", "720"},  {"--frame", "0x100"},
         {"--frame", "-5x9"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"},
         {"--headless=yes"},  {"stray"},         {"--data", ""},      {"--frame", "99999x10"},
+        {"--kit-demo"},  // now a program of its own, brimble-kit-demo
     };
     for (const auto& arguments : cases) {
         const HostRun result = runHost(arguments, dir);
@@ -87,7 +88,7 @@ TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
     const HostRun help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--frame", "--headless", "--frames", "--data", "--assets", "--seed",
-                               "--screenshot", "--summary", "--kit-demo", "--help", "--version"}) {
+                               "--screenshot", "--summary", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const HostRun version = runHost({"--version"}, dir);
@@ -129,51 +130,6 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     ASSERT_TRUE(summary["egg"].IsString());
     EXPECT_STREQ(summary["egg"].GetString(), "Jumping")
         << "the tap after the foreground line jumps";
-}
-
-TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
-    // The same run twice, with and without the option; the two last frames must differ.
-    std::vector<SDL_Surface*> shots;
-    std::vector<std::string> scenes;
-    for (bool demo : {false, true}) {
-        const std::string shot = dir.file(demo ? "kit.png" : "home.png");
-        std::vector<std::string> arguments{"--headless", "--frames",     "40", "--seed",
-                                           "3",          "--screenshot", shot};
-        if (demo) {
-            arguments.push_back("--kit-demo");
-        }
-        const HostRun result = runHost(withData(arguments), dir);
-        ASSERT_EQ(result.status, 0) << result.err;
-        rapidjson::Document summary;
-        summary.Parse(result.out.c_str());
-        ASSERT_FALSE(summary.HasParseError()) << result.out;
-        scenes.push_back(summary["scene"].IsString() ? summary["scene"].GetString() : "null");
-        SDL_Surface* loaded = IMG_Load(shot.c_str());
-        ASSERT_NE(loaded, nullptr) << shot;
-        shots.push_back(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(shots.back(), nullptr);
-    }
-    EXPECT_EQ(scenes[0], "home");
-    EXPECT_EQ(scenes[1], "kit");
-    ASSERT_EQ(shots[0]->w, shots[1]->w);
-    ASSERT_EQ(shots[0]->h, shots[1]->h);
-    long differing = 0;
-    for (int y = 0; y < shots[0]->h; ++y) {
-        const auto* a = static_cast<const unsigned char*>(shots[0]->pixels) + y * shots[0]->pitch;
-        const auto* b = static_cast<const unsigned char*>(shots[1]->pixels) + y * shots[1]->pitch;
-        for (int x = 0; x < shots[0]->w * 4; x += 4) {
-            differing += (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) +
-                          std::abs(a[x + 2] - b[x + 2])) > 30
-                             ? 1
-                             : 0;
-        }
-    }
-    EXPECT_GT(differing, static_cast<long>(shots[0]->w) * shots[0]->h / 4)
-        << "the demo looks like the home screen";
-    for (SDL_Surface* shot : shots) {
-        SDL_FreeSurface(shot);
-    }
 }
 
 }  // namespace
