@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
 
-.PHONY: all deps configure build play test bench package format clean
+.PHONY: all deps configure build play test bench package format tidy clean
 
 all: build
 
@@ -48,6 +48,10 @@ package: deps
 # Rewrites the C++ sources in the house style of .clang-format.
 format:
 	@scripts/format-check --fix
+
+# clang-tidy over the test tree's sources, as .clang-tidy says (naming, bug-prone patterns).
+tidy: deps configure
+	@JOBS=$(JOBS) scripts/tidy $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -67,7 +67,7 @@ std::string writePicture(const std::string& name, float width, float height, con
         }
     }
     engine::Image image;
-    const std::string path = directory + name;
+    std::string path = directory + name;
     if (!image.initWithRawData(rgba.data(), pixelsWide, pixelsHigh) ||
         !image.saveToFile(path, false)) {
         engine::log("KitDemoScene::cannot write picture %s", path.c_str());

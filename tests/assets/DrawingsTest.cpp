@@ -139,7 +139,7 @@ Seating seat(const Profile& profile) {
     seating.nest = load(profile, "nest");
     seating.egg = load(profile, "egg");
     if (seating.nest != nullptr && seating.egg != nullptr) {
-        seating.depth = static_cast<int>(profile.seat * contentScale(profile) + 0.5);
+        seating.depth = static_cast<int>(std::lround(profile.seat * contentScale(profile)));
         seating.left = (seating.nest->width() - seating.egg->width()) / 2;
         seating.top = seating.depth - seating.egg->height();
     }

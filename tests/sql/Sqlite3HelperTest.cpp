@@ -63,7 +63,7 @@ protected:
 
     /// Ships `fileName` among the resources with `sql` already run in it.
     std::string ship(const std::string& fileName, const std::string& sql) {
-        const std::string path = m_resources.file("common/" + fileName);
+        std::string path = m_resources.file("common/" + fileName);
         std::filesystem::create_directories(m_resources.file("common"));
         EXPECT_TRUE(sqltest::execDirect(path, sql));
         return path;
