@@ -127,7 +127,7 @@ public:
     /// Waits for the child to end. One still running after `deadline` is killed and
     /// reported as hung, so a hang fails a test instead of stalling the suite. After
     /// kill(), it reports the kill.
-    Finished wait(std::chrono::seconds deadline = std::chrono::seconds(120)) {
+    Finished wait(std::chrono::milliseconds deadline = std::chrono::seconds(120)) {
         Finished result;
         if (m_pid > 0) {
             const auto until = std::chrono::steady_clock::now() + deadline;
@@ -226,7 +226,7 @@ private:
 
 /// Runs `launch` to its end (or its deadline).
 inline Finished run(const Launch& launch, const TempDir& scratch, const std::string& tag = "run",
-                    std::chrono::seconds deadline = std::chrono::seconds(120)) {
+                    std::chrono::milliseconds deadline = std::chrono::seconds(120)) {
     Child child(launch, scratch, tag);
     return child.wait(deadline);
 }

@@ -41,7 +41,7 @@ TEST(ChildProcess, AChildPastItsDeadlineIsKilledAndReportedAsHung) {
     testsupport::TempDir scratch;
     const auto start = std::chrono::steady_clock::now();
     const testsupport::Finished finished =
-        testsupport::run(shell("sleep 60"), scratch, "hang", std::chrono::seconds(1));
+        testsupport::run(shell("sleep 60"), scratch, "hang", std::chrono::milliseconds(200));
     EXPECT_TRUE(finished.hung);
     EXPECT_EQ(finished.signal, SIGKILL);
     EXPECT_EQ(finished.status, -1);
