@@ -9,8 +9,9 @@ function(brimble_warnings target)
 endfunction()
 
 # brimble_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...])
-# Builds one GoogleTest program from SOURCES, registers each of its tests with ctest,
-# and runs them headless (SDL dummy video, no audio device).
+# Builds one GoogleTest program from SOURCES, linked with the shared fixtures
+# (tests/support), registers each of its tests with ctest, and runs them headless (SDL
+# dummy video, no audio device).
 function(brimble_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -19,7 +20,8 @@ function(brimble_add_test name)
   add_executable(${name} ${T_SOURCES})
   brimble_warnings(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} brimble_test_support
+    GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

@@ -3,39 +3,22 @@
 // The one way tests start another program. A child always has a deadline, and it is
 // killed and reaped on every way out of the test: wait() kills it past its deadline, and
 // the destructor kills one still running, so a failing ASSERT that returns early leaves no
-// process behind.
+// process behind. Every test program links it (brimble_add_test adds the support library).
 
 #include "support/TempDir.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace testsupport {
 
 /// The whole of a file; empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readFile(const std::string& path);
 
 /// A program started as a person or a script starts it: its own environment changes,
 /// standard input from a text or from /dev/null, output to files in a scratch folder.
@@ -67,153 +50,33 @@ struct Finished {
 /// A running child; kill() or wait() it. The destructor kills a child still running.
 class Child {
 public:
-    Child(const Launch& launch, const TempDir& scratch, const std::string& tag)
-        : m_program(launch.program),
-          m_out(scratch.file(tag + ".out")),
-          m_err(scratch.file(tag + ".err")) {
-        std::vector<std::string> argumentText{launch.program};
-        argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
-        std::vector<std::string> environmentText = environmentOf(launch);
-        std::vector<char*> argv = pointersTo(argumentText);
-        std::vector<char*> envp = pointersTo(environmentText);
-
-        const std::string inPath =
-            launch.input ? scratch.write(tag + ".in", *launch.input) : "/dev/null";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (launch.errorToOutput) {
-            posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        }
-        const int error =
-            posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        if (error != 0) {
-            m_pid = -1;
-            m_startError = "cannot start " + m_program + ": " + std::strerror(error) + "\n";
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~Child() { kill(); }
+    /// Starts `launch`; its output goes to TAG.out and TAG.err in `scratch`.
+    Child(const Launch& launch, const TempDir& scratch, const std::string& tag);
+    ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     bool isStarted() const { return m_pid > 0; }
 
     /// What the child has written on standard output so far.
-    std::string outputSoFar() const { return readFile(m_out); }
+    std::string outputSoFar() const;
 
     /// Waits until the child's standard output holds `text`. False when the child ends
     /// without writing it or `deadline` passes first; the child goes on running either way.
     bool waitForOutput(const std::string& text,
-                       std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
-        const auto until = std::chrono::steady_clock::now() + deadline;
-        auto pause = std::chrono::milliseconds(1);
-        while (outputSoFar().find(text) == std::string::npos) {
-            if (!isRunning() || std::chrono::steady_clock::now() > until) {
-                return outputSoFar().find(text) != std::string::npos;
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(10));
-        }
-        return true;
-    }
+                       std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
     /// Waits for the child to end. One still running after `deadline` is killed and
     /// reported as hung, so a hang fails a test instead of stalling the suite. After
     /// kill(), it reports the kill.
-    Finished wait(std::chrono::milliseconds deadline = std::chrono::seconds(120)) {
-        Finished result;
-        if (m_pid > 0) {
-            const auto until = std::chrono::steady_clock::now() + deadline;
-            // Short runs (a command-line tool) end in a millisecond or two: look often at
-            // first, then every 10 ms.
-            auto pause = std::chrono::milliseconds(1);
-            while (!m_ended && reap(WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() > until) {
-                    result.hung = true;
-                    kill();
-                    break;
-                }
-                std::this_thread::sleep_for(pause);
-                pause = std::min(pause * 2, std::chrono::milliseconds(10));
-            }
-            if (WIFEXITED(m_status)) {
-                result.status = WEXITSTATUS(m_status);
-            } else if (WIFSIGNALED(m_status)) {
-                result.signal = WTERMSIG(m_status);
-            }
-        }
-        result.out = readFile(m_out);
-        result.err = m_startError + readFile(m_err);
-        return result;
-    }
+    Finished wait(std::chrono::milliseconds deadline = std::chrono::seconds(120));
 
     /// Ends the child (SIGKILL) and reaps it; nothing happens to one that has ended.
-    void kill() {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            reap(0);
-        }
-    }
+    void kill();
 
 private:
-    // True while the child has not ended (an ended child is reaped here, once).
-    bool isRunning() { return m_pid > 0 && !m_ended && reap(WNOHANG) == 0; }
-
-    // waitpid once the child can be reaped: the pid, 0 while it still runs.
-    pid_t reap(int options) {
-        pid_t reaped = 0;
-        do {
-            reaped = waitpid(m_pid, &m_status, options);
-        } while (reaped < 0 && errno == EINTR);
-        if (reaped < 0) {
-            m_status = 0x7f;  // lost: neither an exit nor a signal, so it reads as status -1
-        }
-        if (reaped != 0) {
-            m_ended = true;
-        }
-        return reaped;
-    }
-
-    // This process's environment with the launch's changes applied, as NAME=value texts.
-    static std::vector<std::string> environmentOf(const Launch& launch) {
-        std::map<std::string, std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text(*entry);
-            const size_t equals = text.find('=');
-            if (equals != std::string::npos) {
-                variables[text.substr(0, equals)] = text.substr(equals + 1);
-            }
-        }
-        for (const auto& [name, value] : launch.environment) {
-            if (value) {
-                variables[name] = *value;
-            } else {
-                variables.erase(name);
-            }
-        }
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : variables) {
-            texts.push_back(name + "=" + value);
-        }
-        return texts;
-    }
-
-    // A null-terminated list of pointers into `texts`, which must outlive it.
-    static std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-        std::vector<char*> pointers;
-        for (std::string& each : texts) {
-            pointers.push_back(each.data());
-        }
-        pointers.push_back(nullptr);
-        return pointers;
-    }
+    bool isRunning();
+    pid_t reap(int options);
 
     std::string m_program;
     pid_t m_pid = -1;
@@ -225,10 +88,7 @@ private:
 };
 
 /// Runs `launch` to its end (or its deadline).
-inline Finished run(const Launch& launch, const TempDir& scratch, const std::string& tag = "run",
-                    std::chrono::milliseconds deadline = std::chrono::seconds(120)) {
-    Child child(launch, scratch, tag);
-    return child.wait(deadline);
-}
+Finished run(const Launch& launch, const TempDir& scratch, const std::string& tag = "run",
+             std::chrono::milliseconds deadline = std::chrono::seconds(120));
 
 }  // namespace testsupport
