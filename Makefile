@@ -6,7 +6,7 @@
 #   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON
 PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
@@ -17,14 +17,15 @@ ARM64_SYSROOT ?= /var/cache/brimble/sysroot-arm64
 ARM64_CMAKE_FLAGS ?= $(CMAKE_FLAGS) -DBRIMBLE_SANITIZERS=undefined -DBRIMBLE_BUILD_BENCH=OFF \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DBRIMBLE_SYSROOT=$(ARM64_SYSROOT)
 
-.PHONY: all deps test-deps configure build play test test-arm64 bench package format clean
+.PHONY: all deps test-deps configure build play test test-arm64 bench package format tidy clean
 
 all: build
 
 deps:
 	@scripts/deps
 
-$(BUILD)/CMakeCache.txt:
+# Configured again when this file changes, so a tree made before picks up new flags.
+$(BUILD)/CMakeCache.txt: Makefile
 	@scripts/deps test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
@@ -79,6 +80,10 @@ package:
 # Rewrites the C++ sources in the house style of .clang-format.
 format:
 	@scripts/format-check --fix
+
+# clang-tidy over the test tree's sources, as .clang-tidy says (naming, bug-prone patterns).
+tidy: deps configure
+	@JOBS=$(JOBS) scripts/tidy $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -20,9 +20,14 @@ function(brimble_include_root folder out_var)
   set(${out_var} ${root} PARENT_SCOPE)
 endfunction()
 
-# Warnings apply to our own code only, never to the dependencies' headers.
+# Warnings apply to our own code only, never to the dependencies' headers. They stop the
+# build only where BRIMBLE_WERROR asks it (the test tree): another compiler or version may
+# warn where ours does not, and that should not stop a package, benchmark or fuzz build.
 function(brimble_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BRIMBLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A cross build runs its tests under CMAKE_CROSSCOMPILING_EMULATOR. A test that starts one
@@ -41,8 +46,9 @@ function(brimble_test_environment out)
 endfunction()
 
 # brimble_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...])
-# Builds one GoogleTest program from SOURCES, registers each of its tests with ctest,
-# and runs them headless (SDL dummy video, no audio device).
+# Builds one GoogleTest program from SOURCES, linked with the shared fixtures
+# (tests/support), registers each of its tests with ctest, and runs them headless (SDL
+# dummy video, no audio device).
 function(brimble_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -51,7 +57,8 @@ function(brimble_add_test name)
   add_executable(${name} ${T_SOURCES})
   brimble_warnings(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} brimble_test_support
+    GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

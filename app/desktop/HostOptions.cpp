@@ -47,7 +47,7 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
            "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] "
-           "[--record FILE] [--replay FILE] [--kit-demo] [--help] [--version] "
+           "[--record FILE] [--replay FILE] [--help] [--version] "
            "[--reset-data [--yes]] [--]";
 }
 
@@ -71,7 +71,6 @@ std::string HostOptions::help() {
            "  --record FILE      write the game's seed, frame and every input to FILE, as a script "
            "--replay plays again\n"
            "  --replay FILE      play a recorded game again, in a data folder of its own\n"
-           "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
            "  --reset-data       remove the game's files from the data folder after one y/N "
@@ -179,11 +178,6 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             autoplay = true;
-        } else if (name == "--kit-demo") {
-            if (!flag()) {
-                return false;
-            }
-            kitDemo = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

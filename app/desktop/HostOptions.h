@@ -8,8 +8,8 @@
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
 /// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
-/// --kit-demo, --help, --version, --reset-data, --yes (each also as --option=VALUE); `--`
-/// ends the options, as getopt's programs do.
+/// --help, --version, --reset-data, --yes (each also as --option=VALUE); `--` ends the
+/// options, as getopt's programs do.
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.
@@ -48,8 +48,6 @@ public:
     std::string recordPath;
     /// A recording to play again (its seed, frame and input); empty for none.
     std::string replayPath;
-    /// The interface kit's demo screen instead of the home screen.
-    bool kitDemo = false;
     bool showHelp = false;
     bool showVersion = false;
     /// Remove the data folder (DataFolder::reset) instead of running the game.

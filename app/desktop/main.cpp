@@ -22,7 +22,6 @@
 #include "engine/io/UserDefault.h"
 #include "engine/sdl/Platform.h"
 #include "platform/Random.h"
-#include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
@@ -179,14 +178,6 @@ int main(int argc, char** argv) {
     }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
-        if (frame == 0 && options.kitDemo) {
-            // Handed over before the first frame, the launch's home scene never enters.
-            if (KitDemoScene* demo = KitDemoScene::create()) {
-                engine::Director::getInstance()->replaceScene(demo);
-            } else {
-                std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
-            }
-        }
         if (frame == 0) {
             engine::Director::getInstance()->setStoppedOverlay(PauseOverlay::create());
         }

@@ -1,5 +1,6 @@
 #include "engine/director/Application.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
@@ -7,7 +8,6 @@
 #include "engine/director/View.h"
 #include "engine/sdl/Platform.h"
 
-#include <cassert>
 #include <cstdint>
 
 namespace engine {
@@ -18,7 +18,9 @@ Application* g_application = nullptr;
 }  // namespace
 
 Application::Application() {
-    assert(g_application == nullptr && "Only one Application may exist in a process");
+    ENGINE_ASSERT(g_application == nullptr,
+                  "Application: one exists already; make one per process and reach it "
+                  "through getInstance()");
     if (g_application != nullptr) {
         log("Application: a second application replaces the first");
     }

@@ -1,5 +1,6 @@
 #include "engine/io/UserDefault.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -122,7 +122,7 @@ std::string timestamp() {
 }
 
 bool keyIsValid(const char* key) {
-    assert(key != nullptr && "UserDefault: pass a key name, not null");
+    ENGINE_ASSERT(key != nullptr, "UserDefault: the key is null; pass a key name");
     if (key == nullptr) {
         log("UserDefault: ignored a read or write with a null key");
         return false;

@@ -1,5 +1,6 @@
 #include "engine/scene/RenderTexture.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -100,7 +101,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
 void RenderTexture::begin() {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    assert(!m_begun && "RenderTexture::begin() twice without end()");
+    ENGINE_ASSERT(!m_begun,
+                  "RenderTexture::begin: begun already; call end() before the next begin()");
     if (renderer == nullptr || m_begun) {
         return;
     }

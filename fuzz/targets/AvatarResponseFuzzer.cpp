@@ -56,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body = newline == std::string::npos ? rest : rest.substr(newline + 1);
 
     engine::HttpResponse response;
-    response.m_request.setTag(tag);
-    response.m_succeed = succeeded;
-    response.m_responseCode = succeeded ? 200 : 500 + data[0] % 100;
-    response.m_data.assign(body.begin(), body.end());
+    response.request.setTag(tag);
+    response.succeed = succeeded;
+    response.responseCode = succeeded ? 200 : 500 + data[0] % 100;
+    response.data.assign(body.begin(), body.end());
     if (!succeeded) {
-        response.m_error = "HTTP status " + std::to_string(response.m_responseCode);
+        response.error = "HTTP status " + std::to_string(response.responseCode);
     }
 
     Received received;

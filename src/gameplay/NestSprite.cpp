@@ -5,6 +5,7 @@
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/NestDelegate.h"
@@ -12,7 +13,6 @@
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -151,7 +151,8 @@ int NestSprite::unexpectedVelocity() {
         return 0;
     }
     const int32_t range = GameParams::getInstance()->nestSpeedBonusRange;
-    assert(range > 0 && "GameParams is not filled yet: call initCommon() before nests move");
+    ENGINE_ASSERT(range > 0,
+                  "NestSprite: GameParams is not filled yet; call initCommon() before nests move");
     if (range <= 0) {
         return 10;
     }

@@ -10,7 +10,6 @@
 #include "gameplay/User.h"
 #include "launch/GameApplication.h"
 #include "screens/HomeLayer.h"
-#include "screens/KitDemoScene.h"
 #include "settings/DBHelper.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -95,8 +94,6 @@ std::string describeHostState() {
         writer.String("game");
     } else if (scene != nullptr && engine::findChildOfType<HomeLayer>(scene) != nullptr) {
         writer.String("home");
-    } else if (dynamic_cast<KitDemoScene*>(scene) != nullptr) {
-        writer.String("kit");
     } else {
         writer.Null();
     }

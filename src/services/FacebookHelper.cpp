@@ -166,7 +166,7 @@ std::string FacebookHelper::getUserId() {
         engine::log("FacebookHelper::getUserId::User haven't been logged in");
         return std::string();
     }
-    const std::string id = agent()->getUserId();
+    std::string id = agent()->getUserId();
     engine::log("FacebookHelper::getUserID::%s", id.c_str());
     return id;
 }
@@ -320,7 +320,7 @@ std::string FacebookHelper::screenshot(std::string& fileName) {
         capture->release();
         return std::string();
     }
-    const std::string path = writable + fileName;
+    std::string path = writable + fileName;
     engine::log("FacebookHelper::screenshot::save image to %s", path.c_str());
     return path;
 }

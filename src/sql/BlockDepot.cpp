@@ -1,10 +1,11 @@
 #include "sql/BlockDepot.h"
 
+#include "engine/base/Assert.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <new>
 
@@ -46,8 +47,8 @@ BlockDepot::BlockDepot(std::size_t blockBytes, std::chrono::milliseconds release
       m_pageBytes(systemPageBytes()),
       m_releaseDelay(releaseDelay) {
     static_assert(sizeof(Slab) <= kHeaderBytes, "the slab header must fit before the first block");
-    assert(blockBytes >= sizeof(FreeRun) && blockBytes <= 1024 && blockBytes % 8 == 0 &&
-           "BlockDepot: give a block size of 16 to 1024 bytes, a multiple of 8");
+    ENGINE_ASSERT(blockBytes >= sizeof(FreeRun) && blockBytes <= 1024 && blockBytes % 8 == 0,
+                  "BlockDepot: give a block size of 16 to 1024 bytes, a multiple of 8");
 }
 
 BlockDepot::~BlockDepot() {

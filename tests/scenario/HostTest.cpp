@@ -1,4 +1,4 @@
-#include "support/ChildProcess.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,10 @@
 
 namespace {
 
-using HostRun = testsupport::Finished;
-
-std::string builtAssets() {
-    return std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets";
-}
-
-testsupport::Launch hostLaunch(const std::vector<std::string>& arguments) {
-    testsupport::Launch launch;
-    launch.program = BRIMBLE_HOST_PATH;
-    launch.arguments = arguments;
-    return launch;
-}
-
-HostRun runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    return testsupport::run(hostLaunch(arguments), dir, "host");
-}
+using testsupport::builtAssets;
+using testsupport::hostLaunch;
+using testsupport::HostRun;
+using testsupport::runHost;
 
 /// A headless run on the built assets with its own data folder.
 HostRun runGame(std::vector<std::string> arguments, const testsupport::TempDir& dir) {

@@ -1,11 +1,11 @@
 #include "support/ChildProcess.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,51 +17,8 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-/// Runs the host with `arguments`; standard output and error are kept apart.
-Result runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    std::string command;
-    for (const std::string& word : testsupport::commandFor(BRIMBLE_HOST_PATH)) {
-        command += quote(word) + " ";
-    }
-    for (const std::string& argument : arguments) {
-        command += " " + quote(argument);
-    }
-    const std::string errPath = dir.file("stderr.txt");
-    command += " 2>" + quote(errPath);
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = std::fopen(errPath.c_str(), "rb")) {
-        while ((read = fread(buffer, 1, sizeof buffer, err)) > 0) {
-            result.err.append(buffer, read);
-        }
-        std::fclose(err);
-    }
-    return result;
-}
+using testsupport::HostRun;
+using testsupport::runHost;
 
 class DesktopHost : public ::testing::Test {
 protected:
@@ -69,7 +26,7 @@ protected:
         arguments.push_back("--data");
         arguments.push_back(dir.file("data"));
         arguments.push_back("--assets");
-        arguments.push_back(std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets");
+        arguments.push_back(testsupport::builtAssets());
         return arguments;
     }
 
@@ -81,9 +38,10 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--bogus"},         {"--frame"},       {"--frame", "720"},  {"--frame", "0x100"},
         {"--frame", "-5x9"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"},
         {"--headless=yes"},  {"stray"},         {"--data", ""},      {"--frame", "99999x10"},
+        {"--kit-demo"},  // now a program of its own, brimble-kit-demo
     };
     for (const auto& arguments : cases) {
-        const Result result = runHost(arguments, dir);
+        const HostRun result = runHost(arguments, dir);
         EXPECT_EQ(result.status, 2) << arguments[0];
         EXPECT_NE(result.err.find("usage: brimble"), std::string::npos) << arguments[0];
     }
@@ -91,7 +49,7 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
 
 TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
     const std::string missing = dir.file("no-such-assets");
-    Result result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
+    HostRun result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "brimble: asset folder not found: " + missing + "\n");
 
@@ -103,9 +61,9 @@ TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
 
 TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     const std::string shot = dir.file("last.png");
-    const Result result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
-                                            "--seed", "7", "--screenshot", shot}),
-                                  dir);
+    const HostRun result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
+                                             "--seed", "7", "--screenshot", shot}),
+                                   dir);
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
@@ -163,7 +121,7 @@ TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
 TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
     // The help gives each its own line (DataFolderTest checks that); the README's table of
     // options must not fall behind it.
-    const Result help = runHost({"--help"}, dir);
+    const HostRun help = runHost({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     const std::string usage = help.out.substr(0, help.out.find('\n'));
     ASSERT_EQ(usage.rfind("usage: brimble ", 0), 0u) << help.out;
@@ -182,13 +140,13 @@ TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
         }
     }
     EXPECT_GE(options, 16);
-    const Result version = runHost({"--version"}, dir);
+    const HostRun version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
 }
 
 TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
-    const Result result =
+    const HostRun result =
         runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
@@ -211,9 +169,9 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
     const std::string script = dir.write(
         "input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
-    const Result result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4",
-                                            "--frame", "720x1280", "--summary"}),
-                                  dir);
+    const HostRun result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4",
+                                             "--frame", "720x1280", "--summary"}),
+                                   dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());
@@ -222,51 +180,6 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     ASSERT_TRUE(summary["egg"].IsString());
     EXPECT_STREQ(summary["egg"].GetString(), "Jumping")
         << "the tap after the foreground line jumps";
-}
-
-TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
-    // The same run twice, with and without the option; the two last frames must differ.
-    std::vector<SDL_Surface*> shots;
-    std::vector<std::string> scenes;
-    for (bool demo : {false, true}) {
-        const std::string shot = dir.file(demo ? "kit.png" : "home.png");
-        std::vector<std::string> arguments{"--headless", "--frames",     "40", "--seed",
-                                           "3",          "--screenshot", shot};
-        if (demo) {
-            arguments.push_back("--kit-demo");
-        }
-        const Result result = runHost(withData(arguments), dir);
-        ASSERT_EQ(result.status, 0) << result.err;
-        rapidjson::Document summary;
-        summary.Parse(result.out.c_str());
-        ASSERT_FALSE(summary.HasParseError()) << result.out;
-        scenes.push_back(summary["scene"].IsString() ? summary["scene"].GetString() : "null");
-        SDL_Surface* loaded = IMG_Load(shot.c_str());
-        ASSERT_NE(loaded, nullptr) << shot;
-        shots.push_back(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(shots.back(), nullptr);
-    }
-    EXPECT_EQ(scenes[0], "home");
-    EXPECT_EQ(scenes[1], "kit");
-    ASSERT_EQ(shots[0]->w, shots[1]->w);
-    ASSERT_EQ(shots[0]->h, shots[1]->h);
-    long differing = 0;
-    for (int y = 0; y < shots[0]->h; ++y) {
-        const auto* a = static_cast<const unsigned char*>(shots[0]->pixels) + y * shots[0]->pitch;
-        const auto* b = static_cast<const unsigned char*>(shots[1]->pixels) + y * shots[1]->pitch;
-        for (int x = 0; x < shots[0]->w * 4; x += 4) {
-            differing += (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) +
-                          std::abs(a[x + 2] - b[x + 2])) > 30
-                             ? 1
-                             : 0;
-        }
-    }
-    EXPECT_GT(differing, static_cast<long>(shots[0]->w) * shots[0]->h / 4)
-        << "the demo looks like the home screen";
-    for (SDL_Surface* shot : shots) {
-        SDL_FreeSurface(shot);
-    }
 }
 
 }  // namespace

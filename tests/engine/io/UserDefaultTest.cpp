@@ -2,14 +2,13 @@
 
 #include "UserDefaultWriterText.h"
 #include "engine/io/FileUtils.h"
+#include "support/AssertRecorder.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,8 +25,6 @@
 #include <functional>
 #include <random>
 #include <thread>
-
-extern char** environ;
 
 using engine::UserDefault;
 
@@ -176,10 +173,13 @@ TEST_F(UserDefaultTest, MissingKeysAndOtherTypesGiveTheDefault) {
 
 TEST_F(UserDefaultTest, NullKeyIsRefusedWithALogLine) {
     testsupport::LogCapture log;
+    testsupport::AssertRecorder asserts;
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(nullptr, 3);
     EXPECT_EQ(store->getIntegerForKey(nullptr, 9), 9);
     EXPECT_EQ(log.countContaining({"null key"}), 2u);
+    const std::string fix = "UserDefault: the key is null; pass a key name";
+    EXPECT_EQ(asserts.messages(), testsupport::AssertRecorder::whereChecked({fix, fix}));
 }
 
 TEST_F(UserDefaultTest, EverySetIsVisibleToAnotherConnectionAtOnce) {
@@ -514,45 +514,24 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
     int lastReported = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> words = testsupport::commandFor(USERDEFAULT_WRITER_PATH);
-        words.push_back(directory);
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
+        testsupport::Launch launch;
+        launch.program = USERDEFAULT_WRITER_PATH;
+        launch.arguments = {directory};
+        testsupport::Child child(launch, m_dir, "writer");
+        ASSERT_TRUE(child.isStarted());
 
         // Half the rounds wait for the first report, so most kills land among the sets.
         if (round % 2 == 0) {
-            char byte = 0;
-            ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
-            std::string first(1, byte);
-            while (byte != '\n' && read(pipeEnds[0], &byte, 1) == 1)
-                first += byte;
-            lastReported = std::max(lastReported, std::stoi(first));
+            ASSERT_TRUE(child.waitForOutput("\n")) << "the writer never reported a set";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        child.kill();
+        const testsupport::Finished finished = child.wait();
+        ASSERT_EQ(finished.signal, SIGKILL)
+            << "the writer stopped by itself with status " << finished.status;
 
-        std::string reported;
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            reported.append(buffer, size_t(count));
-        close(pipeEnds[0]);
+        // The last whole line is the last set the writer saw committed.
+        const std::string& reported = finished.out;
         size_t end = reported.rfind('\n');
         if (end != std::string::npos) {
             size_t begin = reported.rfind('\n', end - 1);
