@@ -1,6 +1,7 @@
 #include "engine/base/Assert.h"
 
 #include "engine/scene/Node.h"
+#include "support/Emulation.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@ TEST(AssertDeathTest, AFailedAssertSaysWhatToFixAndStops) {
     if (!engine::kAssertsEnabled) {
         GTEST_SKIP() << "this build leaves asserts out";
     }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh run of this program is the safest child; an emulator (a cross build's tests)
+    // cannot start one, so there the child is a fork of this process instead.
+    GTEST_FLAG_SET(death_test_style, testsupport::testEmulator() ? "fast" : "threadsafe");
     EXPECT_DEATH(
         {
             engine::Node* parent = engine::Node::create();

@@ -84,7 +84,13 @@ Child::Child(const Launch& launch, const TempDir& scratch, const std::string& ta
         posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
     }
-    const int error = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    // A path that cannot run is refused here, not by the spawn: a spawn under an emulator
+    // (a cross build's tests) cannot hand an exec error back and ends its child with 127.
+    const bool runnable =
+        launch.program.find('/') == std::string::npos || access(launch.program.c_str(), X_OK) == 0;
+    const int error =
+        runnable ? posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data())
+                 : errno;
     if (error != 0) {
         m_pid = -1;
         m_startError = "cannot start " + m_program + ": " + std::strerror(error) + "\n";
