@@ -5,17 +5,18 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "shell/GameParams.h"
 
 namespace {
 
-const char* const kFont = "fonts/CarterOne.ttf";
+const char* const kFont = GameParams::kFontFile;
 // The game's labels: white letters with a warm brown outline.
 const engine::Color4B kOutline(190, 138, 44, 255);
 const engine::Color4B kVeil(0, 0, 0, 110);
 
 }  // namespace
 
-namespace PauseOverlay {
+namespace pause_overlay {
 
 engine::Node* create() {
     engine::Director* director = engine::Director::getInstance();
@@ -43,4 +44,4 @@ engine::Node* create() {
     return sign;
 }
 
-}  // namespace PauseOverlay
+}  // namespace pause_overlay

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-namespace ReplaySession {
+namespace replay_session {
 
 bool applyRecording(const InputScript& recording, HostOptions& options, std::string& error) {
     const ReplayHeader& header = recording.getHeader();
@@ -87,4 +87,4 @@ bool ScratchFolder::make() {
     return true;
 }
 
-}  // namespace ReplaySession
+}  // namespace replay_session

@@ -12,7 +12,7 @@ class InputScript;
 /// what a game depends on besides its input (the seed, the frame, the local hour, the best
 /// score and switches in the store) is written down when it is recorded and put back when
 /// it is replayed.
-namespace ReplaySession {
+namespace replay_session {
 
 /// --replay: takes the recording's seed, frame and length into `options` (an explicit
 /// --frames wins). False with `error` when the file is not a recording.
@@ -48,4 +48,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace ReplaySession
+}  // namespace replay_session

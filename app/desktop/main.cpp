@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     // A replay plays in a folder of its own, so the player's best score is never touched;
     // it goes after the data folder has let it go.
-    ReplaySession::ScratchFolder replayFolder;
+    replay_session::ScratchFolder replayFolder;
     if (!options.replayPath.empty()) {
         if (!replayFolder.make()) {
             std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (!scriptPath.empty()) {
         std::string problem;
         if (!script.load(scriptPath, problem) ||
-            (replay && !ReplaySession::applyRecording(script, options, problem))) {
+            (replay && !replay_session::applyRecording(script, options, problem))) {
             std::fprintf(stderr, "brimble: %s %s\n%s\n", replay ? "--replay" : "--script",
                          problem.c_str(), HostOptions::usage().c_str());
             return 2;
@@ -114,13 +114,13 @@ int main(int argc, char** argv) {
 
     InputRecorder recorder;
     if (replay) {
-        ReplaySession::restoreStart(script.getHeader());
+        replay_session::restoreStart(script.getHeader());
     } else if (!options.recordPath.empty()) {
         if (!options.seed) {
-            options.seed = ReplaySession::freshSeed();  // a recorded game needs its seed
+            options.seed = replay_session::freshSeed();  // a recorded game needs its seed
         }
         std::string problem;
-        if (!recorder.open(options.recordPath, ReplaySession::captureStart(*options.seed),
+        if (!recorder.open(options.recordPath, replay_session::captureStart(*options.seed),
                            problem)) {
             std::fprintf(stderr, "brimble: --record %s\n", problem.c_str());
             return 1;
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
         if (frame == 0) {
-            engine::Director::getInstance()->setStoppedOverlay(PauseOverlay::create());
+            engine::Director::getInstance()->setStoppedOverlay(pause_overlay::create());
         }
         if (icon) {
             icon->apply();

@@ -7,7 +7,7 @@
 #include <numeric>
 
 namespace engine {
-namespace DisplayQuery {
+namespace display_query {
 
 Size largestFrameFitting(const Size& usable, const Size& aspect) {
     const long width = std::max(1L, std::lround(aspect.width));
@@ -62,5 +62,5 @@ float pixelRatioOf(SDL_Window* window) {
     return static_cast<float>(pixels) / static_cast<float>(points);
 }
 
-}  // namespace DisplayQuery
+}  // namespace display_query
 }  // namespace engine

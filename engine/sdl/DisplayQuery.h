@@ -13,7 +13,7 @@ namespace engine {
 /// usable areas are (the display less panels and docks) and how many drawable pixels a
 /// window point has on a high-DPI display. Also the frame choice itself, which is plain
 /// arithmetic and needs no display.
-namespace DisplayQuery {
+namespace display_query {
 
 /// The largest portrait frame of the shape of `aspect` (default 720 x 1280, 9:16) that fits
 /// `usable` drawable pixels: a whole multiple of the shape's smallest whole size, so the
@@ -30,5 +30,5 @@ int displayHolding(const std::vector<Rect>& displays, const Rect& area);
 /// Drawable pixels per window point of `window` (2 on a doubled high-DPI display, 1 on most).
 float pixelRatioOf(SDL_Window* window);
 
-}  // namespace DisplayQuery
+}  // namespace display_query
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 namespace engine {
-namespace KeyMapping {
+namespace key_mapping {
 
 KeyCode keyCodeOfKey(int32_t sdlKey) {
     switch (sdlKey) {
@@ -80,5 +80,5 @@ HostAction hostActionOfButton(uint8_t button) {
     return button == SDL_CONTROLLER_BUTTON_START ? HostAction::TogglePause : HostAction::None;
 }
 
-}  // namespace KeyMapping
+}  // namespace key_mapping
 }  // namespace engine

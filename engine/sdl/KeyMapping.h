@@ -19,7 +19,7 @@ enum class HostAction {
 
 /// The desktop's keys and game controller buttons, for the SDL window. Keys that are
 /// host actions never reach the game; every other mapped key is queued as a KeyCode.
-namespace KeyMapping {
+namespace key_mapping {
 
 /// The KeyCode of SDL key `sdlKey` (an SDL_Keycode): Escape, Backspace and AC Back are
 /// Back; letters, digits, F1 to F12, arrows, Enter, Space, Tab, Menu and Pause map to their
@@ -36,5 +36,5 @@ KeyCode keyCodeOfButton(uint8_t button);
 /// The host action of pressing game controller button `button`: start toggles the pause.
 HostAction hostActionOfButton(uint8_t button);
 
-}  // namespace KeyMapping
+}  // namespace key_mapping
 }  // namespace engine

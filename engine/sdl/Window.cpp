@@ -83,7 +83,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
     }
     m_ownsVideo = true;
     m_placementFile = settings.placementFile;
-    const std::vector<Rect> displays = DisplayQuery::usableAreas();
+    const std::vector<Rect> displays = display_query::usableAreas();
     std::optional<WindowPlacement> placement;
     if (!m_placementFile.empty()) {
         placement = WindowPlacement::load(m_placementFile);
@@ -98,7 +98,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
             ? Rect(static_cast<float>(placement->x), static_cast<float>(placement->y),
                    static_cast<float>(placement->width), static_cast<float>(placement->height))
             : Rect();
-    const int display = placement ? DisplayQuery::displayHolding(displays, remembered) : 0;
+    const int display = placement ? display_query::displayHolding(displays, remembered) : 0;
     const float ratio = pixelRatioOn(display);
     const Rect usable = display < static_cast<int>(displays.size())
                             ? displays[static_cast<size_t>(display)]
@@ -107,7 +107,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
     if (settings.frameFromDisplay && !displays.empty()) {
         // The frame fullscreen can show, in drawable pixels: pictures come at the profile
         // that fits it, never smaller than what the display shows.
-        const Size frame = DisplayQuery::largestFrameFitting(
+        const Size frame = display_query::largestFrameFitting(
             Size(usable.size.width * ratio, usable.size.height * ratio));
         m_frameWidth = static_cast<int>(frame.width);
         m_frameHeight = static_cast<int>(frame.height);
@@ -288,7 +288,7 @@ float Window::pixelRatioOn(int display) {
     if (probe == nullptr) {
         return 1.0f;
     }
-    const float ratio = DisplayQuery::pixelRatioOf(probe);
+    const float ratio = display_query::pixelRatioOf(probe);
     SDL_DestroyWindow(probe);
     return ratio;
 }
@@ -411,19 +411,19 @@ WindowEvents Window::pollEvents(std::vector<InputEvent>& input) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) {
                 const HostAction action =
-                    KeyMapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod);
+                    key_mapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod);
                 if (action != HostAction::None) {
                     applyHostAction(action, result);
-                } else if (KeyCode key = KeyMapping::keyCodeOfKey(event.key.keysym.sym);
+                } else if (KeyCode key = key_mapping::keyCodeOfKey(event.key.keysym.sym);
                            key != KeyCode::None) {
                     queueKey(input, key, true);
                 }
             }
             break;
         case SDL_KEYUP:
-            if (KeyMapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod) ==
+            if (key_mapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod) ==
                 HostAction::None) {
-                if (KeyCode key = KeyMapping::keyCodeOfKey(event.key.keysym.sym);
+                if (KeyCode key = key_mapping::keyCodeOfKey(event.key.keysym.sym);
                     key != KeyCode::None) {
                     queueKey(input, key, false);
                 }
@@ -438,12 +438,12 @@ WindowEvents Window::pollEvents(std::vector<InputEvent>& input) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
-            const HostAction action = KeyMapping::hostActionOfButton(event.cbutton.button);
+            const HostAction action = key_mapping::hostActionOfButton(event.cbutton.button);
             if (action != HostAction::None) {
                 if (pressed) {
                     applyHostAction(action, result);
                 }
-            } else if (KeyCode key = KeyMapping::keyCodeOfButton(event.cbutton.button);
+            } else if (KeyCode key = key_mapping::keyCodeOfButton(event.cbutton.button);
                        key != KeyCode::None) {
                 queueKey(input, key, pressed);
             }

@@ -93,7 +93,7 @@ protected:
 
 TEST_F(InstalledTree, HoldsTheGamesLayoutTheMenuEntryAndTheIcons) {
     for (const std::string& file : std::vector<std::string>{
-             kProgram, kLibrary, "share/applications/" BRIMBLE_DESKTOP_ID,
+             kProgram, kLibrary, std::string("share/applications/") + BRIMBLE_DESKTOP_ID,
              kAssets + "/common/fonts/CarterOne.ttf", kAssets + "/iphone6/egg.png",
              kAssets + "/common/sounds/main_game_bg.mp3"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;

@@ -29,7 +29,7 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_leakCheck =
+[[maybe_unused]] ::testing::Environment* const kLeakCheckRegistration =
     ::testing::AddGlobalTestEnvironment(new PooledLeakCheck);
 
 }  // namespace
