@@ -1,29 +1,49 @@
 # The two commands a newcomer needs: `make play` and `make test`.
+#
+#   build/          the test tree: AddressSanitizer and UndefinedBehaviorSanitizer, every test
+#   build/play/     the player's tree: optimised, no sanitizers, no tests or benchmarks
+#   build/perf/     the benchmarks' tree, optimised
+#   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON
+PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
+# The ARM64 tree: the test tree's flags, cross-built, UBSan alone (ASan does not run under
+# qemu-user), no benchmarks.
+ARM64_BUILD ?= $(BUILD)/arm64
+ARM64_SYSROOT ?= /var/cache/brimble/sysroot-arm64
+ARM64_CMAKE_FLAGS ?= $(CMAKE_FLAGS) -DBRIMBLE_SANITIZERS=undefined -DBRIMBLE_BUILD_BENCH=OFF \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DBRIMBLE_SYSROOT=$(ARM64_SYSROOT)
 
-.PHONY: all deps configure build play test bench package format clean
+.PHONY: all deps test-deps configure build play test test-arm64 bench package format tidy clean
 
 all: build
 
 deps:
 	@scripts/deps
 
-$(BUILD)/CMakeCache.txt:
-	@scripts/deps
+# Configured again when this file changes, so a tree made before picks up new flags.
+$(BUILD)/CMakeCache.txt: Makefile
+	@scripts/deps test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/CMakeCache.txt
 
-build: deps configure
+test-deps:
+	@scripts/deps test
+
+build: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game window; the mouse is the finger. Leak reports of the desktop's drivers are noise here.
-play: build
-	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/brimble $(ARGS)
+# The game window, from the player's tree: only what building and running need is
+# installed, and only the program, its library and its assets are built. ARGS go to the game.
+play:
+	@scripts/deps play
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_desktop
+	$(PLAY_BUILD)/brimble $(ARGS)
 
 test: build
 	@scripts/format-check
@@ -31,9 +51,19 @@ test: build
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
+# The whole suite cross-built for aarch64 and run under qemu-user; the build machine's own
+# tools (rsvg-convert, javac) still come from scripts/deps.
+test-arm64:
+	@scripts/deps test
+	@scripts/deps-arm64 $(ARM64_SYSROOT)
+	cmake -S . -B $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
 # comparison with a bare SDL program runs under a virtual X server (bench/window/deps).
-bench: deps
+bench:
+	@scripts/deps bench
 	@bench/window/deps
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
@@ -42,8 +72,8 @@ bench: deps
 
 # The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
-package: deps
-	@packaging/deps
+package:
+	@scripts/deps package
 	cmake -S . -B $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/*.deb
@@ -53,6 +83,10 @@ package: deps
 # Rewrites the C++ sources in the house style of .clang-format.
 format:
 	@scripts/format-check --fix
+
+# clang-tidy over the test tree's sources, as .clang-tidy says (naming, bug-prone patterns).
+tidy: deps configure
+	@JOBS=$(JOBS) scripts/tidy $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,7 +4,7 @@
 #
 # OPTIONS: the option lines of `brimble --help` (one option a line), so the page can never
 # miss one; every other section: packaging/brimble.h2m.in. Off by default, as it runs the
-# program and needs help2man (packaging/deps); `make package` turns it on.
+# program and needs help2man (scripts/deps package); `make package` turns it on.
 option(BRIMBLE_MANUAL "Make the manual page from the program's --help (needs help2man)" OFF)
 if(NOT BRIMBLE_MANUAL)
   return()
@@ -14,7 +14,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 find_program(BRIMBLE_HELP2MAN help2man)
 if(NOT BRIMBLE_HELP2MAN)
-  message(FATAL_ERROR "help2man not found: run packaging/deps (Debian package help2man)")
+  message(FATAL_ERROR "help2man not found: run scripts/deps package (Debian package help2man)")
 endif()
 
 set(manual_dir ${CMAKE_BINARY_DIR}/packaging/manual)

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "GameFiles.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -8,12 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +62,26 @@ private:
     int m_fd;
 };
 
+// What is wrong with one of the variables the default folder comes from.
+std::string stateOf(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::string(name) + " is unset";
+    }
+    if (*value == '\0') {
+        return std::string(name) + " is empty";
+    }
+    return std::string(name) + " is not an absolute path (\"" + value + "\")";
+}
+
+// Why there is no default folder, in the words a person can act on.
+std::string whyNoDefault() {
+    if (std::getenv("HOME") == nullptr && std::getenv("XDG_DATA_HOME") == nullptr) {
+        return "HOME and XDG_DATA_HOME are unset";
+    }
+    return stateOf("HOME") + " and " + stateOf("XDG_DATA_HOME");
+}
+
 bool isYes(std::string answer) {
     while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) {
         answer.pop_back();
@@ -98,7 +122,7 @@ std::string DataFolder::defaultPath() {
 
 std::string DataFolder::describe() const {
     if (m_path.empty()) {
-        return "data: no folder known (HOME and XDG_DATA_HOME are unset); pass --data DIR\n";
+        return "data: no folder known (" + whyNoDefault() + "); pass --data DIR\n";
     }
     return "data folder: " + m_path +
            "\n"
@@ -108,13 +132,16 @@ std::string DataFolder::describe() const {
            "  leaderboard stand-in:   " +
            m_path + "/" + kLeaderboards +
            "\n"
+           "  window place:           " +
+           m_path + "/" + kWindowPlacement +
+           "\n"
            "  caches:                 " +
            m_path + "/ (avatar pictures, share screenshots, database copies)\n";
 }
 
 bool DataFolder::open() {
     if (m_path.empty()) {
-        m_error = "no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR";
+        m_error = "no data folder: " + whyNoDefault() + "; pass --data DIR";
         return false;
     }
     // A reset may remove the folder between our making it and locking it; the lock only
@@ -122,6 +149,10 @@ bool DataFolder::open() {
     for (int attempt = 0; attempt < 3 && m_lockFd < 0; ++attempt) {
         std::error_code error;
         const bool made = fs::create_directories(m_path, error);
+        if (error == std::errc::filename_too_long) {
+            m_error = "data folder name is too long for the file system: " + m_path;
+            return false;
+        }
         if (!fs::is_directory(m_path, error)) {
             m_error = "data folder is not writable: " + m_path;
             return false;
@@ -180,8 +211,7 @@ bool DataFolder::isGamesFolder() const {
 
 int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err) {
     if (m_path.empty()) {
-        std::fprintf(
-            err, "brimble: no data folder: HOME and XDG_DATA_HOME are unset; pass --data DIR\n");
+        std::fprintf(err, "brimble: no data folder: %s; pass --data DIR\n", whyNoDefault().c_str());
         return 1;
     }
     std::error_code error;
@@ -208,7 +238,7 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     if (!assumeYes) {
         std::fprintf(
             out,
-            "Remove %s and everything in it (settings, best score, leaderboard, caches)? [y/N] ",
+            "Remove the game's files from %s (settings, best score, leaderboard, caches)? [y/N] ",
             m_path.c_str());
         std::fflush(out);
         char line[256];
@@ -245,9 +275,44 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
         }
         return 1;
     }
-    fs::remove_all(folder, error);
+    // Only what the game makes: a person may keep other files here, and they stay.
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        const bool isFile = entry.is_regular_file(kind) || entry.is_symlink(kind);
+        if (!isFile || !GameFiles::isGamesFile(name)) {
+            kept.push_back(name);
+            continue;
+        }
+        if (!fs::remove(entry.path(), error) || error) {
+            std::fprintf(err, "brimble: cannot remove %s: %s\n", entry.path().c_str(),
+                         error ? error.message().c_str() : "it went away");
+            return 1;
+        }
+    }
     if (error) {
-        std::fprintf(err, "brimble: cannot remove all of %s: %s\n", folder.c_str(),
+        std::fprintf(err, "brimble: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    if (!kept.empty()) {
+        std::sort(kept.begin(), kept.end());
+        std::string names;
+        for (size_t i = 0; i < kept.size() && i < 5; ++i) {
+            names += (i == 0 ? "" : ", ") + kept[i];
+        }
+        if (kept.size() > 5) {
+            names += " and " + std::to_string(kept.size() - 5) + " more";
+        }
+        std::fprintf(out,
+                     "brimble: removed the game's files from %s; kept %zu it did not make (%s), "
+                     "so the folder stays\n",
+                     m_path.c_str(), kept.size(), names.c_str());
+        return 0;
+    }
+    fs::remove(folder, error);
+    if (error) {
+        std::fprintf(err, "brimble: cannot remove %s: %s\n", folder.c_str(),
                      error.message().c_str());
         return 1;
     }

@@ -15,6 +15,8 @@ class DataFolder {
 public:
     /// The file that marks a folder as made by the game.
     static constexpr const char* kMarkerName = ".brimble-data";
+    /// The window's remembered place, size and fullscreen state (a window's game only).
+    static constexpr const char* kWindowPlacement = "window.txt";
 
     /// `path`: the folder (from --data), or empty for the default one.
     explicit DataFolder(const std::string& path);
@@ -37,9 +39,11 @@ public:
     /// as long as this object, and proves the folder writable. False, with getError() set.
     [[nodiscard]] bool open();
 
-    /// --reset-data: asks one y/N line on `in` (unless `assumeYes`), then removes the folder
-    /// and everything in it. Refuses a folder that is not the game's, one that a running game
-    /// holds, and a missing answer. Messages go to `out` and `err`; returns the exit status.
+    /// --reset-data: asks one y/N line on `in` (unless `assumeYes`), then removes the files the
+    /// game makes in the folder (GameFiles), and the folder itself once nothing else is left
+    /// in it; other files stay, and are named. Refuses a folder that is not the game's, one
+    /// that a running game holds, and a missing answer. Messages go to `out` and `err`;
+    /// returns the exit status.
     int reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err);
 
     const std::string& getError() const { return m_error; }

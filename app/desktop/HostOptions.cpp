@@ -46,15 +46,16 @@ bool parseFrame(const std::string& text, int& width, int& height) {
 
 std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
-           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] [--kit-demo] "
-           "[--draw-every-frame] [--help] [--version] "
-           "[--reset-data [--yes]]";
+           "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] "
+           "[--record FILE] [--replay FILE] [--draw-every-frame] [--help] [--version] "
+           "[--reset-data [--yes]] [--]";
 }
 
 std::string HostOptions::help() {
     return usage() +
            "\n"
-           "  --frame WxH        emulated device screen in pixels (default 720x1280)\n"
+           "  --frame WxH        emulated device screen in pixels (default: headless 720x1280, a "
+           "window the largest that fits the display)\n"
            "  --headless         no window and no audio device; fixed 60 Hz steps\n"
            "  --frames N         stop after N frames (headless default 600)\n"
            "  --data DIR         writable directory (default $XDG_DATA_HOME/brimble)\n"
@@ -67,18 +68,30 @@ std::string HostOptions::help() {
            "egg, replays\n"
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME "
            "background | FRAME foreground\n"
-           "  --kit-demo         open the interface kit's demo screen instead of the home screen\n"
+           "  --record FILE      write the game's seed, frame and every input to FILE, as a script "
+           "--replay plays again\n"
+           "  --replay FILE      play a recorded game again, in a data folder of its own\n"
            "  --draw-every-frame headless: draw every frame as a window does, not only the last "
            "one a screenshot keeps\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
-           "  --reset-data       remove the data folder after one y/N question on standard input\n"
-           "  --yes              with --reset-data: remove without asking\n";
+           "  --reset-data       remove the game's files from the data folder after one y/N "
+           "question\n"
+           "  --yes              with --reset-data: remove without asking\n"
+           "  --                 the end of the options\n";
 }
 
 bool HostOptions::parse(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
+        if (name == "--") {
+            // The end of the options; the program takes no other arguments.
+            if (i + 1 < arguments.size()) {
+                m_error = "unexpected argument " + arguments[i + 1];
+                return false;
+            }
+            break;
+        }
         std::optional<std::string> inlineValue;
         if (name.rfind("--", 0) == 0) {
             const size_t equals = name.find('=');
@@ -115,6 +128,7 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 m_error = "--frame wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + text + "\"";
                 return false;
             }
+            frameGiven = true;
         } else if (name == "--frames") {
             if (!value(text)) {
                 return false;
@@ -125,6 +139,7 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             frames = static_cast<unsigned int>(n);
+            framesGiven = true;
         } else if (name == "--seed") {
             if (!value(text)) {
                 return false;
@@ -136,7 +151,7 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
             }
             seed = n;
         } else if (name == "--data" || name == "--assets" || name == "--screenshot" ||
-                   name == "--script") {
+                   name == "--script" || name == "--record" || name == "--replay") {
             if (!value(text)) {
                 return false;
             }
@@ -147,6 +162,8 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
             (name == "--data"     ? dataDirectory
              : name == "--assets" ? assetDirectory
              : name == "--script" ? scriptPath
+             : name == "--record" ? recordPath
+             : name == "--replay" ? replayPath
                                   : screenshotPath) = text;
         } else if (name == "--headless") {
             if (!flag()) {
@@ -163,11 +180,6 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             autoplay = true;
-        } else if (name == "--kit-demo") {
-            if (!flag()) {
-                return false;
-            }
-            kitDemo = true;
         } else if (name == "--draw-every-frame") {
             if (!flag()) {
                 return false;
@@ -191,6 +203,22 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
     if (assumeYes && !resetData) {
         m_error = "--yes only goes with --reset-data";
         return false;
+    }
+    if (!replayPath.empty()) {
+        // The recording holds the seed, the frame and the input, and the replay plays in a
+        // data folder of its own, so a replay never touches the player's best score.
+        const char* clash = !scriptPath.empty()      ? "--script"
+                            : autoplay               ? "--autoplay"
+                            : seed.has_value()       ? "--seed"
+                            : frameGiven             ? "--frame"
+                            : !dataDirectory.empty() ? "--data"
+                            : !recordPath.empty()    ? "--record"
+                                                     : nullptr;
+        if (clash != nullptr) {
+            m_error =
+                std::string("--replay takes no ") + clash + ": the recording holds what it plays";
+            return false;
+        }
     }
     if (headless) {
         summary = true;

@@ -7,9 +7,9 @@
 
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --kit-demo, --draw-every-frame,
-/// --help, --version, --reset-data,
-/// --yes (each also as --option=VALUE).
+/// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
+/// --draw-every-frame, --help, --version, --reset-data, --yes (each also as --option=VALUE); `--` ends the
+/// options, as getopt's programs do.
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.
@@ -28,9 +28,13 @@ public:
 
     int frameWidth = 720;
     int frameHeight = 1280;
+    /// True when --frame was given; a window without it picks the frame from the display.
+    bool frameGiven = false;
     bool headless = false;
     /// 0: no limit (windowed) or kDefaultHeadlessFrames (headless).
     unsigned int frames = 0;
+    /// True when --frames was given.
+    bool framesGiven = false;
     std::string dataDirectory;
     std::string assetDirectory;
     std::optional<uint64_t> seed;
@@ -40,8 +44,10 @@ public:
     bool autoplay = false;
     /// Timed input (InputScript); empty for none.
     std::string scriptPath;
-    /// The interface kit's demo screen instead of the home screen.
-    bool kitDemo = false;
+    /// Where to write what the game was given (InputRecorder); empty for nowhere.
+    std::string recordPath;
+    /// A recording to play again (its seed, frame and input); empty for none.
+    std::string replayPath;
     /// Headless: draw every frame, as a window does (benchmarks, soaks), instead of only
     /// the last one when a screenshot keeps it.
     bool drawEveryFrame = false;

@@ -1,9 +1,9 @@
 #include "WindowIcon.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 WindowIcon::WindowIcon(std::string pngPath) : m_path(std::move(pngPath)) {
     // The watch list belongs to SDL's event subsystem; holding a reference to it here keeps
@@ -43,9 +43,17 @@ bool WindowIcon::apply() {
         return false;
     }
     m_tried = true;
-    SDL_Surface* icon = IMG_Load(m_path.c_str());
+    // Through the engine's one guarded decode, like every other picture the game reads.
+    engine::Image picture;
+    if (!picture.initWithImageFile(m_path)) {
+        engine::log("brimble: no window icon: cannot load %s", m_path.c_str());
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(picture.getData()), picture.getWidth(), picture.getHeight(), 32,
+        picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) {
-        engine::log("brimble: no window icon: cannot load %s (%s)", m_path.c_str(), IMG_GetError());
+        engine::log("brimble: no window icon: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(window, icon);

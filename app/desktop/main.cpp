@@ -7,17 +7,21 @@
 #include "EmptyApplication.h"
 #include "HostOptions.h"
 #include "HostSummary.h"
+#include "InputRecorder.h"
 #include "InputScript.h"
 #include "InstallLayout.h"
+#include "KeyTaps.h"
+#include "PauseOverlay.h"
+#include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/sdl/Platform.h"
 #include "platform/Random.h"
-#include "screens/KitDemoScene.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
@@ -48,6 +52,16 @@ int main(int argc, char** argv) {
                      HostOptions::usage().c_str());
         return 2;
     }
+    // A replay plays in a folder of its own, so the player's best score is never touched;
+    // it goes after the data folder has let it go.
+    replay_session::ScratchFolder replayFolder;
+    if (!options.replayPath.empty()) {
+        if (!replayFolder.make()) {
+            std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
+            return 1;
+        }
+        options.dataDirectory = replayFolder.getPath();
+    }
     DataFolder dataFolder(options.dataDirectory);
     if (options.showHelp) {
         std::printf("%s%s", HostOptions::help().c_str(), dataFolder.describe().c_str());
@@ -62,11 +76,14 @@ int main(int argc, char** argv) {
     }
 
     InputScript script;
-    if (!options.scriptPath.empty()) {
+    const bool replay = !options.replayPath.empty();
+    const std::string& scriptPath = replay ? options.replayPath : options.scriptPath;
+    if (!scriptPath.empty()) {
         std::string problem;
-        if (!script.load(options.scriptPath, problem)) {
-            std::fprintf(stderr, "brimble: --script %s\n%s\n", problem.c_str(),
-                         HostOptions::usage().c_str());
+        if (!script.load(scriptPath, problem) ||
+            (replay && !replay_session::applyRecording(script, options, problem))) {
+            std::fprintf(stderr, "brimble: %s %s\n%s\n", replay ? "--replay" : "--script",
+                         problem.c_str(), HostOptions::usage().c_str());
             return 2;
         }
     }
@@ -99,6 +116,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setWritablePath(data + "/");
+
+    InputRecorder recorder;
+    if (replay) {
+        replay_session::restoreStart(script.getHeader());
+    } else if (!options.recordPath.empty()) {
+        if (!options.seed) {
+            options.seed = replay_session::freshSeed();  // a recorded game needs its seed
+        }
+        std::string problem;
+        if (!recorder.open(options.recordPath, replay_session::captureStart(*options.seed),
+                           problem)) {
+            std::fprintf(stderr, "brimble: --record %s\n", problem.c_str());
+            return 1;
+        }
+    }
     if (options.seed) {
         platform::seedRandom(*options.seed);
     }
@@ -107,10 +142,6 @@ int main(int argc, char** argv) {
         // lets a test hear the music).
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
-    files->setWritablePath(data + "/");
-
     engine::ViewSettings settings;
     settings.frameSize = engine::Size(static_cast<float>(options.frameWidth),
                                       static_cast<float>(options.frameHeight));
@@ -119,6 +150,11 @@ int main(int argc, char** argv) {
     // A window draws straight at its own size unless its last frame is to be saved at the
     // frame's size.
     settings.keepFramePixels = !options.headless && !options.screenshotPath.empty();
+    if (!options.headless) {
+        // Crisp at any size: the frame fullscreen can show, unless the player chose one.
+        settings.frameFromDisplay = !options.frameGiven;
+        settings.placementFile = data + "/" + DataFolder::kWindowPlacement;
+    }
     engine::View::setDefaultSettings(settings);
 
     std::unique_ptr<engine::Application> ownApplication;
@@ -145,6 +181,7 @@ int main(int argc, char** argv) {
     unsigned int framesRun = 0;
     const bool drawEveryFrame = !options.headless || options.drawEveryFrame;
     AutoPlayer bot;
+    KeyTaps keyTaps;
     std::unique_ptr<WindowIcon> icon;
     if (!options.headless) {
         icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" /
@@ -152,17 +189,13 @@ int main(int argc, char** argv) {
     }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
-        if (frame == 0 && options.kitDemo) {
-            // Handed over before the first frame, the launch's home scene never enters.
-            if (KitDemoScene* demo = KitDemoScene::create()) {
-                engine::Director::getInstance()->replaceScene(demo);
-            } else {
-                std::fprintf(stderr, "brimble: the kit demo screen could not be built\n");
-            }
+        if (frame == 0) {
+            engine::Director::getInstance()->setStoppedOverlay(pause_overlay::create());
         }
         if (icon) {
             icon->apply();
         }
+        keyTaps.beforeFrame();
         if (options.autoplay) {
             bot.beforeFrame();
         }
@@ -170,6 +203,7 @@ int main(int argc, char** argv) {
             AndroidMain::waitForServices();  // the home screen asked for the sign-in in frame 0
         }
         script.beforeFrame(frame);
+        recorder.beforeFrame(frame);  // last: everything above may queue input
         // Headless, only the frame a screenshot keeps is worth drawing.
         if (!drawEveryFrame) {
             const bool last = options.frames != 0 && frame + 1 == options.frames;
@@ -181,23 +215,39 @@ int main(int argc, char** argv) {
     std::string summary;
     run.afterLastFrame = [&]() {
         if (!options.screenshotPath.empty()) {
-            engine::View* view = engine::Director::getInstance()->getView();
+            engine::Director* director = engine::Director::getInstance();
+            if (!director->isAnimating()) {
+                director->drawStill();  // a stopped game's last frame was never drawn
+            }
+            engine::View* view = director->getView();
             screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
         }
         if (options.summary) {
+            // A best kept in memory (a full disk, another game holding the store) gets its
+            // last chance first, so that the summary says truly whether it is saved.
+            engine::UserDefault::flushInstance();
             summary = buildHostSummary(framesRun);
         }
     };
     application->setRunSettings(run);
     const int status = application->run();
     AndroidMain::onStopWithoutActivity();
+    // Closing the last connection checkpoints the store: only UserDefault.sqlite is left,
+    // without its -wal and -shm files.
+    engine::UserDefault::destroyInstance();
     icon.reset();
+    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun);
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);
     }
     if (status != 0) {
         std::fprintf(stderr, "brimble: the application did not start (see the log above)\n");
+        return 1;
+    }
+    if (recordFailed) {
+        std::fprintf(stderr, "brimble: cannot write the recording: %s\n",
+                     options.recordPath.c_str());
         return 1;
     }
     if (screenshotFailed) {

@@ -1,11 +1,11 @@
 #include "engine/action/ActionManager.h"
 
 #include "engine/action/Action.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -20,7 +20,8 @@ ActionManager::Element* ActionManager::findElement(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    assert(action != nullptr && target != nullptr && "addAction needs an action and a target");
+    ENGINE_ASSERT(action != nullptr && target != nullptr,
+                  "ActionManager::addAction: pass both an action and a target, not null");
     if (action == nullptr || target == nullptr) {
         return;
     }
@@ -170,7 +171,9 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    assert(!m_updating && "ActionManager::update re-entered from an action");
+    ENGINE_ASSERT(!m_updating,
+                  "ActionManager::update: called from an action's step; only the scheduler "
+                  "steps the manager");
     if (m_updating) {
         return;
     }

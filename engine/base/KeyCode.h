@@ -2,8 +2,9 @@
 
 namespace engine {
 
-/// Keys a key listener is told of. Back is the phone's back key; on the desktop Escape and
-/// Backspace send it. Its value, 6, is fixed.
+/// Keys a key listener is told of. Back is the phone's back key; on the desktop Escape,
+/// Backspace and a game controller's back button send it. Its value, 6, is fixed. ButtonA
+/// is a game controller's south button (A on most pads, the cross on some).
 enum class KeyCode : int {
     None = 0,
     Pause = 1,
@@ -76,6 +77,7 @@ enum class KeyCode : int {
     X,
     Y,
     Z,
+    ButtonA = 100,
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/base/Ref.h"
 
+#include "engine/base/Assert.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -7,12 +9,19 @@ namespace engine {
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(m_referenceCount > 0 && "retain() on a released object");
+    ENGINE_ASSERT(m_referenceCount > 0,
+                  "Ref::retain: the object is released already; retain it before its last "
+                  "release()");
+    if (m_referenceCount == 0) {
+        return;
+    }
     ++m_referenceCount;
 }
 
 void Ref::release() {
-    assert(m_referenceCount > 0 && "release() called more often than retain()");
+    ENGINE_ASSERT(m_referenceCount > 0,
+                  "Ref::release: called more often than retain(); pair each release() with a "
+                  "retain() or the create() that made the object");
     if (m_referenceCount == 0) {
         return;
     }
@@ -36,7 +45,9 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
-    assert(!m_clearing && "AutoreleasePool::clear() re-entered from a destructor");
+    ENGINE_ASSERT(!m_clearing,
+                  "AutoreleasePool::clear: called from a destructor of a pooled object; only the "
+                  "frame loop drains the pool");
     if (m_clearing) {
         return;
     }

@@ -1,13 +1,14 @@
 #include "engine/director/Application.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
+#include "engine/director/FixedStepClock.h"
 #include "engine/director/View.h"
 #include "engine/sdl/Platform.h"
 
-#include <cassert>
 #include <cstdint>
 
 namespace engine {
@@ -18,7 +19,9 @@ Application* g_application = nullptr;
 }  // namespace
 
 Application::Application() {
-    assert(g_application == nullptr && "Only one Application may exist in a process");
+    ENGINE_ASSERT(g_application == nullptr,
+                  "Application: one exists already; make one per process and reach it "
+                  "through getInstance()");
     if (g_application != nullptr) {
         log("Application: a second application replaces the first");
     }
@@ -45,6 +48,48 @@ bool Application::openURL(const std::string& url) {
     return Device::openURL(url);
 }
 
+void Application::followHostEvents(const View::HostEvents& events) {
+    if (events.pauseToggled) {
+        m_pausedByPlayer = !m_pausedByPlayer;
+    }
+    if (events.enteredBackground) {
+        m_windowAway = true;
+    } else if (events.enteredForeground) {
+        m_windowAway = false;
+    }
+    // A pause the player asked for outlasts the window going away and coming back.
+    const bool away = m_pausedByPlayer || m_windowAway;
+    if (away && !m_inBackground) {
+        m_inBackground = true;
+        applicationDidEnterBackground();
+    } else if (!away && m_inBackground) {
+        m_inBackground = false;
+        applicationWillEnterForeground();
+    }
+}
+
+void Application::runFixedSteps(int steps, unsigned int& frame) {
+    // Only the last step of a display frame is drawn: the others would never be seen, and
+    // each present may wait for the display.
+    Director* director = Director::getInstance();
+    for (int i = 0; i < steps; ++i) {
+        if (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames) {
+            break;
+        }
+        if (m_runSettings.beforeFrame) {
+            m_runSettings.beforeFrame(frame);
+        }
+        const bool wanted = director->isDrawingEnabled();
+        director->setDrawingEnabled(wanted && i + 1 == steps);
+        director->stepFrame();
+        director->setDrawingEnabled(wanted);
+        ++frame;
+        if (!director->isAnimating() || m_quitRequested) {
+            break;  // the script sent the app away, or asked to stop
+        }
+    }
+}
+
 int Application::run() {
     initGLContextAttrs();
     // The launch's sounds wait for the first frame: the window shows before the audio device
@@ -66,53 +111,57 @@ int Application::run() {
     const bool headless = view->isHeadless();
     const uint64_t frequency = Platform::getCounterFrequency();
     uint64_t last = Platform::getCounter();
+    FixedStepClock clock(Director::FIXED_FRAME_STEP);
     unsigned int frame = 0;
     m_quitRequested = false;
-    while (!m_quitRequested && (m_runSettings.maxFrames == 0 || frame < m_runSettings.maxFrames)) {
+    const auto done = [&] {
+        return m_quitRequested ||
+               (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames);
+    };
+    while (!done()) {
         const View::HostEvents events = view->pollEvents();
         if (events.quit) {
             break;
         }
-        if (events.enteredBackground && !m_inBackground) {
-            m_inBackground = true;
-            applicationDidEnterBackground();
-        } else if (events.enteredForeground && m_inBackground) {
-            m_inBackground = false;
-            applicationWillEnterForeground();
-        }
-        if (m_runSettings.beforeFrame) {
-            m_runSettings.beforeFrame(frame);
-        }
+        const bool wasStopped = !director->isAnimating();
+        followHostEvents(events);
         if (headless) {
             // Fixed steps, as fast as the machine goes: a frame counts even while stopped,
             // so a script can bring the app back at a given frame.
+            if (m_runSettings.beforeFrame) {
+                m_runSettings.beforeFrame(frame);
+            }
             director->stepFrame();
             ++frame;
             continue;
         }
-        const uint64_t frameStart = Platform::getCounter();
-        const float dt = static_cast<float>(frameStart - last) / static_cast<float>(frequency);
-        last = frameStart;
+        const uint64_t now = Platform::getCounter();
+        const double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
+        last = now;
         if (!director->isAnimating()) {
-            // In the background: sleep until something happens or a frame's time has
-            // passed, never spin. The frame still counts, as headless, so a host's script
-            // can bring the app back at a given frame and a frame limit is still reached.
+            // In the background or paused: a still picture with the overlay when something
+            // uncovered the window, and a sleep until something happens or a frame's time
+            // has passed, never a spin. The frame still counts, as headless, so a host's
+            // script can bring the app back at a given frame and a frame limit is reached.
+            if (m_runSettings.beforeFrame) {
+                m_runSettings.beforeFrame(frame);
+            }
+            if (!wasStopped || events.redraw) {
+                director->drawStill();
+            }
+            clock.reset();
             Platform::waitForEvent(static_cast<int>(director->getAnimationInterval() * 1000.0));
             ++frame;
             continue;
         }
-        director->mainLoop(dt);
-        ++frame;
-        // vsync may be missing or faster than the interval: sleep to the next frame time,
-        // measured with the high-resolution counter.
-        const double interval = director->getAnimationInterval();
-        const double spent = static_cast<double>(Platform::getCounter() - frameStart) /
-                             static_cast<double>(frequency);
-        if (spent < interval) {
-            const auto sleepMs = static_cast<uint32_t>((interval - spent) * 1000.0);
-            if (sleepMs > 0) {
-                Platform::sleep(sleepMs);
-            }
+        runFixedSteps(clock.advance(elapsed), frame);
+        // With vsync the present waited for the display; without it, or between steps of a
+        // faster display, sleep to the next step, never spin.
+        const double spent =
+            static_cast<double>(Platform::getCounter() - now) / static_cast<double>(frequency);
+        const double wait = clock.untilNextStep() - spent;
+        if (wait > 0.001) {
+            Platform::sleep(static_cast<uint32_t>(wait * 1000.0));
         }
     }
     if (m_runSettings.afterLastFrame) {

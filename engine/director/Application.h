@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/director/View.h"
+
 #include <functional>
 #include <string>
 
@@ -11,7 +13,8 @@ struct RunSettings {
     /// practice; the host passes --frames).
     unsigned int maxFrames = 0;
     /// Called before each frame with the frame's number (0 first): a script player queues
-    /// input on the View here, or sends the app to the background and back.
+    /// input on the View here, or sends the app to the background and back. A window runs
+    /// fixed 1/60 s steps as real time passes, each step a frame, as headless does.
     std::function<void(unsigned int frame)> beforeFrame;
     /// Called once after the last frame, before the Director ends (screenshots, summaries).
     std::function<void()> afterLastFrame;
@@ -60,9 +63,16 @@ public:
     Application& operator=(const Application&) = delete;
 
 private:
+    /// Background and foreground from the window's focus and the player's pause.
+    void followHostEvents(const View::HostEvents& events);
+    /// Runs `steps` frames (fewer if the app goes away or the frame limit comes first).
+    void runFixedSteps(int steps, unsigned int& frame);
+
     RunSettings m_runSettings;
     bool m_quitRequested = false;
     bool m_inBackground = false;
+    bool m_pausedByPlayer = false;
+    bool m_windowAway = false;
 };
 
 }  // namespace engine

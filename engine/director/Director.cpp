@@ -9,6 +9,7 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/sdl/Renderer.h"
@@ -185,6 +186,10 @@ void Director::stopAnimation() {
 void Director::startAnimation() {
     if (!m_animating) {
         m_resumeWithoutJump = true;
+        // A tap or a key made while the app was away must not act on the return.
+        if (m_view != nullptr) {
+            m_view->discardQueuedInputKeepingCancels();
+        }
     }
     m_animating = true;
 }
@@ -251,6 +256,9 @@ void Director::drawScene() {
         if (m_runningScene != nullptr) {
             m_runningScene->visit(*renderer, AffineTransform::IDENTITY);
         }
+        if (!m_animating && m_stoppedOverlay != nullptr) {
+            m_stoppedOverlay->visit(*renderer, AffineTransform::IDENTITY);
+        }
     }
     m_view->endFrame();
     const auto shown = std::chrono::steady_clock::now();
@@ -259,6 +267,28 @@ void Director::drawScene() {
     }
     m_drawnFrames.last = shown;
     ++m_drawnFrames.count;
+}
+
+void Director::setStoppedOverlay(Node* overlay) {
+    if (overlay == m_stoppedOverlay) {
+        return;
+    }
+    if (overlay != nullptr) {
+        overlay->retain();
+    }
+    if (m_stoppedOverlay != nullptr) {
+        m_stoppedOverlay->release();
+    }
+    m_stoppedOverlay = overlay;
+}
+
+void Director::drawStill() {
+    if (m_view == nullptr || m_inFrame) {
+        return;
+    }
+    m_inFrame = true;
+    drawScene();
+    m_inFrame = false;
 }
 
 void Director::runAfterNextDraw(std::function<void()> task) {
@@ -334,6 +364,7 @@ void Director::end() {
         }
     }
     m_afterDraw.clear();
+    setStoppedOverlay(nullptr);
     // Objects made since the last frame go now, while the managers they talk to still exist.
     AutoreleasePool::getInstance().clear();
     MainThreadQueue::getInstance().clear();

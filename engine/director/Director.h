@@ -14,6 +14,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -64,6 +65,7 @@ public:
     /// Stops the frame loop (the app goes to the background).
     void stopAnimation();
     /// Restarts the frame loop; the next frame steps by its normal step, not the pause.
+    /// Touches and keys queued while stopped are dropped (touch cancellations are kept).
     void startAnimation();
     bool isAnimating() const { return m_animating; }
     /// Wanted seconds between frames (1/60 by default).
@@ -93,6 +95,15 @@ public:
     /// Drawing on (default) or off: a headless run may skip frames nobody looks at.
     void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
     bool isDrawingEnabled() const { return m_drawingEnabled; }
+    /// A node drawn over the running scene in the pictures drawStill() makes while the loop
+    /// is stopped (a "Paused" sign); retained; null for none.
+    void setStoppedOverlay(Node* overlay);
+    Node* getStoppedOverlay() const { return m_stoppedOverlay; }
+    /// Draws the running scene as it stands, without stepping time or handling input, and
+    /// the stopped overlay over it while the loop is stopped: a window in the background or
+    /// paused still shows a picture when it is uncovered or resized.
+    void drawStill();
+
     /// Calls `task` once after the next frame has been drawn (captures, screenshots). It
     /// runs at once if the loop is stopped or there is no view.
     void runAfterNextDraw(std::function<void()> task);
@@ -156,6 +167,7 @@ private:
     bool m_inFrame = false;
     bool m_resumeWithoutJump = false;
     TransitionScene* m_finishedTransition = nullptr;
+    Node* m_stoppedOverlay = nullptr;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/sdl/ImageCodec.h"
+#include "engine/io/Image.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 
@@ -67,13 +67,18 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
     window.title = settings.title;
     window.vsync = settings.vsync;
     window.keepFramePixels = settings.keepFramePixels;
+    window.frameFromDisplay = settings.frameFromDisplay;
+    window.placementFile = settings.placementFile;
     m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
         return false;
     }
     Device::setHeadless(settings.headless);
-    m_frameSize = Size(std::round(settings.frameSize.width), std::round(settings.frameSize.height));
+    // The window may have picked the frame from the display.
+    m_frameSize = Size(static_cast<float>(m_window->getFrameWidth()),
+                       static_cast<float>(m_window->getFrameHeight()));
+    m_settings.frameSize = m_frameSize;
     m_designSize = m_frameSize;
     m_policy = ResolutionPolicy::ExactFit;
     updateDesignResolution();
@@ -170,8 +175,22 @@ void View::dispatchQueuedInput(EventDispatcher& dispatcher) {
     release();
 }
 
+std::vector<InputEvent> View::takeQueuedInput() {
+    std::vector<InputEvent> taken;
+    taken.swap(m_input);
+    return taken;
+}
+
 void View::clearQueuedInput() {
     m_input.clear();
+}
+
+void View::discardQueuedInputKeepingCancels() {
+    m_input.erase(std::remove_if(m_input.begin(), m_input.end(),
+                                 [](const InputEvent& event) {
+                                     return event.kind != InputEvent::Kind::TouchCancelled;
+                                 }),
+                  m_input.end());
 }
 
 View::HostEvents View::pollEvents() {
@@ -224,13 +243,9 @@ bool View::saveFrameToPng(const std::string& path) const {
         log("View: no frame to save to %s", path.c_str());
         return false;
     }
-    std::string error;
-    if (!ImageCodec::write(path, ImageCodec::Format::Png, pixels.data(), width, height, false,
-                           error)) {
-        log("View: cannot write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    // Through Image, which writes a picture whole or not at all.
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, false);
 }
 
 void View::end() {

@@ -31,6 +31,12 @@ struct ViewSettings {
     /// Windowed: draw at the frame's own pixel size and show that scaled, so the frame can
     /// be read back (a screenshot); otherwise frames are drawn at the window's size.
     bool keepFramePixels = false;
+    /// Windowed only: instead of frameSize, the largest portrait frame of 720 x 1280's shape
+    /// that fits the display's usable area in drawable pixels (high-DPI aware).
+    bool frameFromDisplay = false;
+    /// Windowed only: a file of the game's own that keeps the window's place, size and
+    /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
+    std::string placementFile;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -87,14 +93,22 @@ public:
     size_t getQueuedInputCount() const { return m_input.size(); }
     /// Hands every queued event, in order, to `dispatcher` (the Director does this).
     void dispatchQueuedInput(EventDispatcher& dispatcher);
+    /// The input queued for the next frame, in order.
+    const std::vector<InputEvent>& getQueuedInput() const { return m_input; }
+    /// Takes the queued input out of the queue (a host may queue it again, changed).
+    std::vector<InputEvent> takeQueuedInput();
     /// Drops queued input (during a cross-fade, touches are ignored).
     void clearQueuedInput();
+    /// Drops queued touches and keys but keeps touch cancellations, which still end touches
+    /// that began earlier (what arrived while the app was away is never delivered).
+    void discardQueuedInputKeepingCancels();
 
     /// What the host loop must react to, from pollEvents().
     using HostEvents = WindowEvents;
-    /// Windowed: reads the window's events, queues mouse (as touch 0) and keys (Escape and
-    /// Backspace as Back), toggles fullscreen on F11, and reports quit and focus changes.
-    /// Headless: reports nothing.
+    /// Windowed: reads the window's events, queues the mouse (touch 0), a touch screen's
+    /// fingers (touches 1 on), keys and game controller buttons (see KeyMapping), toggles
+    /// fullscreen on F11, and reports quit (window closed, Ctrl+Q), focus changes and pause
+    /// presses. Headless: reports nothing.
     HostEvents pollEvents();
     /// Windowed only: fullscreen on or off.
     void setFullscreen(bool fullscreen);

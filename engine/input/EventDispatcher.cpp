@@ -1,5 +1,6 @@
 #include "engine/input/EventDispatcher.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventListenerKeyboard.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
 namespace engine {
@@ -39,9 +39,12 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    assert(listener != nullptr && node != nullptr && "a listener and its node are both needed");
-    assert((listener == nullptr || !listener->m_registered) &&
-           "this listener is registered already; make a new one for each node");
+    ENGINE_ASSERT(listener != nullptr && node != nullptr,
+                  "EventDispatcher::addEventListenerWithSceneGraphPriority: pass both the listener "
+                  "and its node, not null");
+    ENGINE_ASSERT(listener == nullptr || !listener->m_registered,
+                  "EventDispatcher: this listener is registered already; make a new one for each "
+                  "node");
     if (listener == nullptr || node == nullptr || listener->m_registered) {
         log("EventDispatcher: listener refused (null, or registered already)");
         return;
@@ -55,8 +58,13 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    assert(listener != nullptr && "the listener is null");
-    assert(priority != 0 && "priority 0 belongs to scene-graph listeners; use another");
+    ENGINE_ASSERT(listener != nullptr,
+                  "EventDispatcher::addEventListenerWithFixedPriority: pass a listener, not null");
+    ENGINE_ASSERT(listener == nullptr || !listener->m_registered,
+                  "EventDispatcher: this listener is registered already; make a new one");
+    ENGINE_ASSERT(priority != 0,
+                  "EventDispatcher::addEventListenerWithFixedPriority: priority 0 belongs to "
+                  "scene-graph listeners; pass another");
     if (listener == nullptr || listener->m_registered || priority == 0) {
         log("EventDispatcher: listener refused (null, registered already, or priority 0)");
         return;

@@ -1,11 +1,9 @@
 #include "engine/io/FileUtils.h"
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,27 +42,13 @@ std::string makeAbsolute(const std::string& directory) {
     return error ? directory : absolute.lexically_normal().string();
 }
 
-// Reads in chunks rather than trusting the size the file system reports, which is zero for
-// some special files and may change while we read.
+// Through the bounded reader: a resource swapped for a FIFO or a huge file must not stall or
+// flood the game.
 template <typename Container>
-bool readWholeFile(const std::string& path, Container& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    out.clear();
-    unsigned char chunk[64 * 1024];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        out.insert(out.end(), chunk, chunk + count);
-    }
-    bool failed = std::ferror(file) != 0;
-    int readError = errno;
-    std::fclose(file);
-    if (failed) {
-        log("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(readError));
-        out.clear();
+bool readWholeFile(const std::string& path, size_t maxBytes, Container& out) {
+    std::string problem;
+    if (readBoundedFile(path, maxBytes, out, &problem) != FileReadStatus::Ok) {
+        log("FileUtils: %s", problem.c_str());
         return false;
     }
     return true;
@@ -116,22 +100,23 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return !fullPathForFilename(path).empty();
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& path) const {
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& path,
+                                                      size_t maxBytes) const {
     std::vector<unsigned char> data;
     // A name that resolves to nothing is an ordinary miss that callers test for, so only
     // a file that is there but will not read earns a log line.
     std::string fullPath = fullPathForFilename(path);
     if (!fullPath.empty()) {
-        readWholeFile(fullPath, data);
+        readWholeFile(fullPath, maxBytes, data);
     }
     return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& path) const {
+std::string FileUtils::getStringFromFile(const std::string& path, size_t maxBytes) const {
     std::string text;
     std::string fullPath = fullPathForFilename(path);
     if (!fullPath.empty()) {
-        readWholeFile(fullPath, text);
+        readWholeFile(fullPath, maxBytes, text);
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,16 @@ public:
     /// True if `path` (a full path, or a name found through fullPathForFilename) is a file.
     bool isFileExist(const std::string& path) const;
 
-    /// Whole file as bytes; empty when it cannot be read. `path` as for isFileExist.
-    std::vector<unsigned char> getDataFromFile(const std::string& path) const;
+    /// Files larger than this are not read whole (a resource is far smaller).
+    static constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
 
-    /// Whole file as text; empty when it cannot be read.
-    std::string getStringFromFile(const std::string& path) const;
+    /// Whole file as bytes; empty when it cannot be read, is not a regular file or holds
+    /// more than `maxBytes` (one log line says which). `path` as for isFileExist.
+    std::vector<unsigned char> getDataFromFile(const std::string& path,
+                                               size_t maxBytes = kMaxFileBytes) const;
+
+    /// Whole file as text; empty as for getDataFromFile.
+    std::string getStringFromFile(const std::string& path, size_t maxBytes = kMaxFileBytes) const;
 
     /// The directory for files the game writes; the host sets it (--data). A relative
     /// folder is made absolute against the current directory; empty unsets it.

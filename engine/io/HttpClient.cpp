@@ -81,8 +81,8 @@ struct HttpClient::Impl {
     static size_t onBody(char* bytes, size_t size, size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
         size_t length = size * count;
-        std::vector<char>& data = transfer->response->m_data;
-        if (length > transfer->response->m_request.maxBodyBytes - data.size()) {
+        std::vector<char>& data = transfer->response->data;
+        if (length > transfer->response->request.maxBodyBytes - data.size()) {
             transfer->isTooLarge = true;
             return 0;  // makes curl abort the transfer
         }
@@ -98,11 +98,11 @@ struct HttpClient::Impl {
                 return;
             }
             client->m_impl->pending.fetch_sub(1);
-            if (!response->m_succeed) {
-                log("HttpClient: GET %s failed: %s", response->m_request.getUrl().c_str(),
-                    response->m_error.c_str());
+            if (!response->succeed) {
+                log("HttpClient: GET %s failed: %s", response->request.getUrl().c_str(),
+                    response->error.c_str());
             }
-            const HttpRequest::Callback& callback = response->m_request.getResponseCallback();
+            const HttpRequest::Callback& callback = response->request.getResponseCallback();
             if (callback) {
                 callback(client, response.get());
             }
@@ -111,7 +111,7 @@ struct HttpClient::Impl {
 
     bool start(const HttpRequest& request) {
         Transfer& transfer = running.emplace_back();
-        transfer.response->m_request = request;
+        transfer.response->request = request;
         transfer.easy = curl_easy_init();
         CURL* easy = transfer.easy;
         bool ok = easy != nullptr;
@@ -139,7 +139,7 @@ struct HttpClient::Impl {
             ok = false;
         }
         if (!ok) {
-            transfer.response->m_error = "cannot set up the transfer";
+            transfer.response->error = "cannot set up the transfer";
             deliver(transfer.response);
             curl_easy_cleanup(easy);
             running.pop_back();
@@ -155,19 +155,19 @@ struct HttpClient::Impl {
             return;
         }
         HttpResponse& response = *found->response;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.m_responseCode);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
         if (result == CURLE_OK) {
-            response.m_succeed = response.m_responseCode >= 200 && response.m_responseCode <= 299;
-            if (!response.m_succeed) {
-                response.m_error = "HTTP status " + std::to_string(response.m_responseCode);
+            response.succeed = response.responseCode >= 200 && response.responseCode <= 299;
+            if (!response.succeed) {
+                response.error = "HTTP status " + std::to_string(response.responseCode);
             }
         } else if (found->isTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             // Never hand out the part that fitted: a cut-off picture looks like a picture.
-            response.m_data.clear();
-            response.m_error = "the response body is larger than " +
-                               std::to_string(response.m_request.maxBodyBytes) + " bytes";
+            response.data.clear();
+            response.error = "the response body is larger than " +
+                             std::to_string(response.request.maxBodyBytes) + " bytes";
         } else {
-            response.m_error =
+            response.error =
                 found->errorBuffer[0] != '\0' ? found->errorBuffer : curl_easy_strerror(result);
         }
         curl_multi_remove_handle(multi, easy);
@@ -260,8 +260,8 @@ void HttpClient::send(const HttpRequest& request) {
     }
     if (!problem.empty()) {
         auto response = std::make_shared<HttpResponse>();
-        response->m_request = request;
-        response->m_error = problem;
+        response->request = request;
+        response->error = problem;
         m_impl->deliver(response);
         return;
     }

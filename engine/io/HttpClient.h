@@ -41,17 +41,18 @@ private:
 /// and a body that broke the size limit is dropped, never handed out cut short.
 class HttpResponse {
 public:
-    const HttpRequest& getHttpRequest() const { return m_request; }
-    bool isSucceed() const { return m_succeed; }
-    long getResponseCode() const { return m_responseCode; }
-    const std::vector<char>& getResponseData() const { return m_data; }
-    const std::string& getErrorBuffer() const { return m_error; }
+    const HttpRequest& getHttpRequest() const { return request; }
+    bool isSucceed() const { return succeed; }
+    long getResponseCode() const { return responseCode; }
+    const std::vector<char>& getResponseData() const { return data; }
+    const std::string& getErrorBuffer() const { return error; }
 
-    HttpRequest m_request;
-    bool m_succeed = false;
-    long m_responseCode = 0;
-    std::vector<char> m_data;
-    std::string m_error;
+    // Filled by the client (or by whoever hands a response to a call-back, such as a test).
+    HttpRequest request;
+    bool succeed = false;
+    long responseCode = 0;
+    std::vector<char> data;
+    std::string error;
 };
 
 /// Asynchronous GET over libcurl on a worker thread: only http and https, TLS verified,

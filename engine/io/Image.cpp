@@ -1,99 +1,24 @@
 #include "engine/io/Image.h"
 
+#include "engine/base/AtomicWrite.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PictureGuard.h"
 #include "engine/sdl/ImageCodec.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// Pictures come from the network (avatars), so a header that claims a huge size is turned
-// away before the decoder tries to allocate for it.
-constexpr long long kMaxSide = 16384;
-constexpr long long kMaxPixels = 8192LL * 8192LL;
+constexpr long long kMaxSide = PictureLimits().maxWidth;
+constexpr long long kMaxPixels = PictureLimits().maxPixels;
 
 enum class Format { Unknown, Png, Jpeg };
-
-unsigned readBigEndian(const unsigned char* bytes, int count) {
-    unsigned value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
-
-// Finds the format from the signature and the size from the header, without decoding.
-Format sniff(const unsigned char* data, size_t length, long long& width, long long& height) {
-    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (length >= 24 && std::memcmp(data, pngSignature, 8) == 0 &&
-        std::memcmp(data + 12, "IHDR", 4) == 0) {
-        width = readBigEndian(data + 16, 4);
-        height = readBigEndian(data + 20, 4);
-        return Format::Png;
-    }
-    if (length >= 4 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        size_t pos = 2;
-        while (pos + 4 <= length) {
-            if (data[pos] != 0xff) {
-                return Format::Unknown;
-            }
-            unsigned char marker = data[pos + 1];
-            if (marker == 0xff) {  // fill byte before a marker
-                ++pos;
-                continue;
-            }
-            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // markers without a length
-                pos += 2;
-                continue;
-            }
-            size_t segment = readBigEndian(data + pos + 2, 2);
-            bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                           marker != 0xcc;
-            if (isFrame) {
-                if (pos + 9 > length) {
-                    return Format::Unknown;
-                }
-                height = readBigEndian(data + pos + 5, 2);
-                width = readBigEndian(data + pos + 7, 2);
-                return Format::Jpeg;
-            }
-            if (segment < 2) {
-                return Format::Unknown;
-            }
-            pos += 2 + segment;
-        }
-    }
-    return Format::Unknown;
-}
-
-// The backend's PNG reader does not stop at the end of its stream: on a PNG whose chunks run
-// past the data it loops for ever. So the chunk chain is walked first, and only a PNG whose
-// every chunk, up to and including IEND, lies within the data reaches the decoder.
-bool pngChunksFit(const unsigned char* data, size_t length) {
-    size_t pos = 8;
-    while (pos + 12 <= length) {
-        const size_t chunk = 12 + static_cast<size_t>(readBigEndian(data + pos, 4));
-        if (chunk > length - pos) {
-            return false;
-        }
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) {
-            return true;
-        }
-        pos += chunk;
-    }
-    return false;
-}
 
 Format formatForPath(const std::string& path) {
     size_t dot = path.find_last_of('.');
@@ -113,16 +38,6 @@ Format formatForPath(const std::string& path) {
     return Format::Unknown;
 }
 
-bool syncFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 ImageCodec::Format codecFormat(Format format) {
     return format == Format::Png ? ImageCodec::Format::Png : ImageCodec::Format::Jpeg;
 }
@@ -140,51 +55,52 @@ void Image::clear() {
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length) {
+    return initWithImageData(data, length, PictureLimits());
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t length,
+                              const PictureLimits& limits) {
+    return decode(data, length, limits, "");
+}
+
+bool Image::decode(const unsigned char* data, size_t length, const PictureLimits& limits,
+                   const std::string& source) {
     clear();
-    if (data == nullptr || length == 0) {
-        log("Image: no picture data to decode");
-        return false;
-    }
-    long long width = 0;
-    long long height = 0;
-    Format format = sniff(data, length, width, height);
-    if (format == Format::Unknown) {
-        log("Image: %zu bytes are neither a PNG nor a JPEG picture", length);
-        return false;
-    }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        width * height > kMaxPixels) {
-        log("Image: refused a picture of %lld x %lld pixels", width, height);
+    const std::string prefix = source.empty() ? "Image: " : "Image: \"" + source + "\": ";
+    // Every picture, from a file or from memory, is looked at before the decoder sees it:
+    // the decoders trust their input.
+    const PictureCheck check = checkPicture(data, length, limits);
+    if (!check.isSafe()) {
+        log("%s%s", prefix.c_str(), check.problem.c_str());
         return false;
     }
     if (length > static_cast<size_t>(INT32_MAX)) {
-        log("Image: refused %zu bytes of picture data", length);
+        log("%srefused %zu bytes of picture data", prefix.c_str(), length);
         return false;
     }
-    if (format == Format::Png && !pngChunksFit(data, length)) {
-        log("Image: the PNG picture of %zu bytes is cut short or damaged (its chunks run past the "
-            "end)",
-            length);
-        return false;
-    }
+    const Format format = check.format == PictureFormat::Png ? Format::Png : Format::Jpeg;
     std::string error;
     if (!ImageCodec::decode(codecFormat(format), data, length, m_pixels, m_width, m_height,
                             error)) {
         clear();
-        log("Image: %s", error.c_str());
+        log("%s%s", prefix.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
 bool Image::initWithImageFile(const std::string& path) {
+    return initWithImageFile(path, PictureLimits());
+}
+
+bool Image::initWithImageFile(const std::string& path, const PictureLimits& limits) {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.empty()) {
         clear();
         log("Image: cannot read the picture file \"%s\"", path.c_str());
         return false;
     }
-    return initWithImageData(data.data(), data.size());
+    return decode(data.data(), data.size(), limits, path);
 }
 
 bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
@@ -210,26 +126,21 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
         log("Image: cannot save \"%s\": the name must end in .png, .jpg or .jpeg", path.c_str());
         return false;
     }
-    // Written beside the target and renamed over it, so a reader (or a crash) never meets a
-    // half-written picture under the real name.
-    std::string partial = path + ".part" + std::to_string(::getpid());
+    // Encoded in memory first, then written beside the target and renamed over it: a reader
+    // (or a crash) never meets a half-written picture under the real name, and a full disk
+    // fails the save instead of leaving a cut-short file.
+    std::vector<unsigned char> encoded;
     std::string error;
-    bool ok = ImageCodec::write(partial, codecFormat(format), m_pixels.data(), m_width, m_height,
-                                isToRGB, error);
-    if (ok && !syncFile(partial)) {
-        error = std::strerror(errno);
-        ok = false;
+    if (!ImageCodec::encode(codecFormat(format), m_pixels.data(), m_width, m_height, isToRGB,
+                            encoded, error)) {
+        log("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
+        return false;
     }
-    if (!ok) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), error.c_str());
-    } else if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        log("Image: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
-        ok = false;
+    if (!writeFileAtomically(path, encoded.data(), encoded.size(), &error)) {
+        log("Image: %s", error.c_str());
+        return false;
     }
-    if (!ok) {
-        std::remove(partial.c_str());
-    }
-    return ok;
+    return true;
 }
 
 int Image::getWidth() const {
@@ -242,6 +153,12 @@ int Image::getHeight() const {
 
 const unsigned char* Image::getData() const {
     return m_pixels.empty() ? nullptr : m_pixels.data();
+}
+
+std::vector<unsigned char> Image::takeData() {
+    std::vector<unsigned char> pixels = std::move(m_pixels);
+    clear();
+    return pixels;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/io/PictureGuard.h"
 
 #include <cstddef>
 #include <string>
@@ -9,8 +10,10 @@
 namespace engine {
 
 /// Decoded pixels in memory (RGBA8888, 4 bytes a pixel, rows top to bottom).
-/// Loaders return [[nodiscard]] bool and leave the image empty on failure, with one log line.
-/// Pictures larger than 16384 pixels a side or 64 megapixels in all are refused.
+/// Loaders return [[nodiscard]] bool and leave the image empty on failure, with a log line.
+/// Every picture the engine decodes comes through here, and is first looked at by
+/// checkPicture (PictureGuard.h): a picture cut short or damaged, or larger than its limits
+/// (by default 16384 pixels a side, 64 megapixels in all), never reaches the decoder.
 class Image : public Ref {
 public:
     Image();
@@ -18,14 +21,19 @@ public:
 
     /// Decodes PNG or JPEG bytes; garbage, truncated or empty data gives false.
     [[nodiscard]] bool initWithImageData(const unsigned char* data, size_t length);
+    /// The same, refusing a picture beyond `limits` before it is decoded.
+    [[nodiscard]] bool initWithImageData(const unsigned char* data, size_t length,
+                                         const PictureLimits& limits);
     /// Decodes a picture file (full path, or a name found through FileUtils).
     [[nodiscard]] bool initWithImageFile(const std::string& path);
+    /// The same, refusing a picture beyond `limits` before it is decoded.
+    [[nodiscard]] bool initWithImageFile(const std::string& path, const PictureLimits& limits);
     /// Takes a copy of raw RGBA8888 pixels.
     [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height);
 
     /// Writes the image; the extension (".png", ".jpg"/".jpeg", any case) picks the format.
     /// `isToRGB` drops the alpha channel (JPEG never has one). False on a bad name or a write
-    /// error; the file appears whole under its name or not at all.
+    /// error (a full disk included); the file appears whole under its name or not at all.
     [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true) const;
 
     /// Width in pixels; 0 when empty.
@@ -34,9 +42,15 @@ public:
     int getHeight() const;
     /// The pixels, rows of width x 4 bytes; null when empty.
     const unsigned char* getData() const;
+    /// Gives the pixels away whole, leaving the image empty: a texture takes a decoded
+    /// picture's pixels without a copy.
+    std::vector<unsigned char> takeData();
 
 private:
     void clear();
+    /// The one guarded decode; `source` (a path, or empty) is named in the log line.
+    bool decode(const unsigned char* data, size_t length, const PictureLimits& limits,
+                const std::string& source);
 
     std::vector<unsigned char> m_pixels;
     int m_width = 0;

@@ -1,11 +1,13 @@
 #include "engine/io/UserDefault.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <cassert>
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +40,9 @@ constexpr int kTypeBool = 5;
 
 // Long enough for another process's commit (a few milliseconds) to finish, short enough
 // that a stuck peer cannot freeze the game for long.
-constexpr int kBusyTimeoutMs = 1000;
+std::chrono::milliseconds s_busyTimeout{1000};
+
+constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 UserDefault* s_instance = nullptr;
 
@@ -62,9 +67,49 @@ bool queryInt(sqlite3* db, const char* sql, long long& value, int& resultCode) {
     return ok;
 }
 
+// Only what SQLite itself calls damage. A file it cannot open (too few file handles, a
+// folder where its journal goes) or a failing disk says nothing about the file, and moving
+// it aside would hide the player's settings.
 bool isDamageCode(int resultCode) {
     int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isBusyCode(int resultCode) {
+    int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The store holds a handful of keys: a few kilobytes, its journal a few megabytes at most.
+// A file far larger is not ours, and checking its every page at open would take minutes.
+constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
+
+// SQLite would open a FIFO or a device where the store or one of its journals belongs, and
+// then wait on it for ever at its first read or write: such a file is left alone, as is one
+// far larger than a store.
+std::string whyNotUsableFiles(const std::string& path) {
+    std::vector<std::string> paths{path};
+    for (const char* suffix : kSidecarSuffixes) {
+        paths.push_back(path + suffix);
+    }
+    for (const std::string& each : paths) {
+        struct stat info {};
+        if (::stat(each.c_str(), &info) != 0) {
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return "\"" + each + "\" is not a regular file; left as it is";
+        }
+        if (info.st_size > kMaxFileBytes) {
+            return "\"" + each + "\" is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes; left as it is";
+        }
+    }
+    return {};
+}
+
+int milliseconds(std::chrono::milliseconds wait) {
+    return static_cast<int>(std::min<long long>(wait.count(), 1 << 30));
 }
 
 std::string timestamp() {
@@ -77,7 +122,7 @@ std::string timestamp() {
 }
 
 bool keyIsValid(const char* key) {
-    assert(key != nullptr && "UserDefault: pass a key name, not null");
+    ENGINE_ASSERT(key != nullptr, "UserDefault: the key is null; pass a key name");
     if (key == nullptr) {
         log("UserDefault: ignored a read or write with a null key");
         return false;
@@ -100,18 +145,29 @@ void UserDefault::destroyInstance() {
     s_instance = nullptr;
 }
 
+bool UserDefault::flushInstance() {
+    return s_instance == nullptr || s_instance->flushPending(s_busyTimeout);
+}
+
+void UserDefault::setBusyTimeout(std::chrono::milliseconds timeout) {
+    s_busyTimeout = std::max(timeout, std::chrono::milliseconds(0));
+}
+
 UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
     if (m_path.empty()) {
         log("UserDefault: no writable directory; settings are kept in memory and will not survive "
             "a restart");
+        m_memoryReason = "no writable directory";
         openInMemory();
         return;
     }
-    std::string reason;
-    OpenResult result = openFile(reason);
+    std::string reason = whyNotUsableFiles(m_path);
+    OpenResult result = reason.empty() ? openFile(reason) : OpenResult::Unusable;
     // Another process may be making the same fresh store at this moment; once it has, the
-    // store opens as an existing one.
-    for (int attempt = 0; result == OpenResult::Busy && attempt < 40; ++attempt) {
+    // store opens as an existing one. One that holds it for longer (a stopped game) is
+    // waited for no longer than a set would wait.
+    const auto until = std::chrono::steady_clock::now() + s_busyTimeout;
+    while (result == OpenResult::Busy && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
         result = openFile(reason);
     }
@@ -127,6 +183,7 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         log("UserDefault: cannot use \"%s\" (%s); settings are kept in memory and will not survive "
             "a restart",
             m_path.c_str(), reason.c_str());
+        m_memoryReason = reason;
         m_path.clear();
         openInMemory();
         return;
@@ -135,14 +192,27 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
 }
 
 UserDefault::~UserDefault() {
+    if (!m_pending.empty()) {
+        // The last chance for what another game's lock or a full disk kept from the file.
+        if (!flushPending(s_busyTimeout)) {
+            std::string keys;
+            for (const auto& entry : m_pending) {
+                keys += (keys.empty() ? "" : ", ") + entry.first;
+            }
+            log("UserDefault: %zu settings could not be saved in \"%s\" (%s) and are lost: %s",
+                m_pending.size(), m_path.c_str(), m_unsavedReason.c_str(), keys.c_str());
+        }
+    }
     closeDatabase();
 }
 
 void UserDefault::closeDatabase() {
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_raise);
     m_select = nullptr;
     m_upsert = nullptr;
+    m_raise = nullptr;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -166,7 +236,7 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
         return failWithCode(resultCode);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, milliseconds(s_busyTimeout));
 
     // integrity_check reads every page and also proves the key index matches the rows (a
     // quick_check passes a damaged index, and then every read and save of a key fails). The
@@ -208,8 +278,7 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
                      "PRAGMA user_version=1;"
                      "COMMIT;")) {
             std::string why = sqlite3_errmsg(m_db);
-            const int primary = sqlite3_errcode(m_db) & 0xff;
-            const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+            const bool busy = isBusyCode(sqlite3_errcode(m_db));
             return fail(busy ? OpenResult::Busy : OpenResult::Unusable,
                         "cannot initialise: " + why);
         }
@@ -263,7 +332,17 @@ bool UserDefault::prepareStatements() {
                m_db,
                "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-               -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK;
+               -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK &&
+           // Compared and written in one statement: another game's larger value between our
+           // read and our write is kept.
+           sqlite3_prepare_v3(
+               m_db,
+               "INSERT INTO settings(key, type, value) VALUES(?1, 2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = 2, value = CASE "
+               "WHEN settings.type = 2 AND settings.value > excluded.value THEN settings.value "
+               "ELSE excluded.value END "
+               "RETURNING value",
+               -1, SQLITE_PREPARE_PERSISTENT, &m_raise, nullptr) == SQLITE_OK;
 }
 
 bool UserDefault::moveBrokenFileAside(const std::string& reason) {
@@ -297,145 +376,262 @@ bool UserDefault::moveBrokenFileAside(const std::string& reason) {
     return true;
 }
 
-bool UserDefault::findValue(const char* key, int type) {
-    if (!keyIsValid(key) || m_select == nullptr) {
-        return false;
-    }
-    sqlite3_bind_text(m_select, 1, key, -1, SQLITE_STATIC);
-    int resultCode = sqlite3_step(m_select);
-    if (resultCode == SQLITE_ROW && sqlite3_column_int(m_select, 0) == type) {
-        return true;
-    }
-    if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE) {
-        log("UserDefault: cannot read \"%s\": %s", key, sqlite3_errmsg(m_db));
-    }
-    finishLookup();
-    return false;
-}
-
-void UserDefault::finishLookup() {
-    sqlite3_reset(m_select);
-    sqlite3_clear_bindings(m_select);
-}
-
-bool UserDefault::beginStore(const char* key, int type) {
+bool UserDefault::lookup(const char* key, int type, Found& found) {
     if (!keyIsValid(key)) {
         return false;
     }
-    if (m_upsert == nullptr) {
-        log("UserDefault: cannot store \"%s\": the store is not open", key);
+    // A set kept in memory is newer than anything in the file.
+    const auto pending = m_pending.find(key);
+    if (pending != m_pending.end()) {
+        const Pending& value = pending->second;
+        if (value.type != type) {
+            return false;
+        }
+        found.isNull = false;
+        found.integer = value.integer;
+        found.real = value.real;
+        found.text = value.text;
+        return true;
+    }
+    if (m_select == nullptr) {
         return false;
     }
-    sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_STATIC);
-    sqlite3_bind_int(m_upsert, 2, type);
-    return true;
+    sqlite3_bind_text(m_select, 1, key, -1, SQLITE_STATIC);
+    const int resultCode = sqlite3_step(m_select);
+    const bool ok = resultCode == SQLITE_ROW && sqlite3_column_int(m_select, 0) == type;
+    if (ok) {
+        found.isNull = sqlite3_column_type(m_select, 1) == SQLITE_NULL;
+        found.integer = sqlite3_column_int64(m_select, 1);
+        found.real = sqlite3_column_double(m_select, 1);
+        if (type == kTypeString) {
+            const void* bytes = sqlite3_column_blob(m_select, 1);
+            const int length = sqlite3_column_bytes(m_select, 1);
+            found.text = bytes != nullptr ? std::string(static_cast<const char*>(bytes),
+                                                        static_cast<size_t>(length))
+                                          : std::string();
+        }
+    } else if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE) {
+        log("UserDefault: cannot read \"%s\": %s", key, sqlite3_errmsg(m_db));
+    }
+    sqlite3_reset(m_select);
+    sqlite3_clear_bindings(m_select);
+    return ok;
 }
 
-void UserDefault::storeValue(const char* key) {
-    // Autocommit: the statement is its own transaction, on the disk when step returns.
-    int resultCode = sqlite3_step(m_upsert);
-    if (resultCode != SQLITE_DONE) {
-        log("UserDefault: cannot store \"%s\": %s", key, sqlite3_errmsg(m_db));
+void UserDefault::store(const char* key, Pending value) {
+    if (!keyIsValid(key)) {
+        return;
     }
-    sqlite3_reset(m_upsert);
-    sqlite3_clear_bindings(m_upsert);
+    if (m_upsert == nullptr) {
+        log("UserDefault: cannot store \"%s\": the store is not open", key);
+        return;
+    }
+    auto& queued = m_pending[key];
+    if (value.onlyRaise && queued.type == kTypeInteger) {
+        value.integer = std::max(value.integer, queued.integer);
+    }
+    queued = std::move(value);
+    // Once the store was found held, later sets wait for nobody until one gets through.
+    flushPending(m_stalled ? std::chrono::milliseconds(0) : s_busyTimeout);
+}
+
+bool UserDefault::writeOne(const std::string& key, const Pending& value) {
+    sqlite3_stmt* statement = value.onlyRaise ? m_raise : m_upsert;
+    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!value.onlyRaise) {
+        sqlite3_bind_int(statement, 2, value.type);
+    }
+    switch (value.kind) {
+    case Pending::Kind::Integer:
+        sqlite3_bind_int64(statement, 3, value.integer);
+        break;
+    case Pending::Kind::Real:
+        sqlite3_bind_double(statement, 3, value.real);
+        break;
+    case Pending::Kind::Text:
+        // Bound with its length, so text with a NUL inside round-trips whole.
+        sqlite3_bind_text64(statement, 3, value.text.data(), value.text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        break;
+    }
+    int resultCode = sqlite3_step(statement);
+    if (value.onlyRaise && resultCode == SQLITE_ROW) {
+        m_raised[key] = sqlite3_column_int64(statement, 0);
+        resultCode = sqlite3_step(statement);
+    }
+    if (resultCode != SQLITE_DONE) {
+        m_failureCode = sqlite3_extended_errcode(m_db);
+        m_failure = sqlite3_errmsg(m_db);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return resultCode == SQLITE_DONE;
+}
+
+bool UserDefault::flushPending(std::chrono::milliseconds wait) {
+    if (m_pending.empty() || m_db == nullptr) {
+        return m_pending.empty();
+    }
+    sqlite3_busy_timeout(m_db, milliseconds(wait));
+    // One transaction for every queued set: each is its own commit in the usual case of one.
+    const auto run = [this](const char* sql) {
+        if (execute(m_db, sql)) {
+            return true;
+        }
+        m_failureCode = sqlite3_extended_errcode(m_db);
+        m_failure = sqlite3_errmsg(m_db);
+        return false;
+    };
+    bool ok = run("BEGIN IMMEDIATE");
+    for (auto it = m_pending.begin(); ok && it != m_pending.end(); ++it) {
+        ok = writeOne(it->first, it->second);
+    }
+    ok = ok && run("COMMIT");
+    if (ok) {
+        if (m_stalled) {
+            log("UserDefault: \"%s\" takes settings again; %zu kept in memory are saved",
+                m_path.c_str(), m_pending.size());
+        }
+        m_pending.clear();
+        m_stalled = false;
+        m_unsavedReason.clear();
+        return true;
+    }
+    const int resultCode = m_failureCode;
+    const std::string why = m_failure;
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        execute(m_db, "ROLLBACK");
+    }
+    m_raised.clear();
+    if (!m_stalled) {
+        if (isBusyCode(resultCode)) {
+            log("UserDefault: \"%s\" is busy (another game holds it: %s); settings are kept in "
+                "memory and saved at the next chance",
+                m_path.c_str(), why.c_str());
+        } else {
+            log("UserDefault: cannot store settings in \"%s\" (%s); they are kept in memory and "
+                "saved at the next chance",
+                m_path.c_str(), why.c_str());
+        }
+    }
+    m_stalled = true;
+    m_unsavedReason = why;
+    return false;
+}
+
+bool UserDefault::isSaved(const char* key) const {
+    return m_persistent && key != nullptr && m_pending.count(key) == 0;
+}
+
+std::string UserDefault::getUnsavedReason() const {
+    if (!m_persistent) {
+        return m_memoryReason.empty() ? std::string("the store is in memory") : m_memoryReason;
+    }
+    return m_pending.empty() ? std::string() : m_unsavedReason;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
-    if (!findValue(key, kTypeBool)) {
-        return defaultValue;
-    }
-    bool value = sqlite3_column_int64(m_select, 1) != 0;
-    finishLookup();
-    return value;
+    Found found;
+    return lookup(key, kTypeBool, found) ? found.integer != 0 : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    if (!findValue(key, kTypeInteger)) {
+    Found found;
+    if (!lookup(key, kTypeInteger, found) || found.integer < std::numeric_limits<int>::min() ||
+        found.integer > std::numeric_limits<int>::max()) {
         return defaultValue;
     }
-    sqlite3_int64 value = sqlite3_column_int64(m_select, 1);
-    finishLookup();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return defaultValue;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(found.integer);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
-    if (!findValue(key, kTypeFloat)) {
+    Found found;
+    if (!lookup(key, kTypeFloat, found)) {
         return defaultValue;
     }
     // SQLite keeps a NaN as NULL; give it back as the NaN it was.
-    bool isNull = sqlite3_column_type(m_select, 1) == SQLITE_NULL;
-    double value = sqlite3_column_double(m_select, 1);
-    finishLookup();
-    if (isNull) {
+    if (found.isNull) {
         return std::numeric_limits<float>::quiet_NaN();
     }
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+    if (std::isfinite(found.real) && std::fabs(found.real) > FLT_MAX) {
         return defaultValue;
     }
-    return static_cast<float>(value);
+    return static_cast<float>(found.real);
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
-    if (!findValue(key, kTypeDouble)) {
+    Found found;
+    if (!lookup(key, kTypeDouble, found)) {
         return defaultValue;
     }
-    bool isNull = sqlite3_column_type(m_select, 1) == SQLITE_NULL;
-    double value = sqlite3_column_double(m_select, 1);
-    finishLookup();
-    return isNull ? std::numeric_limits<double>::quiet_NaN() : value;
+    return found.isNull ? std::numeric_limits<double>::quiet_NaN() : found.real;
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-    if (!findValue(key, kTypeString)) {
-        return defaultValue;
-    }
-    const void* bytes = sqlite3_column_blob(m_select, 1);
-    int length = sqlite3_column_bytes(m_select, 1);
-    std::string value =
-        bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(length))
-                         : std::string();
-    finishLookup();
-    return value;
+    Found found;
+    return lookup(key, kTypeString, found) ? found.text : defaultValue;
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) {
-    if (beginStore(key, kTypeBool)) {
-        sqlite3_bind_int(m_upsert, 3, value ? 1 : 0);
-        storeValue(key);
-    }
+    Pending pending;
+    pending.type = kTypeBool;
+    pending.integer = value ? 1 : 0;
+    store(key, std::move(pending));
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
-    if (beginStore(key, kTypeInteger)) {
-        sqlite3_bind_int(m_upsert, 3, value);
-        storeValue(key);
-    }
+    Pending pending;
+    pending.type = kTypeInteger;
+    pending.integer = value;
+    store(key, std::move(pending));
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
-    if (beginStore(key, kTypeFloat)) {
-        sqlite3_bind_double(m_upsert, 3, static_cast<double>(value));
-        storeValue(key);
-    }
+    Pending pending;
+    pending.type = kTypeFloat;
+    pending.kind = Pending::Kind::Real;
+    pending.real = static_cast<double>(value);
+    store(key, std::move(pending));
 }
 
 void UserDefault::setDoubleForKey(const char* key, double value) {
-    if (beginStore(key, kTypeDouble)) {
-        sqlite3_bind_double(m_upsert, 3, value);
-        storeValue(key);
-    }
+    Pending pending;
+    pending.type = kTypeDouble;
+    pending.kind = Pending::Kind::Real;
+    pending.real = value;
+    store(key, std::move(pending));
 }
 
 void UserDefault::setStringForKey(const char* key, const std::string& value) {
-    if (beginStore(key, kTypeString)) {
-        // Bound with its length, so text with a NUL inside round-trips whole.
-        sqlite3_bind_text64(m_upsert, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-        storeValue(key);
+    Pending pending;
+    pending.type = kTypeString;
+    pending.kind = Pending::Kind::Text;
+    pending.text = value;
+    store(key, std::move(pending));
+}
+
+int UserDefault::raiseIntegerForKey(const char* key, int value) {
+    if (!keyIsValid(key)) {
+        return value;
     }
+    Pending pending;
+    pending.type = kTypeInteger;
+    pending.integer = value;
+    pending.onlyRaise = true;
+    m_raised.clear();
+    store(key, std::move(pending));
+    const auto raised = m_raised.find(key);
+    long long now = value;
+    if (raised != m_raised.end()) {
+        now = raised->second;
+    } else if (m_pending.count(key) != 0) {
+        now = std::max<long long>(value, m_pending[key].integer);
+    }
+    m_raised.clear();
+    if (now < std::numeric_limits<int>::min() || now > std::numeric_limits<int>::max()) {
+        return value;
+    }
+    return static_cast<int>(now);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -10,15 +12,37 @@ namespace engine {
 /// The persisted key-value settings store: an SQLite file "UserDefault.sqlite" in the
 /// writable directory. Every set is committed before it returns, so a crash loses nothing
 /// already set. A read of a missing key, or of a key stored with another type, gives the
-/// default. A file that is not a valid store is moved aside (one warning line naming both
-/// paths) and a fresh store starts. Main thread only.
-/// Failure style: nothing throws; a failed read gives the default, a failed set logs a line.
+/// default. Main thread only.
+///
+/// What it does with what it finds:
+/// - A file that SQLite says is damaged, or that is not a store of ours, is moved aside (one
+///   warning line naming both paths) and a fresh store starts.
+/// - A store that cannot be used for another reason (it cannot be opened for a moment, it is
+///   not a regular file or is far larger than a store, a newer version wrote it, it is
+///   read-only) is left as it is, and the settings are kept in memory for this run (one
+///   warning line says why).
+/// - A set that cannot be written (another game holds the store, the disk is full) is kept in
+///   memory, read back from there, and written with the next set or when the store closes.
+///   Waiting for another game's lock is bounded (setBusyTimeout); once a set found the store
+///   held, the next tries do not wait until one succeeds, so a stopped game cannot freeze
+///   this one. One line says so when it starts and one when it ends.
+/// Failure style: nothing throws; a failed read gives the default.
 class UserDefault {
 public:
     static UserDefault* getInstance();
 
-    /// Closes the store; the next getInstance() opens it again (tests, shutdown).
+    /// Closes the store; the next getInstance() opens it again (tests, shutdown). Settings not
+    /// yet written get one last bounded try; what is still unwritten is named in one line.
     static void destroyInstance();
+
+    /// Gives the settings kept in memory one more try, waiting for the lock as a first set
+    /// does (a host calls it before it reports how a run ended). True when nothing is left
+    /// unsaved; true without a store.
+    static bool flushInstance();
+
+    /// How long opening and the first set wait for another process that holds the store
+    /// (default 1000 ms: far longer than a commit, short enough not to be noticed at exit).
+    static void setBusyTimeout(std::chrono::milliseconds timeout);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -31,6 +55,19 @@ public:
     void setFloatForKey(const char* key, float value);
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
+
+    /// Stores `value` under `key` unless the store already holds a larger integer there
+    /// (written by another game since this one read it): compared and written in one
+    /// statement, so a stored value only ever rises. Returns the value the key holds after.
+    int raiseIntegerForKey(const char* key, int value);
+
+    /// True when the last set of `key` is in the file (false while it is kept in memory, and
+    /// always for a store in memory).
+    bool isSaved(const char* key) const;
+
+    /// Why settings are not reaching the file ("database or disk is full", "database is
+    /// locked", the reason the store is in memory); empty while every set is written.
+    std::string getUnsavedReason() const;
 
     /// Full path of the store file; empty when the store lives in memory only.
     const std::string& getFilePath() const { return m_path; }
@@ -45,6 +82,24 @@ public:
 private:
     enum class OpenResult { Ok, Broken, Unusable, Busy };
 
+    /// A set not yet written to the file.
+    struct Pending {
+        int type = 0;
+        enum class Kind { Integer, Real, Text } kind = Kind::Integer;
+        long long integer = 0;
+        double real = 0;
+        std::string text;
+        bool onlyRaise = false;
+    };
+
+    /// A value read back, from the pending sets or from the file.
+    struct Found {
+        bool isNull = false;
+        long long integer = 0;
+        double real = 0;
+        std::string text;
+    };
+
     explicit UserDefault(std::string path);
     ~UserDefault();
 
@@ -54,18 +109,27 @@ private:
     void closeDatabase();
     bool moveBrokenFileAside(const std::string& reason);
 
-    /// Steps the lookup for `key`; true (statement left on the row) when it holds `type`.
-    bool findValue(const char* key, int type);
-    void finishLookup();
-    /// Binds key and type; the caller binds the value as parameter 3, then calls storeValue.
-    bool beginStore(const char* key, int type);
-    void storeValue(const char* key);
+    /// True, with `found` filled, when `key` holds a value of `type`.
+    bool lookup(const char* key, int type, Found& found);
+    /// Queues `value` for `key` and writes every queued set.
+    void store(const char* key, Pending value);
+    /// Writes every queued set in one transaction, waiting at most `wait` for the lock.
+    bool flushPending(std::chrono::milliseconds wait);
+    bool writeOne(const std::string& key, const Pending& value);
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_raise = nullptr;
     bool m_persistent = false;
+    std::string m_memoryReason;
+    std::map<std::string, Pending> m_pending;
+    std::map<std::string, long long> m_raised;
+    bool m_stalled = false;
+    std::string m_unsavedReason;
+    int m_failureCode = 0;
+    std::string m_failure;
 };
 
 }  // namespace engine

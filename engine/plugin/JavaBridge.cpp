@@ -50,12 +50,27 @@ JNIEnv* JavaBridge::getEnv() {
         engine::log("JavaBridge: the Java VM does not offer JNI 1.6 (%d)", static_cast<int>(state));
         return nullptr;
     }
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+    if (attachCurrentThread(vm, &env) != JNI_OK) {
         engine::log("JavaBridge: could not attach this thread to the Java VM");
         return nullptr;
     }
     tAttached.vm = vm;
     return env;
+}
+
+namespace {
+
+// Converts to whichever pointer type the header's AttachCurrentThread takes.
+struct EnvironmentOut {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
+}  // namespace
+
+jint JavaBridge::attachCurrentThread(JavaVM* vm, JNIEnv** env) {
+    return vm->AttachCurrentThread(EnvironmentOut{env}, nullptr);
 }
 
 bool JavaBridge::findStaticMethod(JavaMethodInfo& info, const char* classPath,

@@ -33,6 +33,11 @@ public:
     static bool findStaticMethod(JavaMethodInfo& info, const char* classPath,
                                  const char* methodName, const char* signature);
 
+    /// Attaches the calling thread to `vm` and sets `env` to its environment; JNI's result
+    /// code (JNI_OK on success). The JDK's jni.h and Android's differ in the type of the
+    /// environment argument; this call compiles against either.
+    static jint attachCurrentThread(JavaVM* vm, JNIEnv** env);
+
     /// Clears a pending Java exception, printing it to standard error first; true if
     /// there was one. `what` names the call for the log line.
     static bool clearException(JNIEnv* env, const char* what);

@@ -7,9 +7,10 @@
 namespace engine {
 namespace plugin {
 
-/// UTF-16 of the UTF-8 text `utf8`. Never fails: each byte that does not start a valid
-/// UTF-8 sequence (stray continuation, overlong form, surrogate, past U+10FFFF, cut short)
-/// becomes U+FFFD; a zero byte stays a U+0000 character.
+/// UTF-16 of the UTF-8 text `utf8`, as a Java string gets it. Never fails: each byte that
+/// does not start a valid UTF-8 sequence (stray continuation, overlong form, surrogate,
+/// past U+10FFFF, cut short) becomes U+FFFD (Utf8Repair::EachByte); a zero byte stays a
+/// U+0000 character.
 std::u16string utf8ToUtf16Lenient(const std::string& utf8);
 
 /// A new local Java string holding `utf8` (through utf8ToUtf16Lenient, so a zero byte or

@@ -2,6 +2,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -11,7 +12,6 @@
 #include "engine/sdl/Renderer.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -63,10 +63,10 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child != nullptr && "addChild: the child is null");
-    assert((child == nullptr || child->m_parent == nullptr) &&
-           "addChild: the child already has a parent; remove it from there first");
-    assert(child != this && "addChild: a node cannot be its own child");
+    ENGINE_ASSERT(child != nullptr, "Node::addChild: the child is null; pass a node to add");
+    ENGINE_ASSERT(child == nullptr || child->m_parent == nullptr,
+                  "Node::addChild: the child already has a parent; remove it from there first");
+    ENGINE_ASSERT(child != this, "Node::addChild: a node cannot be its own child");
     if (child == nullptr || child->m_parent != nullptr || child == this) {
         log("Node::addChild: refused (null child, child with a parent, or the node itself)");
         return;
@@ -348,7 +348,8 @@ Scene* Node::getScene() const {
 }
 
 Action* Node::runAction(Action* action) {
-    assert(action != nullptr && "runAction: the action is null");
+    ENGINE_ASSERT(action != nullptr,
+                  "Node::runAction: the action is null; check the create() that made it");
     if (action == nullptr) {
         return nullptr;
     }

@@ -1,11 +1,12 @@
 #include "engine/scene/RenderTexture.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 #include "engine/scene/Sprite.h"
-#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextureHandle.h"
 
@@ -100,7 +101,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
 void RenderTexture::begin() {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    assert(!m_begun && "RenderTexture::begin() twice without end()");
+    ENGINE_ASSERT(!m_begun,
+                  "RenderTexture::begin: begun already; call end() before the next begin()");
     if (renderer == nullptr || m_begun) {
         return;
     }
@@ -195,15 +197,9 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     if (!read) {
         return false;
     }
-    const std::string extension = lowerExtension(path);
-    const bool jpeg = extension == "jpg" || extension == "jpeg";
-    std::string error;
-    if (!ImageCodec::write(path, jpeg ? ImageCodec::Format::Jpeg : ImageCodec::Format::Png,
-                           pixels.data(), width, height, !isRGBA, error)) {
-        log("RenderTexture: cannot write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    // Through Image, which writes a picture whole or not at all (JPEG always without alpha).
+    Image image;
+    return image.initWithRawData(pixels.data(), width, height) && image.saveToFile(path, !isRGBA);
 }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/sdl/Backend.h"
-#include "engine/sdl/TextureHandle.h"
+#include "engine/io/Image.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,26 +33,55 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
+    // A picture that gave nothing once is treated as missing from then on: it is neither
+    // decoded nor reported again.
+    if (m_reportedMissing.count(path) != 0) {
+        return nullptr;
+    }
+    // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
+    // in one line that names it. So is a read again for a later renderer.
+    Image image;
+    if (!image.initWithImageFile(path)) {
+        m_reportedMissing.insert(path);
+        return nullptr;
+    }
     const Measure measure = measureOf(path);
     PictureFit fit;
     fit.measuresWide = measure.wide;
     fit.measuresHigh = measure.high;
     fit.heldPerMeasured = m_heldScale ? m_heldScale() : 0.0f;
-    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromFile(path, fit);
+    const int wide = image.getWidth();
+    const int high = image.getHeight();
+    std::unique_ptr<TextureHandle> pixels =
+        TextureHandle::fromDecoded(image.takeData(), wide, high, fit, decodeAgain(path));
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot load picture \"%s\": %s", path.c_str(), backendError());
+            log("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide, high);
         }
         return nullptr;
     }
     auto* texture = new Texture2D();
     if (!texture->initWithHandle(std::move(pixels))) {
+        m_reportedMissing.insert(path);
         texture->release();
         return nullptr;
     }
     texture->setPath(path);
     m_textures[path] = texture;  // the cache keeps the first reference
     return texture;
+}
+
+PixelSource TextureCache::decodeAgain(const std::string& path) {
+    return [path](std::vector<unsigned char>& rgba, int& wide, int& high) {
+        Image again;
+        if (!again.initWithImageFile(path)) {
+            return false;
+        }
+        wide = again.getWidth();
+        high = again.getHeight();
+        rgba = again.takeData();
+        return true;
+    };
 }
 
 Texture2D* TextureCache::addTexture(Texture2D* texture, const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Texture2D.h"
+#include "engine/sdl/TextureHandle.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ public:
     void setHeldScaleSource(std::function<float()> source) { m_heldScale = std::move(source); }
 
     /// The texture of picture `name` (a name found through the search paths, or a full
-    /// path), loaded by the backend on first use. Null when the file is missing or not a
+    /// path), decoded through Image on first use. Null when the file is missing or not a
     /// picture; that is logged once per name. The cache keeps the texture; retain it to
     /// keep it beyond removeAllTextures().
     Texture2D* addImage(const std::string& name);
@@ -59,6 +60,9 @@ private:
     /// What `path` measures by its folder's list; zeros when the list does not say.
     Measure measureOf(const std::string& path);
     FolderSizes readFolderSizes(const std::string& folder) const;
+    /// The file at `path` decoded again through Image, for a renderer that needs the pixels
+    /// after the first one took them.
+    static PixelSource decodeAgain(const std::string& path);
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unordered_set<std::string> m_reportedMissing;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -15,6 +16,52 @@ constexpr int kJpegQuality = 90;
 SDL_Surface* wrapRgba(const unsigned char* rgba, int wide, int high) {
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), wide, high, 32,
                                               wide * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+// An SDL stream that appends to a byte buffer, so a picture is encoded whole in memory.
+SDL_RWops* openBufferStream(std::vector<unsigned char>& buffer) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &buffer;
+    stream->hidden.unknown.data2 = nullptr;  // the position, as a number
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto position = reinterpret_cast<intptr_t>(rw->hidden.unknown.data2);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(position)
+                                                    : static_cast<Sint64>(bytes->size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start of a picture buffer");
+        }
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(base + offset));
+        return base + offset;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto position =
+            static_cast<size_t>(reinterpret_cast<intptr_t>(rw->hidden.unknown.data2));
+        const size_t length = size * count;
+        if (bytes->size() < position + length) {
+            bytes->resize(position + length);
+        }
+        std::memcpy(bytes->data() + position, data, length);
+        rw->hidden.unknown.data2 =
+            reinterpret_cast<void*>(static_cast<intptr_t>(position + length));
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return stream;
 }
 
 }  // namespace
@@ -56,8 +103,9 @@ bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
     return true;
 }
 
-bool ImageCodec::write(const std::string& path, Format format, const unsigned char* rgba, int wide,
-                       int high, bool dropAlpha, std::string& error) {
+bool ImageCodec::encode(Format format, const unsigned char* rgba, int wide, int high,
+                        bool dropAlpha, std::vector<unsigned char>& bytes, std::string& error) {
+    bytes.clear();
     SDL_Surface* pixels =
         rgba != nullptr && wide > 0 && high > 0 ? wrapRgba(rgba, wide, high) : nullptr;
     if (pixels == nullptr) {
@@ -73,17 +121,18 @@ bool ImageCodec::write(const std::string& path, Format format, const unsigned ch
             return false;
         }
     }
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "wb");
+    SDL_RWops* stream = openBufferStream(bytes);
     bool ok = stream != nullptr;
     if (ok) {
         const int written = format == Format::Png
                                 ? IMG_SavePNG_RW(toWrite, stream, 0)
                                 : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
-        const int closed = SDL_RWclose(stream);
-        ok = written == 0 && closed == 0;
+        SDL_RWclose(stream);
+        ok = written == 0 && !bytes.empty();
     }
     if (!ok) {
         error = SDL_GetError();
+        bytes.clear();
     }
     if (toWrite != pixels) {
         SDL_FreeSurface(toWrite);

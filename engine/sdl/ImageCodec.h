@@ -9,11 +9,11 @@ namespace engine {
 /// Picture files in and out, for pixels held as RGBA8888 (4 bytes a pixel, rows top to
 /// bottom, no padding).
 ///
-/// Implements: PNG and JPEG decoding from bytes in memory (SDL_image); PNG and JPEG writing
-/// to a file, with the alpha channel kept or dropped (a JPEG never has one).
+/// Implements: PNG and JPEG decoding from bytes in memory (SDL_image); PNG and JPEG encoding
+/// to bytes in memory, with the alpha channel kept or dropped (a JPEG never has one).
 /// Does not: look at the data before decoding (Image turns away oversized or cut-short
-/// pictures first, since the decoders trust their input), write atomically (Image writes
-/// beside the target and renames), other formats, animation, colour profiles.
+/// pictures first, since the decoders trust their input), write files (Image writes the
+/// encoded bytes whole, or not at all), other formats, animation, colour profiles.
 class ImageCodec {
 public:
     enum class Format { Png, Jpeg };
@@ -24,13 +24,12 @@ public:
                                      std::vector<unsigned char>& rgba, int& wide, int& high,
                                      std::string& error);
 
-    /// Writes `wide` × `high` RGBA8888 pixels to file `path`; `dropAlpha` writes RGB only
-    /// (always so for JPEG, at quality 90). False on failure, with `error` saying what failed
-    /// ("cannot convert the picture" or the writer's own words); a partly written file may
-    /// be left behind.
-    [[nodiscard]] static bool write(const std::string& path, Format format,
-                                    const unsigned char* rgba, int wide, int high, bool dropAlpha,
-                                    std::string& error);
+    /// Encodes `wide` × `high` RGBA8888 pixels as a `format` picture into `bytes`;
+    /// `dropAlpha` keeps RGB only (always so for JPEG, at quality 90). False on failure, with
+    /// `error` saying what failed ("cannot convert the picture" or the encoder's own words).
+    [[nodiscard]] static bool encode(Format format, const unsigned char* rgba, int wide, int high,
+                                     bool dropAlpha, std::vector<unsigned char>& bytes,
+                                     std::string& error);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/sdl/Renderer.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/TextureHandle.h"
 
@@ -65,7 +66,8 @@ void Renderer::pushTarget(const Target& target) {
 }
 
 void Renderer::popTarget() {
-    assert(m_targets.size() > 1 && "popTarget without a matching pushTarget");
+    ENGINE_ASSERT(m_targets.size() > 1,
+                  "Renderer::popTarget: no target pushed; pair it with a pushTarget()");
     if (m_targets.size() <= 1) {
         return;
     }
@@ -348,7 +350,8 @@ void Renderer::pushClipRect(const Rect& worldRect) {
 
 void Renderer::popClipRect() {
     std::vector<Clip>& clips = m_clips.back();
-    assert(!clips.empty() && "popClipRect without a matching pushClipRect");
+    ENGINE_ASSERT(!clips.empty(),
+                  "Renderer::popClipRect: no clip pushed; pair it with a pushClipRect()");
     if (!clips.empty()) {
         clips.pop_back();
     }

@@ -5,7 +5,6 @@
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +33,9 @@ int heldSize(int held, int measured, float scale) {
 }
 
 // R, G, B, A bytes turned into B, G, R, A where they lie.
-void swapRedAndBlue(SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = static_cast<unsigned char*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            std::swap(row[x * 4], row[x * 4 + 2]);
-        }
+void swapRedAndBlue(unsigned char* pixels, size_t bytes) {
+    for (size_t at = 0; at + 3 < bytes; at += 4) {
+        std::swap(pixels[at], pixels[at + 2]);
     }
 }
 
@@ -79,64 +75,63 @@ std::unique_ptr<TextureHandle> TextureHandle::fromRgba(const unsigned char* rgba
     return handle;
 }
 
-std::unique_ptr<TextureHandle> TextureHandle::fromFile(const std::string& path,
-                                                       const PictureFit& fit) {
+std::unique_ptr<TextureHandle> TextureHandle::fromDecoded(std::vector<unsigned char>&& rgba,
+                                                          int pixelsWide, int pixelsHigh,
+                                                          const PictureFit& fit,
+                                                          PixelSource source) {
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
-    handle->m_file = path;
-    handle->m_fit = fit;
-    if (!handle->holdDecoded(IMG_Load(path.c_str()))) {
+    if (!handle->holdDecoded(std::move(rgba), pixelsWide, pixelsHigh)) {
         return nullptr;
     }
+    handle->m_source = std::move(source);
+    handle->m_fit = fit;
     handle->fit(fit);
     return handle;
 }
 
-bool TextureHandle::holdDecoded(SDL_Surface* loaded) {
-    if (loaded == nullptr) {
+bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWide,
+                                int pixelsHigh) {
+    releasePixels();
+    const size_t bytes = static_cast<size_t>(std::max(pixelsWide, 0)) *
+                         static_cast<size_t>(std::max(pixelsHigh, 0)) * 4;
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || rgba.size() < bytes) {
         return false;
     }
-    releasePixels();
-    const Uint32 format = loaded->format->format;
-    if ((format == SDL_PIXELFORMAT_RGBA32 || format == kHeldFormat) &&
-        loaded->pitch == loaded->w * 4) {
-        // The decoder's own pixels, turned round where they lie: a large picture is never
-        // held twice while it loads.
-        if (format == SDL_PIXELFORMAT_RGBA32) {
-            swapRedAndBlue(loaded);
-        }
-        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32,
-                                                       loaded->pitch, kHeldFormat);
-        m_pixelOwner = loaded;
-    } else {
-        m_surface = SDL_ConvertSurfaceFormat(loaded, kHeldFormat, 0);
-        SDL_FreeSurface(loaded);
-    }
+    // The decoder's own bytes, turned round where they lie: a large picture is never held
+    // twice while it loads.
+    m_takenPixels = std::move(rgba);
+    swapRedAndBlue(m_takenPixels.data(), bytes);
+    m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_takenPixels.data(), pixelsWide, pixelsHigh,
+                                                   32, pixelsWide * 4, kHeldFormat);
     if (m_surface == nullptr) {
         releasePixels();
         return false;
     }
-    m_pixelsWide = m_heldWide = m_surface->w;
-    m_pixelsHigh = m_heldHigh = m_surface->h;
+    m_pixelsWide = m_heldWide = pixelsWide;
+    m_pixelsHigh = m_heldHigh = pixelsHigh;
     noteOpacity();
     return true;
 }
 
 bool TextureHandle::reload() {
-    if (m_file.empty() || m_reloadFailed) {
+    if (!m_source || m_reloadFailed) {
         return false;
     }
     const int measuresWide = m_pixelsWide;
     const int measuresHigh = m_pixelsHigh;
     const int heldWide = m_heldWide;
     const int heldHigh = m_heldHigh;
-    if (holdDecoded(IMG_Load(m_file.c_str()))) {
+    std::vector<unsigned char> rgba;
+    int wide = 0;
+    int high = 0;
+    if (m_source(rgba, wide, high) && holdDecoded(std::move(rgba), wide, high)) {
         fit(m_fit);
     }
     // The picture must come back as it was: the layers above measured it already.
     if (m_surface == nullptr || m_pixelsWide != measuresWide || m_pixelsHigh != measuresHigh ||
         m_heldWide != heldWide || m_heldHigh != heldHigh) {
         log("Texture2D: cannot read %s again for a new renderer: %s", m_name.c_str(),
-            m_surface == nullptr ? SDL_GetError() : "it changed since it was loaded");
+            m_surface == nullptr ? "its pixels are gone" : "it changed since it was loaded");
         releasePixels();
         m_pixelsWide = measuresWide;
         m_pixelsHigh = measuresHigh;
@@ -246,9 +241,8 @@ TextureHandle::~TextureHandle() {
 
 void TextureHandle::releasePixels() {
     SDL_FreeSurface(m_surface);
-    SDL_FreeSurface(m_pixelOwner);
     m_surface = nullptr;
-    m_pixelOwner = nullptr;
+    std::vector<unsigned char>().swap(m_takenPixels);
 }
 
 void TextureHandle::releaseTexture() {
@@ -314,8 +308,8 @@ SDL_Texture* TextureHandle::textureFor(SDL_Renderer* renderer) {
     m_ownerGeneration = Renderer::generationOf(renderer);
     SDL_SetTextureBlendMode(m_texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_texture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (!m_file.empty()) {
-        // The renderer holds the pixels now; the file has them should another need them.
+    if (m_source) {
+        // The renderer holds the pixels now; the source has them should another need them.
         releasePixels();
     }
     return m_texture;

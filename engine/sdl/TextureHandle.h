@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -22,11 +24,17 @@ struct PictureFit {
     float heldPerMeasured = 0.0f;
 };
 
+/// Where a picture's pixels can be had again (its file decoded once more): RGBA8888 into
+/// `rgba`, `pixelsWide` × `pixelsHigh`; false when they cannot.
+using PixelSource =
+    std::function<bool(std::vector<unsigned char>& rgba, int& pixelsWide, int& pixelsHigh)>;
+
 /// The backend's side of a texture: pixels a Renderer can draw. Two kinds:
 /// - a picture goes to a renderer on its first draw there, so it can be made before any
-///   window exists and survives a new window. Pixels made in memory (text, decoded bytes)
-///   stay in memory; a picture file's pixels go to the renderer alone once uploaded, and the
-///   file is read again should another renderer need them, so a large picture is held once;
+///   window exists and survives a new window. Pixels made in memory (text, copied pixels)
+///   stay in memory; a picture with a PixelSource (a file) gives its pixels to the renderer
+///   alone once uploaded and has them again from the source should another renderer need
+///   them, so a large picture is held once;
 /// - a renderer texture (a render target, or pixels uploaded once) lives in the one
 ///   renderer that made it and is gone with it.
 ///
@@ -36,13 +44,14 @@ struct PictureFit {
 /// size it can be shown at (fit()). The renderer maps the measured pixels of a draw onto
 /// the held ones.
 ///
-/// Implements: pictures from RGBA8888 pixels, from picture files (every format SDL_image
-/// reads) and from rendered text (FontCache); holding them at fewer pixels than they
+/// Implements: pictures from RGBA8888 pixels (decoded files among them, read again through
+/// a PixelSource when a new renderer needs them) and from rendered text (FontCache); holding them at fewer pixels than they
 /// measure, shrunk once with an area filter; telling opaque pictures (drawn without
 /// blending); render targets; one-off uploads; smooth (linear) or pixelated (nearest)
 /// scaling; a copy resampled once by the renderer to a steady size (see
 /// Renderer::drawTexture()).
-/// Does not: keep a renderer texture's pixels when its renderer goes; grow a picture beyond
+/// Does not: read picture files (every picture is decoded by Image, whose guard looks at
+/// it first, and handed over as pixels); keep a renderer texture's pixels when its renderer goes; grow a picture beyond
 /// its own pixels; other pixel formats; mipmaps. Main thread only.
 class TextureHandle {
 public:
@@ -50,10 +59,15 @@ public:
     /// pixels are missing or cannot be held.
     static std::unique_ptr<TextureHandle> fromRgba(const unsigned char* rgba, int pixelsWide,
                                                    int pixelsHigh);
-    /// The picture in file `path` (a full path), held as `fit` says; null when it cannot be
-    /// read, with the reason in backendError().
-    static std::unique_ptr<TextureHandle> fromFile(const std::string& path,
-                                                   const PictureFit& fit = {});
+    /// A picture made from decoded pixels `rgba` (RGBA8888, `pixelsWide` × `pixelsHigh`),
+    /// taken whole and turned into the drawing format where they lie, held as `fit` says.
+    /// Given a `source`, its pixels go to the renderer alone once uploaded and are had from
+    /// `source` again should another renderer need them; without one they stay in memory.
+    /// Null when the pixels are missing or cannot be held.
+    static std::unique_ptr<TextureHandle> fromDecoded(std::vector<unsigned char>&& rgba,
+                                                      int pixelsWide, int pixelsHigh,
+                                                      const PictureFit& fit = {},
+                                                      PixelSource source = {});
     /// A render target of `renderer` (transparent blending on, smooth scaling); null (logged)
     /// on failure.
     static std::unique_ptr<TextureHandle> createRenderTarget(Renderer& renderer, int pixelsWide,
@@ -103,10 +117,10 @@ private:
     static std::unique_ptr<TextureHandle> adoptTexture(const Renderer& renderer,
                                                        SDL_Texture* texture, int pixelsWide,
                                                        int pixelsHigh);
-    /// Takes `loaded` (a decoded file) as the pixels to draw, converting it in place when
-    /// it can; false (and `loaded` freed) when it cannot be held.
-    bool holdDecoded(SDL_Surface* loaded);
-    /// Reads the picture file again, as fromFile() did; false (logged once) on failure.
+    /// Takes `rgba` as the pixels to draw, turned into the drawing format where they lie;
+    /// false (and nothing held) when they cannot be held.
+    bool holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWide, int pixelsHigh);
+    /// Has the pixels again from the source, held as before; false (logged once) on failure.
     bool reload();
 
     /// The texture to draw with on `renderer`, uploaded on first use (null when none can be).
@@ -132,10 +146,10 @@ private:
         bool operator==(const ScaleKey& other) const;
     };
 
-    /// The pixels to draw from while in memory, and the surface that owns their memory when
-    /// that is another (a decoded file converted in place).
+    /// The pixels to draw from while in memory, and the bytes they lie in when the handle
+    /// took them whole (decoded pixels).
     SDL_Surface* m_surface = nullptr;
-    SDL_Surface* m_pixelOwner = nullptr;
+    std::vector<unsigned char> m_takenPixels;
     SDL_Texture* m_texture = nullptr;
     SDL_Renderer* m_textureOwner = nullptr;
     unsigned int m_ownerGeneration = 0;
@@ -146,8 +160,8 @@ private:
     int m_heldHigh = 0;
     bool m_smooth = true;
     bool m_opaque = false;
-    /// A picture file: where to read it again, and how it was held.
-    std::string m_file;
+    /// Where the pixels can be had again, and how they were held.
+    PixelSource m_source;
     PictureFit m_fit;
     bool m_reloadFailed = false;
     SDL_Texture* m_steadyCopy = nullptr;

@@ -1,6 +1,9 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/base/Log.h"
+#include "engine/sdl/DisplayQuery.h"
+#include "engine/sdl/GameControllers.h"
+#include "engine/sdl/KeyMapping.h"
 #include "engine/sdl/Renderer.h"
 
 #include <SDL.h>
@@ -8,54 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 namespace {
 
-KeyCode keyCodeOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    case SDLK_MENU:
-        return KeyCode::Menu;
-    case SDLK_PAUSE:
-        return KeyCode::Pause;
-    default:
-        break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-    }
-    return KeyCode::None;
-}
-
-void queueTouch(std::vector<InputEvent>& input, InputEvent::Kind phase, float x, float y) {
+void queueTouch(std::vector<InputEvent>& input, InputEvent::Kind phase, int touchId, float x,
+                float y) {
     InputEvent event;
     event.kind = phase;
-    event.touchId = 0;
+    event.touchId = touchId;
     event.x = x;
     event.y = y;
     input.push_back(event);
@@ -118,19 +83,57 @@ bool Window::openWindowed(const WindowSettings& settings) {
         return false;
     }
     m_ownsVideo = true;
-    // The emulated screen is usually taller than the desktop: shrink the window to fit the
-    // display's usable area, keeping the frame's aspect.
-    float fit = 1.0f;
-    SDL_Rect usable{0, 0, m_frameWidth, m_frameHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        fit =
-            std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(m_frameWidth),
-                      0.9f * static_cast<float>(usable.h) / static_cast<float>(m_frameHeight)});
+    m_placementFile = settings.placementFile;
+    const std::vector<Rect> displays = display_query::usableAreas();
+    std::optional<WindowPlacement> placement;
+    if (!m_placementFile.empty()) {
+        placement = WindowPlacement::load(m_placementFile);
+        if (placement && !placement->fitsOneOf(displays)) {
+            log("Window: the remembered place %d,%d %dx%d fits no display now; not restored",
+                placement->x, placement->y, placement->width, placement->height);
+            placement.reset();
+        }
     }
-    const int windowWidth = std::max(1, static_cast<int>(std::lround(m_frameWidth * fit)));
-    const int windowHeight = std::max(1, static_cast<int>(std::lround(m_frameHeight * fit)));
-    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+    const Rect remembered =
+        placement
+            ? Rect(static_cast<float>(placement->x), static_cast<float>(placement->y),
+                   static_cast<float>(placement->width), static_cast<float>(placement->height))
+            : Rect();
+    const int display = placement ? display_query::displayHolding(displays, remembered) : 0;
+    const float ratio = pixelRatioOn(display);
+    const Rect usable = display < static_cast<int>(displays.size())
+                            ? displays[static_cast<size_t>(display)]
+                            : Rect(0, 0, static_cast<float>(m_frameWidth) / ratio,
+                                   static_cast<float>(m_frameHeight) / ratio);
+    if (settings.frameFromDisplay && !displays.empty()) {
+        // The frame fullscreen can show, in drawable pixels: pictures come at the profile
+        // that fits it, never smaller than what the display shows.
+        const Size frame = display_query::largestFrameFitting(
+            Size(usable.size.width * ratio, usable.size.height * ratio));
+        m_frameWidth = static_cast<int>(frame.width);
+        m_frameHeight = static_cast<int>(frame.height);
+        log("Window: frame %dx%d, the largest of its shape on the display's usable %.0fx%.0f "
+            "pixels",
+            m_frameWidth, m_frameHeight, usable.size.width * ratio, usable.size.height * ratio);
+    }
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int width = 0;
+    int height = 0;
+    if (placement) {
+        x = placement->x;
+        y = placement->y;
+        width = placement->width;
+        height = placement->height;
+    } else {
+        // A first window leaves room for the desktop's window frame round it.
+        const float fit =
+            std::min({1.0f, 0.9f * usable.size.width * ratio / static_cast<float>(m_frameWidth),
+                      0.9f * usable.size.height * ratio / static_cast<float>(m_frameHeight)});
+        width = std::max(1, static_cast<int>(std::lround(m_frameWidth * fit / ratio)));
+        height = std::max(1, static_cast<int>(std::lround(m_frameHeight * fit / ratio)));
+    }
+    m_window = SDL_CreateWindow(settings.title.c_str(), x, y, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window == nullptr) {
         log("Window: cannot open a window: %s", SDL_GetError());
@@ -160,10 +163,16 @@ bool Window::openWindowed(const WindowSettings& settings) {
         SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     }
     computeLetterbox();
+    m_controllers = std::make_unique<GameControllers>();
+    if (placement && placement->fullscreen) {
+        setFullscreen(true);
+    }
     return true;
 }
 
 Window::~Window() {
+    rememberPlacement();
+    m_controllers.reset();
     m_renderer.reset();
     if (m_frameTexture != nullptr) {
         SDL_DestroyTexture(m_frameTexture);
@@ -314,9 +323,51 @@ bool Window::windowToFrame(float windowX, float windowY, float& frameX, float& f
            frameY < static_cast<float>(m_frameHeight);
 }
 
+float Window::pixelRatioOn(int display) {
+    // A small hidden window on that display: its drawable size over its size in points.
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), 64, 64,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1.0f;
+    }
+    const float ratio = display_query::pixelRatioOf(probe);
+    SDL_DestroyWindow(probe);
+    return ratio;
+}
+
+void Window::rememberPlacement() {
+    if (m_window == nullptr || m_placementFile.empty()) {
+        return;
+    }
+    WindowPlacement placement = m_fullscreen ? m_windowedPlacement : currentPlacement();
+    placement.fullscreen = m_fullscreen;
+    if (placement.width > 0 && placement.height > 0) {
+        (void)placement.save(m_placementFile);
+    }
+}
+
+WindowPlacement Window::currentPlacement() const {
+    WindowPlacement placement;
+    SDL_GetWindowPosition(m_window, &placement.x, &placement.y);
+    SDL_GetWindowSize(m_window, &placement.width, &placement.height);
+    // The position kept is the decorations' corner, where a new window is placed: keeping
+    // the inside's corner would move the window down by its title bar on every run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0) {
+        placement.x -= left;
+        placement.y -= top;
+    }
+    return placement;
+}
+
 void Window::setFullscreen(bool fullscreen) {
     if (m_window == nullptr || fullscreen == m_fullscreen) {
         return;
+    }
+    if (fullscreen) {
+        m_windowedPlacement = currentPlacement();  // what to come back to, and to remember
     }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("Window: cannot switch fullscreen: %s", SDL_GetError());
@@ -349,6 +400,10 @@ WindowEvents Window::pollEvents(std::vector<InputEvent>& input) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 computeLetterbox();
+                result.redraw = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                result.redraw = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 m_minimised = true;
@@ -378,67 +433,157 @@ WindowEvents Window::pollEvents(std::vector<InputEvent>& input) {
             default:
                 break;
             }
-            if (result.enteredBackground && m_mouseDown) {
-                // A finger that leaves with the app does not come back up.
-                m_mouseDown = false;
-                queueTouch(input, InputEvent::Kind::TouchCancelled, 0.0f, 0.0f);
+            if (result.enteredBackground) {
+                cancelTouches(input);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                if (windowToFrame(static_cast<float>(event.button.x),
-                                  static_cast<float>(event.button.y), x, y)) {
-                    m_mouseDown = true;
-                    queueTouch(input, InputEvent::Kind::TouchBegan, x, y);
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            // A touch screen's fingers come as finger events too; SDL's mouse copies of them
+            // would be a second touch.
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                handleMouse(event, input);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(event, input);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                const HostAction action =
+                    key_mapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod);
+                if (action != HostAction::None) {
+                    applyHostAction(action, result);
+                } else if (KeyCode key = key_mapping::keyCodeOfKey(event.key.keysym.sym);
+                           key != KeyCode::None) {
+                    queueKey(input, key, true);
                 }
             }
             break;
-        case SDL_MOUSEMOTION:
-            if (m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                windowToFrame(static_cast<float>(event.motion.x),
-                              static_cast<float>(event.motion.y), x, y);
-                queueTouch(input, InputEvent::Kind::TouchMoved, x, y);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
-                float x = 0.0f;
-                float y = 0.0f;
-                windowToFrame(static_cast<float>(event.button.x),
-                              static_cast<float>(event.button.y), x, y);
-                m_mouseDown = false;
-                queueTouch(input, InputEvent::Kind::TouchEnded, x, y);
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat != 0) {
-                break;
-            }
-            if (event.key.keysym.sym == SDLK_F11) {
-                setFullscreen(!m_fullscreen);
-                break;
-            }
-            if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                queueKey(input, key, true);
-            }
-            break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_F11) {
-                break;
-            }
-            if (KeyCode key = keyCodeOf(event.key.keysym.sym); key != KeyCode::None) {
-                queueKey(input, key, false);
+            if (key_mapping::hostActionOfKey(event.key.keysym.sym, event.key.keysym.mod) ==
+                HostAction::None) {
+                if (KeyCode key = key_mapping::keyCodeOfKey(event.key.keysym.sym);
+                    key != KeyCode::None) {
+                    queueKey(input, key, false);
+                }
             }
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_controllers) {
+                m_controllers->handleDeviceEvent(event);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+            const HostAction action = key_mapping::hostActionOfButton(event.cbutton.button);
+            if (action != HostAction::None) {
+                if (pressed) {
+                    applyHostAction(action, result);
+                }
+            } else if (KeyCode key = key_mapping::keyCodeOfButton(event.cbutton.button);
+                       key != KeyCode::None) {
+                queueKey(input, key, pressed);
+            }
+            break;
+        }
         default:
             break;
         }
     }
     return result;
+}
+
+void Window::applyHostAction(HostAction action, WindowEvents& result) {
+    switch (action) {
+    case HostAction::Quit:
+        result.quit = true;
+        break;
+    case HostAction::ToggleFullscreen:
+        setFullscreen(!m_fullscreen);
+        result.redraw = true;
+        break;
+    case HostAction::TogglePause:
+        result.pauseToggled = true;
+        break;
+    case HostAction::None:
+        break;
+    }
+}
+
+void Window::handleMouse(const SDL_Event& event, std::vector<InputEvent>& input) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (m_mouseDown) {
+            windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x,
+                          y);
+            queueTouch(input, InputEvent::Kind::TouchMoved, 0, x, y);
+        }
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    const bool inside =
+        windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown && inside) {
+        m_mouseDown = true;
+        queueTouch(input, InputEvent::Kind::TouchBegan, 0, x, y);
+    } else if (event.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+        m_mouseDown = false;
+        queueTouch(input, InputEvent::Kind::TouchEnded, 0, x, y);
+    }
+}
+
+void Window::handleFinger(const SDL_Event& event, std::vector<InputEvent>& input) {
+    // Finger positions are fractions of the window; the mouse is touch 0, fingers 1 on.
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    float x = 0.0f;
+    float y = 0.0f;
+    const bool inside = windowToFrame(event.tfinger.x * static_cast<float>(windowW),
+                                      event.tfinger.y * static_cast<float>(windowH), x, y);
+    const auto found = m_fingers.find(event.tfinger.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (found != m_fingers.end() || !inside) {
+            return;
+        }
+        int id = 1;
+        for (const auto& [finger, used] : m_fingers) {
+            id = std::max(id, used + 1);
+        }
+        m_fingers[event.tfinger.fingerId] = id;
+        queueTouch(input, InputEvent::Kind::TouchBegan, id, x, y);
+        return;
+    }
+    if (found == m_fingers.end()) {
+        return;
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        queueTouch(input, InputEvent::Kind::TouchMoved, found->second, x, y);
+    } else {
+        queueTouch(input, InputEvent::Kind::TouchEnded, found->second, x, y);
+        m_fingers.erase(found);
+    }
+}
+
+void Window::cancelTouches(std::vector<InputEvent>& input) {
+    // A finger that leaves with the app does not come back up.
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        queueTouch(input, InputEvent::Kind::TouchCancelled, 0, 0.0f, 0.0f);
+    }
+    for (const auto& [finger, id] : m_fingers) {
+        queueTouch(input, InputEvent::Kind::TouchCancelled, id, 0.0f, 0.0f);
+    }
+    m_fingers.clear();
 }
 
 }  // namespace engine

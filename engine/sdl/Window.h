@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/base/InputEvent.h"
+#include "engine/sdl/WindowPlacement.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+typedef union SDL_Event SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -13,7 +17,9 @@ struct SDL_Window;
 
 namespace engine {
 
+class GameControllers;
 class Renderer;
+enum class HostAction;
 
 /// How a window is opened (a settings struct with defaults).
 struct WindowSettings {
@@ -29,6 +35,12 @@ struct WindowSettings {
     /// readFrame() can give the frame's pixels (a screenshot of a windowed run). Off, frames
     /// are drawn straight at the window's size, which costs half as much.
     bool keepFramePixels = false;
+    /// Windowed only: instead of the frame size above, the largest portrait frame of 720 x
+    /// 1280's shape that fits the display's usable area in drawable pixels (high-DPI aware).
+    bool frameFromDisplay = false;
+    /// Windowed only: a file of the game's own that keeps the window's place, size and
+    /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
+    std::string placementFile;
 };
 
 /// What the host loop must react to, from Window::pollEvents().
@@ -36,6 +48,10 @@ struct WindowEvents {
     bool quit = false;
     bool enteredBackground = false;
     bool enteredForeground = false;
+    /// P or a game controller's start button: pause, or resume.
+    bool pauseToggled = false;
+    /// The window needs drawing again (shown, resized) even if the game stands still.
+    bool redraw = false;
 };
 
 /// The surface a View draws on. Windowed: an SDL window with an accelerated renderer
@@ -47,13 +63,19 @@ struct WindowEvents {
 /// dummy video driver and a software renderer on an offscreen surface of the frame's size:
 /// the same drawing code, real pixels.
 ///
+/// The frame may be picked from the display (WindowSettings), and the window's place, size
+/// and fullscreen state are restored from and kept in a placement file when the settings
+/// name one.
+///
 /// Implements: one window, resizable, fullscreen on the desktop's resolution (F11); the
 /// left mouse button as touch 0 (moves only while pressed; cancelled when the window loses
-/// the focus with the button down); keys as engine key codes (Escape, Backspace and the
-/// Android back key as Back); minimising or losing focus as background, restoring or
-/// regaining it as foreground; the close button as quit; reading the frame back.
-/// Does not: several windows, multi-touch, text input, game controllers, other mouse
-/// buttons or the wheel; read a frame drawn straight into the window back.
+/// the focus with the button down); a touch screen's fingers as touches 1 on; keys and game
+/// controller buttons as engine key codes (see KeyMapping), game controllers opened and
+/// closed as they are plugged in and out; Ctrl+Q and the close button as quit, P and a
+/// controller's start button as a pause press; minimising or losing focus as background,
+/// restoring or regaining it as foreground; reading the frame back.
+/// Does not: several windows, text input, other mouse buttons or the wheel; read a frame
+/// drawn straight into the window back.
 class Window {
 public:
     /// Opens the surface; null (logged) on failure.
@@ -64,6 +86,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     Renderer& getRenderer() { return *m_renderer; }
+    /// The frame in pixels: the settings' size, or the one picked from the display.
+    int getFrameWidth() const { return m_frameWidth; }
+    int getFrameHeight() const { return m_frameHeight; }
     bool isHeadless() const { return m_window == nullptr; }
 
     /// Targets the frame; `scaleX`/`scaleY` are frame pixels per design point (the window
@@ -92,12 +117,24 @@ private:
     bool openWindowed(const WindowSettings& settings);
     bool openHeadless();
     void computeLetterbox();
+    void applyHostAction(HostAction action, WindowEvents& result);
+    void handleMouse(const SDL_Event& event, std::vector<InputEvent>& input);
+    void handleFinger(const SDL_Event& event, std::vector<InputEvent>& input);
+    void cancelTouches(std::vector<InputEvent>& input);
+    WindowPlacement currentPlacement() const;
+    /// Drawable pixels per window point on display `display`.
+    static float pixelRatioOn(int display);
+    /// Writes the placement file, if the settings named one.
+    void rememberPlacement();
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     SDL_Texture* m_frameTexture = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<GameControllers> m_controllers;
+    /// Touch ids of the fingers down now, by SDL finger id.
+    std::map<int64_t, int> m_fingers;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     int m_boxX = 0;
@@ -111,6 +148,8 @@ private:
     bool m_minimised = false;
     bool m_ownsVideo = false;
     bool m_keepFramePixels = false;
+    std::string m_placementFile;
+    WindowPlacement m_windowedPlacement;
 };
 
 }  // namespace engine

@@ -36,8 +36,9 @@ struct Received : AvatarDownloadDelegate {
 // The picture service answers with whatever it likes. Input: one byte of transfer outcome,
 // the request's tag up to the first newline (the cache file name it asks to be written to),
 // then the body. The delegate hears of a picture exactly when the transfer succeeded and the
-// body is a picture; only a tag this class makes becomes a file, in the writable directory
-// and nowhere else, and it holds that picture whole.
+// body is a picture within the limits of the size asked for (72 x 72 by default); only a tag
+// this class makes becomes a file, in the writable directory and nowhere else, and it holds
+// that picture whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     silenceEngineLog();
     if (size == 0) {
@@ -55,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body = newline == std::string::npos ? rest : rest.substr(newline + 1);
 
     engine::HttpResponse response;
-    response.m_request.setTag(tag);
-    response.m_succeed = succeeded;
-    response.m_responseCode = succeeded ? 200 : 500 + data[0] % 100;
-    response.m_data.assign(body.begin(), body.end());
+    response.request.setTag(tag);
+    response.succeed = succeeded;
+    response.responseCode = succeeded ? 200 : 500 + data[0] % 100;
+    response.data.assign(body.begin(), body.end());
     if (!succeeded) {
-        response.m_error = "HTTP status " + std::to_string(response.m_responseCode);
+        response.error = "HTTP status " + std::to_string(response.responseCode);
     }
 
     Received received;
@@ -70,12 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AutoreleasePool::getInstance().clear();
 
     engine::Image expected;
+    const engine::PictureLimits limits = AvatarDownloader::limitsFor(72, 72);
     const bool isPicture = expected.initWithImageData(
-        reinterpret_cast<const unsigned char*>(body.data()), body.size());
+        reinterpret_cast<const unsigned char*>(body.data()), body.size(), limits);
     FUZZ_CHECK(received.calls == ((succeeded && isPicture) ? 1 : 0));
     if (received.calls == 1) {
         FUZZ_CHECK(received.pixelsWide == expected.getWidth() &&
                    received.pixelsHigh == expected.getHeight());
+        FUZZ_CHECK(received.pixelsWide <= limits.maxWidth &&
+                   received.pixelsHigh <= limits.maxHeight);
     }
 
     std::vector<std::string> written;

@@ -11,21 +11,32 @@
 
 namespace {
 
-// Lines that carry an event (not blank, not a comment, as the host reads them), and the
-// frame words of those lines.
+// Lines that carry an event (not blank, not a comment, not a replay's header line nor its
+// end line, as the host reads them, a byte-order mark at the start skipped), and the frame
+// words of those lines.
 int eventLines(const std::string& text, int& lines, std::set<unsigned long>& frames) {
+    static const std::set<std::string> kHeaderNames = {"seed", "frame", "hour",
+                                                       "best", "music", "sound"};
     std::istringstream in(text);
     std::string line;
     int events = 0;
     lines = 0;
     while (std::getline(in, line)) {
         ++lines;
+        if (lines == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            line.erase(0, 3);
+        }
         std::istringstream words(line);
         std::string first;
-        if (words >> first && first[0] != '#') {
-            ++events;
-            frames.insert(std::strtoul(first.c_str(), nullptr, 10));
+        std::string verb;
+        if (!(words >> first) || first[0] == '#' || kHeaderNames.count(first) != 0) {
+            continue;
         }
+        if (words >> verb && verb == "end") {
+            continue;
+        }
+        ++events;
+        frames.insert(std::strtoul(first.c_str(), nullptr, 10));
     }
     return events;
 }

@@ -42,7 +42,10 @@ GameServices::GameServices(OnAuthActionStartedCallback onStarted,
 
 // The worker, declared last, is destroyed first: its thread is joined before the
 // call-backs and the managers its tasks use go away.
-GameServices::~GameServices() = default;
+GameServices::~GameServices() {
+    // Scores that found the file locked by another game get one last, bounded chance.
+    m_scores.flush();
+}
 
 bool GameServices::IsAuthorized() const {
     return m_authorized.load();
@@ -100,6 +103,10 @@ LeaderboardManager& GameServices::Leaderboards() {
 
 void GameServices::waitUntilIdle() {
     m_worker.waitUntilIdle();
+}
+
+void GameServices::abandonAtExit() {
+    m_worker.abandon();
 }
 
 void AchievementManager::Unlock(const std::string& achievementId) {

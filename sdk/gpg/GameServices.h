@@ -65,6 +65,10 @@ public:
     /// Stand-in only: blocks until every queued and delayed task has run (tests).
     void waitUntilIdle();
 
+    /// For the exit of the process (Worker::abandon): queued results are dropped and the
+    /// services' thread is not waited for. The services must not be destroyed after this.
+    void abandonAtExit();
+
 private:
     friend class AchievementManager;
     friend class LeaderboardManager;

@@ -1,17 +1,18 @@
 #include "sdk/gpg/ScoreStore.h"
 
+#include "engine/base/AtomicWrite.h"
+#include "engine/base/BoundedFile.h"
 #include "sdk/android/AndroidLog.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace gpg {
 namespace {
@@ -19,15 +20,30 @@ namespace {
 constexpr const char* kFileName = "gpg-leaderboards.txt";
 constexpr size_t kMaxIdLength = 64;
 
-/// Holds an exclusive lock on "<file>.lock" for its lifetime, so that two running games
-/// sharing a data folder read, merge and write the scores one after the other.
+/// An exclusive lock on "<file>.lock" for its lifetime, so that two running games sharing a
+/// data folder read, merge and write the scores one after the other. The lock is waited for
+/// at most `wait`; a game stopped while it holds the lock must not stop this one.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) {
+    FileLock(const std::string& path, std::chrono::milliseconds wait) {
         m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
+        if (m_fd < 0) {
+            return;  // nowhere to lock (a missing folder): the write that follows says so
+        }
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                return;  // a file system without locks: go on unlocked, as before locks
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                m_heldElsewhere = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     ~FileLock() {
@@ -38,8 +54,13 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    /// True when another process holds the lock and the wait ran out.
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
+
 private:
     int m_fd = -1;
+    bool m_locked = false;
+    bool m_heldElsewhere = false;
 };
 
 bool parseScore(const std::string& text, uint64_t& out) {
@@ -72,9 +93,17 @@ bool ScoreStore::isValidId(const std::string& leaderboardId) {
     return true;
 }
 
+bool ScoreStore::Stamp::operator==(const Stamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modifiedNs == other.modifiedNs;
+}
+
 void ScoreStore::open(const std::string& directory) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_best.clear();
+    m_stamp.reset();
+    m_fileRefused = false;
+    m_lockStalled = false;
     m_path = directory.empty() ? std::string() : directory + kFileName;
     if (m_path.empty()) {
         android::logPrint(android::LogPriority::Warn, "gpg",
@@ -84,11 +113,45 @@ void ScoreStore::open(const std::string& directory) {
     load();
 }
 
-void ScoreStore::load() {
-    std::ifstream in(m_path);
-    if (!in) {
-        return;  // no scores yet
+void ScoreStore::setLockWait(std::chrono::milliseconds wait) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lockWait = wait;
+}
+
+std::optional<ScoreStore::Stamp> ScoreStore::stampOfFile() const {
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) != 0) {
+        return std::nullopt;
     }
+    Stamp stamp;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNs =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool ScoreStore::load() {
+    // Taken before the read: a change made after it shows as a new stamp next time.
+    m_stamp = stampOfFile();
+    std::string text;
+    std::string problem;
+    const engine::FileReadStatus status =
+        engine::readBoundedFile(m_path, kMaxFileBytes, text, &problem);
+    if (status == engine::FileReadStatus::Missing) {
+        return true;  // no scores yet
+    }
+    if (status != engine::FileReadStatus::Ok) {
+        // Not a file this stand-in wrote: it is someone's, and writing over it could destroy
+        // it, so it stays as it is.
+        m_fileRefused = true;
+        android::logPrint(android::LogPriority::Warn, "gpg",
+                          "%s; leaderboard scores stay in memory and the file is left as it is",
+                          problem.c_str());
+        return false;
+    }
+    std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -110,27 +173,21 @@ void ScoreStore::load() {
             best = score;
         }
     }
+    return true;
 }
 
-bool ScoreStore::save() const {
-    // A name of this process's own, so another game writing at the same moment never
-    // shares (and truncates) the half-written file.
-    const std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [id, score] : m_best) {
-            out << id << ' ' << score << '\n';
-        }
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+bool ScoreStore::save() {
+    std::string text;
+    for (const auto& [id, score] : m_best) {
+        text += id + ' ' + std::to_string(score) + '\n';
     }
-    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    std::string problem;
+    if (!engine::writeFileAtomically(m_path, text.data(), text.size(), &problem)) {
+        android::logPrint(android::LogPriority::Error, "gpg", "could not write %s: %s",
+                          m_path.c_str(), problem.c_str());
         return false;
     }
+    m_stamp = stampOfFile();
     return true;
 }
 
@@ -142,24 +199,53 @@ bool ScoreStore::submit(const std::string& leaderboardId, uint64_t score) {
         return false;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_best.find(leaderboardId);
+    const bool raised = found == m_best.end() || found->second < score;
+    if (raised) {
+        m_best[leaderboardId] = score;
+        m_unsaved = true;
+    }
     if (m_path.empty()) {
-        auto& best = m_best[leaderboardId];
-        best = std::max(best, score);
         return true;
     }
-    // Another game on the same data folder may have written since: merge its scores
-    // first, so the best of both survives whichever writes last.
-    FileLock fileLock(m_path);
-    load();
-    auto found = m_best.find(leaderboardId);
-    if (found != m_best.end() && found->second >= score) {
-        return true;  // the stored score stands
-    }
-    m_best[leaderboardId] = score;
-    if (!save()) {
-        android::logPrint(android::LogPriority::Error, "gpg", "could not write %s", m_path.c_str());
+    // Once the lock was found held, the next tries take it only if it is free at once: a
+    // stopped game may hold it for hours, and every score would wait again.
+    return writeUnsaved(m_lockStalled ? std::chrono::milliseconds(0) : m_lockWait);
+}
+
+bool ScoreStore::flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_path.empty() || writeUnsaved(m_lockWait);
+}
+
+bool ScoreStore::writeUnsaved(std::chrono::milliseconds lockWait) {
+    if (m_fileRefused) {
         return false;
     }
+    if (!m_unsaved) {
+        return true;  // the stored scores stand
+    }
+    FileLock fileLock(m_path, lockWait);
+    if (fileLock.isHeldElsewhere()) {
+        if (!m_lockStalled) {
+            android::logPrint(android::LogPriority::Warn, "gpg",
+                              "%s.lock is locked by another game; scores stay in memory and "
+                              "are written with the next one",
+                              m_path.c_str());
+        }
+        m_lockStalled = true;
+        return false;
+    }
+    m_lockStalled = false;
+    // Another game on the same data folder may have written since: merge its scores
+    // first, so the best of both survives whichever writes last.
+    if (stampOfFile() != m_stamp && !load()) {
+        return false;
+    }
+    if (!save()) {
+        return false;
+    }
+    m_unsaved = false;
     return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -12,15 +15,30 @@ namespace gpg {
 /// ("gpg-leaderboards.txt", a line "id score" per leaderboard). Every change is written to
 /// a temporary file and renamed over the old one, so a crash never leaves half a file.
 /// Ids are letters, digits, '-' and '_' (what Play Console issues); others are refused.
-/// Thread-safe.
+///
+/// Two games may share the file: a write takes "<file>.lock", merges what the other game
+/// wrote since (the best of both is kept) and writes. The file is read once at open and
+/// again only when another game has changed it. The lock is waited for a bounded time
+/// (setLockWait); a game that cannot get it keeps its scores in memory, waits no more while
+/// the lock stays taken, and writes them all with its next score. A score file that is not
+/// a regular file or larger than kMaxFileBytes is not ours: it is left as it is and the
+/// scores stay in memory. Thread-safe.
 class ScoreStore {
 public:
+    /// Far more than every leaderboard a game could have.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
     /// Uses `directory` (ending with '/'); empty keeps the scores in memory only.
     void open(const std::string& directory);
 
-    /// Keeps `score` if it beats the stored one; false (and a log line) for a bad id or a
-    /// failed write. The in-memory best is kept even when the write fails.
+    /// Keeps `score` if it beats the stored one; false (and a log line) for a bad id or when
+    /// the file could not be written (locked by another game, a full disk). The in-memory
+    /// best is kept either way.
     bool submit(const std::string& leaderboardId, uint64_t score);
+
+    /// Writes the scores still kept in memory only, waiting for the lock as a first write
+    /// does (the services do this when they close); true when nothing is left unwritten.
+    bool flush();
 
     /// The best score of `leaderboardId`, if one was submitted.
     std::optional<uint64_t> best(const std::string& leaderboardId) const;
@@ -31,13 +49,37 @@ public:
     /// Full path of the file, or empty when scores stay in memory.
     std::string getFilePath() const;
 
+    /// How long a write waits for another game's lock on the file (tests shorten it).
+    void setLockWait(std::chrono::milliseconds wait);
+
 private:
-    void load();
-    bool save() const;
+    /// What identifies one version of the file: another game's write renames a new file in.
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        long long modifiedNs = 0;
+        bool operator==(const Stamp& other) const;
+        bool operator!=(const Stamp& other) const { return !(*this == other); }
+    };
+
+    /// Reads the file into the bests (merging by maximum); false when it is not usable.
+    bool load();
+    /// Writes every best; false (logged) when the file could not be written.
+    bool save();
+    /// Under the lock, merges and writes what is kept in memory only; `lockWait` bounds the
+    /// wait for another game's lock.
+    bool writeUnsaved(std::chrono::milliseconds lockWait);
+    std::optional<Stamp> stampOfFile() const;
 
     mutable std::mutex m_mutex;
     std::string m_path;
     std::map<std::string, uint64_t> m_best;
+    std::optional<Stamp> m_stamp;
+    bool m_fileRefused = false;
+    bool m_unsaved = false;
+    bool m_lockStalled = false;
+    std::chrono::milliseconds m_lockWait{1000};
 };
 
 }  // namespace gpg

@@ -1,6 +1,6 @@
 #include "sdk/gpg/Worker.h"
 
-#include <cassert>
+#include "engine/base/Assert.h"
 
 namespace gpg {
 
@@ -21,6 +21,19 @@ Worker::~Worker() {
     }
 }
 
+void Worker::abandon() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_tasks.clear();
+    }
+    m_wake.notify_all();
+    m_idle.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.detach();
+    }
+}
+
 void Worker::post(std::function<void()> task, std::chrono::milliseconds delay) {
     if (!task) {
         return;
@@ -36,7 +49,9 @@ void Worker::post(std::function<void()> task, std::chrono::milliseconds delay) {
 }
 
 void Worker::waitUntilIdle() {
-    assert(!isWorkerThread() && "waitUntilIdle() from a worker task would wait for itself");
+    ENGINE_ASSERT(!isWorkerThread(),
+                  "Worker::waitUntilIdle: called from one of its own tasks, it would wait for "
+                  "itself; call it from another thread");
     if (isWorkerThread()) {
         return;
     }

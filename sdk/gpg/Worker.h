@@ -22,6 +22,12 @@ public:
     void post(std::function<void()> task,
               std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
+    /// For the exit of the process: drops what is queued, lets the task running now (if any)
+    /// end on its own, and never waits for it; the destructor then joins nothing. A task may
+    /// be blocked for good in a Java VM that is exiting, and waiting for it would keep the
+    /// process from ending. The worker must then live on (it is never destroyed).
+    void abandon();
+
     /// Blocks until the queue is empty and no task runs. Not from a task itself.
     void waitUntilIdle();
 

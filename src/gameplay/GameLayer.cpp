@@ -28,10 +28,6 @@ constexpr int kNestZOrder = 3;
 constexpr int kNestTag = 3;
 constexpr int kLabelZOrder = 10;
 constexpr int kOverLayerZOrder = 1000;
-constexpr int kJumpSound = 1003;
-constexpr int kLandingSound = 1002;
-constexpr int kBannerPosition = 4;
-const char* const kFont = "fonts/CarterOne.ttf";
 const char* const kScreenName = "Main Game Screen";
 const engine::Color4B kOutline(190, 138, 44, 255);
 
@@ -74,7 +70,7 @@ bool GameLayer::init() {
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
     User::getInstance()->setScore(0);
-    AdmobHelper::getInstance()->showAds(kBannerPosition);
+    AdmobHelper::getInstance()->showAds(AdmobHelper::kBannerPosition);
     com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendScreenView(kScreenName);
 }
 
@@ -86,7 +82,7 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     (void)touch;
     (void)event;
     if (m_egg->isAvailabel() && getState() == GameState::Playing) {
-        SoundManager::getInstance()->playSound(kJumpSound);
+        SoundManager::getInstance()->playSound(SoundManager::kJumpEffect);
         m_egg->doJump();
     }
     return true;
@@ -100,7 +96,7 @@ void GameLayer::onEggDidDie() {
 
 void GameLayer::onEggOnNest(NestSprite* nest) {
     (void)nest;
-    SoundManager::getInstance()->playSound(kLandingSound);
+    SoundManager::getInstance()->playSound(SoundManager::kLandingEffect);
     const float quarter = VisibleRect::top().y / 4;
     const float eggY = m_egg->getPositionY();
     if (eggY <= quarter) {
@@ -126,7 +122,10 @@ void GameLayer::onNestDisable(NestSprite* nest) {
     nest->setAbove(nullptr);
     nest->setBelow(m_topNest);
     m_topNest->setAbove(nest);
-    nest->doMoveUp(m_topNest->getPositionY() + GameParams::getInstance()->nestSpacing, false);
+    // Above where the top nest comes to rest: it may not have made the last step of its own
+    // scroll yet in this frame.
+    nest->doMoveUp(m_topNest->getRestingPositionY() + GameParams::getInstance()->nestSpacing,
+                   false);
     m_topNest = nest;
 }
 
@@ -156,11 +155,11 @@ void GameLayer::addLabels() {
     const GameParams* params = GameParams::getInstance();
     const float top = VisibleRect::top().y;
 
-    auto* caption =
-        engine::Label::createWithTTF("Score", kFont, params->fontSize2, engine::Size::ZERO,
-                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    auto* caption = engine::Label::createWithTTF("Score", GameParams::kFontFile, params->fontSize2,
+                                                 engine::Size::ZERO, engine::TextHAlignment::Left,
+                                                 engine::TextVAlignment::Top);
     if (caption == nullptr) {
-        engine::log("GameLayer: cannot make the score labels (font \"%s\")", kFont);
+        engine::log("GameLayer: cannot make the score labels (font \"%s\")", GameParams::kFontFile);
         return;
     }
     caption->enableOutline(kOutline, 2);
@@ -168,7 +167,7 @@ void GameLayer::addLabels() {
     caption->setPosition(params->scoreCaptionMargin.x, top - params->scoreCaptionMargin.y);
     addChild(caption, kLabelZOrder);
 
-    m_scoreLabel = engine::Label::createWithTTF("0", kFont, params->fontSize3);
+    m_scoreLabel = engine::Label::createWithTTF("0", GameParams::kFontFile, params->fontSize3);
     if (m_scoreLabel == nullptr) {
         return;
     }
@@ -282,5 +281,5 @@ void GameLayer::updateResetGame() {
         m_scoreLabel->setString("0");
     }
     com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendScreenView(kScreenName);
-    AdmobHelper::getInstance()->showAds(kBannerPosition);
+    AdmobHelper::getInstance()->showAds(AdmobHelper::kBannerPosition);
 }

@@ -5,6 +5,7 @@
 #include "engine/action/MoveTo.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/NestDelegate.h"
@@ -12,7 +13,6 @@
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -151,7 +151,8 @@ int NestSprite::unexpectedVelocity() {
         return 0;
     }
     const int32_t range = GameParams::getInstance()->nestSpeedBonusRange;
-    assert(range > 0 && "GameParams is not filled yet: call initCommon() before nests move");
+    ENGINE_ASSERT(range > 0,
+                  "NestSprite: GameParams is not filled yet; call initCommon() before nests move");
     if (range <= 0) {
         return 10;
     }
@@ -160,12 +161,15 @@ int NestSprite::unexpectedVelocity() {
 
 void NestSprite::doMoveDown(float distance) {
     stopAllActions();
+    m_scrolling = true;
+    m_scrollEndY = getPositionY() - distance;
     auto* scroll =
         engine::MoveBy::create(legDuration(distance, GameParams::getInstance()->nestScrollSpeed),
                                engine::Vec2(0, -distance));
     // Both in one call-back: the slide must already be running when the delegate, told the
     // nest has left the screen, moves it to the top.
     auto* slideOn = engine::CallFunc::create([this] {
+        m_scrolling = false;
         doMove();
         checkOutOfSight();
     });
@@ -178,8 +182,13 @@ void NestSprite::checkOutOfSight() {
     }
 }
 
+float NestSprite::getRestingPositionY() const {
+    return m_scrolling ? m_scrollEndY : getPositionY();
+}
+
 void NestSprite::doMoveUp(float y, bool keepPosition) {
     stopAllActions();
+    m_scrolling = false;
     if (!keepPosition) {
         setPosition(getPositionX(), y);
     }
@@ -192,6 +201,7 @@ void NestSprite::doRestart() {
 
 void NestSprite::doStop() {
     stopAllActions();
+    m_scrolling = false;
 }
 
 void NestSprite::setEgg(EggSprite* egg) {

@@ -57,6 +57,10 @@ public:
     void doStop();
     /// Seats `egg` (non-null) or lets the seated egg go (null; reports onNestPassed).
     void setEgg(EggSprite* egg);
+    /// The height the nest comes to rest at: the end of the scroll it is in, or where it is.
+    /// Nests scrolled together end in the same frame, in no set order, so one that left the
+    /// screen may be told before another has made its last step.
+    float getRestingPositionY() const;
 
 protected:
     NestSprite() = default;
@@ -71,4 +75,6 @@ private:
     bool m_leftDirection = true;
     EggSprite* m_egg = nullptr;
     NestDelegate* m_delegate = nullptr;
+    bool m_scrolling = false;
+    float m_scrollEndY = 0;
 };

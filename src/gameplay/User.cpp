@@ -6,6 +6,8 @@
 #include "services/PlayServicesUtil.h"
 #include "settings/DBHelper.h"
 
+#include <algorithm>
+
 User* User::getInstance() {
     static User instance;
     return &instance;
@@ -21,9 +23,9 @@ int User::getBestScore() {
 
 void User::setBestScore(int value) {
     // Stored before anything else: the store commits at once, so a kill right after a point
-    // cannot lose the new best.
-    DBHelper::saveInt("best-score", value);
-    m_bestScore = value;
+    // cannot lose the new best. Raised, never overwritten: another game on the same data
+    // folder may have stored a higher best since this one read it, and that one stands.
+    m_bestScore = std::max(value, DBHelper::raiseInt("best-score", value));
     // Widened with sign extension, as the leaderboard takes 64-bit scores.
     com::vesk::plugin::PlayServicesUtil::submitHighScore(
         config::kLeaderboardId, static_cast<unsigned long long>(static_cast<long long>(value)));

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
@@ -9,7 +10,7 @@
 #include "gameplay/User.h"
 #include "launch/GameApplication.h"
 #include "screens/HomeLayer.h"
-#include "screens/KitDemoScene.h"
+#include "settings/DBHelper.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -56,16 +57,9 @@ const char* eggStateName(EggState state) {
 }
 
 /// The scene a person is looking at: the running one, or the one a cross-fade leads to.
-engine::Node* shownScene(engine::Node* running) {
-    if (running == nullptr || dynamic_cast<GameScene*>(running) != nullptr ||
-        engine::findChildOfType<HomeLayer>(running)) {
-        return running;
-    }
-    for (engine::Node* child : running->getChildren()) {
-        if (dynamic_cast<GameScene*>(child) != nullptr ||
-            engine::findChildOfType<HomeLayer>(child) != nullptr) {
-            return child;  // a transition's incoming scene
-        }
+engine::Node* shownScene(engine::Scene* running) {
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) {
+        return transition->getInScene();
     }
     return running;
 }
@@ -87,6 +81,10 @@ std::string describeHostState() {
     writer.Int(user->getScore());
     writer.Key("best");
     writer.Int(user->getBestScore());
+    // Whether that best is in the data folder: false when the disk was full or another game
+    // held the store until the end, so a caller learns that the best will not be there.
+    writer.Key("bestSaved");
+    writer.Bool(DBHelper::isSaved("best-score"));
 
     engine::Node* scene = shownScene(Director::getInstance()->getRunningScene());
     auto* game = dynamic_cast<GameScene*>(scene);
@@ -96,8 +94,6 @@ std::string describeHostState() {
         writer.String("game");
     } else if (scene != nullptr && engine::findChildOfType<HomeLayer>(scene) != nullptr) {
         writer.String("home");
-    } else if (dynamic_cast<KitDemoScene*>(scene) != nullptr) {
-        writer.String("kit");
     } else {
         writer.Null();
     }

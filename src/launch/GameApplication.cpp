@@ -1,6 +1,7 @@
 #include "launch/GameApplication.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLContextAttrs.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <string>
 #include <vector>
 
@@ -107,8 +107,9 @@ void GameApplication::setResourceSearchResolution() {
     }
 
     const engine::View* view = engine::Director::getInstance()->getView();
-    assert(view != nullptr &&
-           "make the view before choosing the resources (applicationDidFinishLaunching does)");
+    ENGINE_ASSERT(view != nullptr,
+                  "GameApplication: make the view before choosing the resources "
+                  "(applicationDidFinishLaunching does)");
     // Without a view no row is compared: "common" alone, as for a screen no row serves.
     const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(1e9f, 1e9f);
 

@@ -5,6 +5,8 @@
 #include "sdk/android/AndroidLog.h"
 #include "services/AndroidMain.h"
 
+#include <mutex>
+
 extern "C" {
 
 JNIEXPORT void brimble_main(JNIEnv* env, jobject /*host*/) {
@@ -25,7 +27,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
         return JNI_ERR;
     }
-    brimble_main(env, nullptr);
+    // The VM looks JNI_OnLoad up in every JNI library it loads, and the lookup also finds
+    // ours in another library that links this one: the hook runs for the first load only.
+    static std::once_flag loaded;
+    std::call_once(loaded, [env] { brimble_main(env, nullptr); });
     return JNI_VERSION_1_6;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Texture2D.h"
 #include "screens/AvatarDownloadDelegate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,11 @@ namespace {
 // Far above any avatar, and within what the engine decodes; it also keeps the float to int
 // truncation defined.
 constexpr float kMaxSidePixels = 16384.0f;
+
+// The service may answer with a picture larger than asked (for a sharp screen), but not many
+// times larger: a few hundred kilobytes can hold a picture of a quarter of a gigabyte.
+constexpr long long kMaxScale = 4;
+constexpr long long kMinLimitSide = 256;
 
 std::string& pictureServiceUrlOverride() {
     static std::string url;
@@ -78,8 +84,9 @@ engine::Sprite* spriteOfImage(engine::Image& image) {
 }
 
 // The common part of every completion: logs the outcome, decodes the body into `image`
-// and writes it to the cache. False when there is no picture to show.
-bool storePicture(engine::HttpResponse* response, engine::Image& image) {
+// (refusing one far larger than `width` x `height` before decoding it) and writes it to the
+// cache. False when there is no picture to show.
+bool storePicture(engine::HttpResponse* response, int width, int height, engine::Image& image) {
     if (response == nullptr) {
         engine::log("AvatarDownloader::cannot get avatar from fb");
         return false;
@@ -94,8 +101,8 @@ bool storePicture(engine::HttpResponse* response, engine::Image& image) {
         return false;
     }
     const std::vector<char>& body = response->getResponseData();
-    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
-                                 body.size())) {
+    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                                 AvatarDownloader::limitsFor(width, height))) {
         engine::log("AvatarDownloader::avatar %s is not a picture (%zu bytes); nothing cached",
                     tag.c_str(), body.size());
         return false;
@@ -141,6 +148,14 @@ void AvatarDownloader::setPictureServiceUrl(const std::string& url) {
 std::string AvatarDownloader::getPictureServiceUrl() {
     const std::string& url = pictureServiceUrlOverride();
     return url.empty() ? std::string(config::kPictureServiceUrl) : url;
+}
+
+engine::PictureLimits AvatarDownloader::limitsFor(int width, int height) {
+    engine::PictureLimits limits;
+    limits.maxWidth = std::max(kMinLimitSide, kMaxScale * std::max(width, 1));
+    limits.maxHeight = std::max(kMinLimitSide, kMaxScale * std::max(height, 1));
+    limits.maxPixels = limits.maxWidth * limits.maxHeight;
+    return limits;
 }
 
 bool AvatarDownloader::isValidProfileId(const std::string& profileId) {
@@ -196,7 +211,7 @@ engine::Sprite* AvatarDownloader::generateSprite(const std::string& path) {
     }
     engine::Image image;
     engine::Sprite* sprite = nullptr;
-    if (image.initWithImageData(data.data(), data.size())) {
+    if (image.initWithImageData(data.data(), data.size(), limitsFor(m_width, m_height))) {
         sprite = spriteOfImage(image);
     }
     if (sprite == nullptr) {
@@ -246,19 +261,22 @@ void AvatarDownloader::startDownloadingAvatar() {
                                                            m_profileId.c_str(), m_width, m_height));
     request.setTag(fileName);
     std::shared_ptr<RequestLink> link = m_link;
-    request.setResponseCallback([link](engine::HttpClient* client, engine::HttpResponse* response) {
-        if (link->downloader != nullptr) {
-            link->downloader->onHttpRequestCompleted(client, response);
-            return;
-        }
-        // Its downloader is gone (its node left the scene): keep the picture for the next
-        // node of this profile, and tell nobody.
-        engine::Image image;
-        if (storePicture(response, image)) {
-            engine::log("AvatarDownloader::avatar %s arrived after its downloader was deleted",
-                        response->getHttpRequest().getTag().c_str());
-        }
-    });
+    const int width = m_width;
+    const int height = m_height;
+    request.setResponseCallback(
+        [link, width, height](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (link->downloader != nullptr) {
+                link->downloader->onHttpRequestCompleted(client, response);
+                return;
+            }
+            // Its downloader is gone (its node left the scene): keep the picture for the next
+            // node of this profile, and tell nobody.
+            engine::Image image;
+            if (storePicture(response, width, height, image)) {
+                engine::log("AvatarDownloader::avatar %s arrived after its downloader was deleted",
+                            response->getHttpRequest().getTag().c_str());
+            }
+        });
     engine::HttpClient::getInstance()->send(request);
 }
 
@@ -275,7 +293,7 @@ bool AvatarDownloader::isExistsAvatar(const std::string& fileName) {
 void AvatarDownloader::onHttpRequestCompleted(engine::HttpClient* /*client*/,
                                               engine::HttpResponse* response) {
     engine::Image image;
-    if (!storePicture(response, image)) {
+    if (!storePicture(response, m_width, m_height, image)) {
         return;
     }
     engine::Sprite* sprite = spriteOfImage(image);

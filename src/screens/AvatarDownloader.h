@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/io/PictureGuard.h"
+
 #include <memory>
 #include <string>
 
@@ -21,7 +23,9 @@ class AvatarDownloadDelegate;
 ///
 /// Profile ids come from outside the program and go into a file name and a request address,
 /// so only ids made of letters, digits, '_' and '-' are used; any other id downloads
-/// nothing. Failures are logged and leave the delegate unaware. Main thread only.
+/// nothing. A picture far larger than the size asked for (limitsFor) is refused before it
+/// is decoded, so it never becomes a texture or a cache file. Failures are logged and leave
+/// the delegate unaware. Main thread only.
 class AvatarDownloader {
 public:
     /// Null for an empty id. Otherwise a new downloader that starts at once (see init()).
@@ -35,6 +39,9 @@ public:
     /// address restores the build setting. Tests point it at a local server.
     static void setPictureServiceUrl(const std::string& url);
     static std::string getPictureServiceUrl();
+    /// What a picture asked for at `width` x `height` may measure: up to four times that a
+    /// side (at least 256 pixels a side); a larger one is refused before it is decoded.
+    static engine::PictureLimits limitsFor(int width, int height);
     /// True for a non-empty id of letters, digits, '_' and '-' only.
     static bool isValidProfileId(const std::string& profileId);
 

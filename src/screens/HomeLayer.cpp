@@ -26,9 +26,6 @@ namespace {
 constexpr float kPressScale = 0.975f;
 constexpr int kItemZOrder = 1;
 constexpr int kCloudCount = 6;
-constexpr int kClickSound = 1001;
-constexpr int kMainMusic = 1001;
-constexpr int kBannerPosition = 4;
 constexpr float kPlayFadeSeconds = 1.0f;
 const engine::Color3B kSwitchOffTint(166, 166, 166);
 
@@ -68,8 +65,8 @@ bool HomeLayer::init() {
 void HomeLayer::onEnter() {
     CommonLayer::onEnter();
     com::vesk::plugin::PlayServicesUtil::sigin();
-    SoundManager::getInstance()->playBackgroundMusic(kMainMusic);
-    AdmobHelper::getInstance()->showAds(kBannerPosition);
+    SoundManager::getInstance()->playBackgroundMusic(SoundManager::kMainMusic);
+    AdmobHelper::getInstance()->showAds(AdmobHelper::kBannerPosition);
     com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendScreenView("Home Screen");
 }
 
@@ -168,7 +165,7 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
     SoundManager* sound = SoundManager::getInstance();
     // The click comes first, so switching sound off is still heard and switching it on
     // is not.
-    sound->playSound(kClickSound);
+    sound->playSound(SoundManager::kButtonEffect);
 
     const engine::Node* item = dynamic_cast<const engine::Node*>(sender);
     if (item == nullptr) {
@@ -191,7 +188,7 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
         break;
     case kTagMusic:
         sound->setMusicOn(m_musicToggle != nullptr && m_musicToggle->getSelectedIndex() != 0,
-                          kMainMusic, true);
+                          SoundManager::kMainMusic, true);
         break;
     case kTagRate:
         engine::Device::openURL(config::kWebPageUrl);

@@ -24,7 +24,7 @@ public:
 
     /// Picks "bg_1.png" or "bg_2.png" at random and builds the screen. Returns true.
     bool init() override;
-    /// Each time: sign-in, music 1001, banner at position 4, the "Home Screen" view.
+    /// Each time: sign-in, the main music, the banner, the "Home Screen" view.
     void onEnter() override;
 
     /// The six drifting clouds.

@@ -25,11 +25,9 @@
 namespace {
 
 constexpr float kPressScale = 0.975f;
-constexpr int kBannerPosition = 4;
 constexpr float kBannerDelaySeconds = 2.5f;
 constexpr float kHomeFadeSeconds = 1.5f;
 constexpr int kScoresPerMedal = 20;
-constexpr const char* kFont = "fonts/CarterOne.ttf";
 const engine::Color4B kOutlineColor(190, 138, 44, 255);
 constexpr int kOutlineWidth = 2;
 
@@ -51,8 +49,9 @@ void sendButtonEvent(const char* action) {
 }
 
 engine::Label* makeScoreLabel(int value) {
-    engine::Label* label = engine::Label::createWithTTF(
-        std::to_string(value), kFont, GameParams::getInstance()->fontSize3, engine::Size::ZERO);
+    engine::Label* label =
+        engine::Label::createWithTTF(std::to_string(value), GameParams::kFontFile,
+                                     GameParams::getInstance()->fontSize3, engine::Size::ZERO);
     if (label != nullptr) {
         label->enableOutline(kOutlineColor, kOutlineWidth);
         label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
@@ -248,8 +247,9 @@ void OverLayer::addActions() {
     // The banner was hidden on entering; it comes back unless a replay removed the layer
     // first (the clean-up stops this sequence, and the game layer asks for it itself).
     runAction(engine::Sequence::create(
-        engine::DelayTime::create(kBannerDelaySeconds),
-        engine::CallFunc::create([] { AdmobHelper::getInstance()->showAds(kBannerPosition); }),
+        engine::DelayTime::create(kBannerDelaySeconds), engine::CallFunc::create([] {
+            AdmobHelper::getInstance()->showAds(AdmobHelper::kBannerPosition);
+        }),
         nullptr));
 }
 

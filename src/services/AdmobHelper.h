@@ -13,6 +13,9 @@ class GameAdsListener;
 /// hide do nothing. Main thread only (the plug-in answers there too).
 class AdmobHelper {
 public:
+    /// Where every screen asks for the banner: the plug-in's position 4, bottom centre.
+    static constexpr int kBannerPosition = engine::plugin::kPosBottom;
+
     /// The one instance, built on first use.
     static AdmobHelper* getInstance();
 
@@ -23,7 +26,7 @@ public:
     /// Loads the plug-in and gives it `adUnitId`, the listener and debug mode.
     void initialize(const std::string& adUnitId);
 
-    /// Asks for the banner at the plug-in's `position` (the game uses 4, bottom centre),
+    /// Asks for the banner at the plug-in's `position` (the game uses kBannerPosition),
     /// unless an ad is marked shown.
     void showAds(int position);
 

@@ -114,7 +114,7 @@ void AndroidMain::callJavaResult(bool signedIn) {
     JNIEnv* env = nullptr;
     bool attachedHere = false;
     if (mJvm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
-        if (mJvm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        if (engine::plugin::JavaBridge::attachCurrentThread(mJvm, &env) != JNI_OK) {
             LOGI("Could not attach the sign-in result thread to the Java VM");
             return;
         }

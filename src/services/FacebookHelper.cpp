@@ -132,8 +132,14 @@ bool FacebookHelper::login() {
 }
 
 void FacebookHelper::loginWithPermissions() {
-    agent()->login(kPermissions, [this](int /*code*/, std::string& message) {
+    agent()->login(kPermissions, [this](int code, std::string& message) {
         engine::log("FacebookHelper::loginWithPermissions::%s", maskToken(message).c_str());
+        // A refused or cancelled login is a failure, told as login() tells one. The
+        // remembered flag is left as it is either way.
+        if (code != 0) {
+            notifyLoginFailedToListeners();
+            return;
+        }
         notifyLoginSuccessToListeners();
     });
 }
@@ -160,7 +166,7 @@ std::string FacebookHelper::getUserId() {
         engine::log("FacebookHelper::getUserId::User haven't been logged in");
         return std::string();
     }
-    const std::string id = agent()->getUserId();
+    std::string id = agent()->getUserId();
     engine::log("FacebookHelper::getUserID::%s", id.c_str());
     return id;
 }
@@ -314,7 +320,7 @@ std::string FacebookHelper::screenshot(std::string& fileName) {
         capture->release();
         return std::string();
     }
-    const std::string path = writable + fileName;
+    std::string path = writable + fileName;
     engine::log("FacebookHelper::screenshot::save image to %s", path.c_str());
     return path;
 }

@@ -23,8 +23,8 @@ public:
     /// Starts a login; false (nothing started) when already logged in.
     bool login();
 
-    /// Starts a login asking for the publishing permissions; listeners hear onLoginSuccess
-    /// whatever the result.
+    /// Starts a login asking for the publishing permissions; listeners hear onLoginSuccess or,
+    /// for a refused or cancelled login, onLoginFailed. The remembered flag is not touched.
     void loginWithPermissions();
 
     /// The agent's current login state.

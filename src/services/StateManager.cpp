@@ -2,10 +2,35 @@
 
 #include "sdk/android/AndroidLog.h"
 
+#include <cstdlib>
+
 #define LOGI(...) android::logPrint(android::LogPriority::Info, "Glimmerfen", __VA_ARGS__)
 
 std::unique_ptr<gpg::GameServices> StateManager::sGameServices;
 std::atomic<bool> StateManager::sIsAuthInProgress{false};
+
+namespace {
+
+// Runs at the exit of the process, before the services' static owner is destroyed. A Java
+// VM calls exit() from its own thread once it has stopped every Java thread, the services'
+// thread included if it was delivering a result; destroying the services would join that
+// thread and wait for ever. So at exit they are let go instead: never destroyed, their
+// thread never waited for.
+void letTheServicesGoAtExit() {
+    StateManager::abandonServicesAtExit();
+}
+
+}  // namespace
+
+void StateManager::abandonServicesAtExit() {
+    // Kept where a leak check still finds them: they live on, on purpose, to the end.
+    static gpg::GameServices* abandoned = nullptr;
+    if (sGameServices) {
+        sGameServices->abandonAtExit();
+        abandoned = sGameServices.release();
+    }
+    static_cast<void>(abandoned);
+}
 
 void StateManager::initServices(
     const gpg::AndroidPlatformConfiguration& config,
@@ -31,6 +56,9 @@ void StateManager::initServices(
                         }
                     })
                 .Create(config);
+        // Registered after the services' owner was made, so it runs before that is destroyed.
+        static const bool registered = std::atexit(&letTheServicesGoAtExit) == 0;
+        static_cast<void>(registered);
     }
     LOGI("Created");
 }

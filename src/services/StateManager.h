@@ -49,6 +49,10 @@ public:
     /// Destroys the services (their pending results are dropped). Process shutdown and tests.
     static void destroyServices();
 
+    /// Lets the services go without destroying them or waiting for their thread, which may
+    /// be blocked in an exiting Java VM; runs by itself at the exit of the process.
+    static void abandonServicesAtExit();
+
 private:
     static bool isAuthorized();
 

@@ -96,6 +96,18 @@ void DBHelper::saveBool(const std::string& key, bool value) {
     store()->setBoolForKey(key.c_str(), value);
 }
 
+int DBHelper::raiseInt(const std::string& key, int value) {
+    return store()->raiseIntegerForKey(key.c_str(), value);
+}
+
+bool DBHelper::isSaved(const std::string& key) {
+    return store()->isSaved(key.c_str());
+}
+
+std::string DBHelper::getUnsavedReason() {
+    return store()->getUnsavedReason();
+}
+
 bool DBHelper::isNumber(const std::string& text) {
     for (const char c : text) {
         // Compare as unsigned bytes: a UTF-8 byte (128 and up) is never a digit.

@@ -42,6 +42,17 @@ public:
     /// Stores a boolean under `key`.
     static void saveBool(const std::string& key, bool value);
 
+    /// Stores `value` under `key` unless the store holds a larger integer there (another game
+    /// may have stored one since this one read it); the value the key holds afterwards.
+    static int raiseInt(const std::string& key, int value);
+
+    /// True when the last save of `key` reached the store's file; false while it is kept in
+    /// memory (another game holds the store, the disk is full) or the store is in memory.
+    static bool isSaved(const std::string& key);
+
+    /// Why saves are not reaching the file; empty while they are.
+    static std::string getUnsavedReason();
+
     /// True when every byte of `text` is an ASCII digit 0-9 (so the empty text is true).
     static bool isNumber(const std::string& text);
 };

@@ -8,7 +8,6 @@ namespace {
 
 constexpr const char* kMusicKey = "music-status";
 constexpr const char* kSoundKey = "sound-status";
-constexpr int kMainMusic = 1001;
 
 engine::AudioEngine* audio() {
     return engine::AudioEngine::getInstance();
@@ -33,9 +32,9 @@ SoundManager* SoundManager::getInstance() {
 }
 
 SoundManager::SoundManager() : m_musicOn(true), m_soundOn(true) {
-    addSound(1001, "sounds/normal_button.mp3");
-    addSound(1002, "sounds/cutting.wav");
-    addSound(1003, "sounds/egg.mp3");
+    addSound(kButtonEffect, "sounds/normal_button.mp3");
+    addSound(kLandingEffect, "sounds/cutting.wav");
+    addSound(kJumpEffect, "sounds/egg.mp3");
     addMusic(kMainMusic, "sounds/main_game_bg.mp3");
     audio()->setBackgroundMusicVolume(0.5f);
     loadDefaultValue();

@@ -5,10 +5,16 @@
 
 /// The game's one owner of sound: effect and music ids mapped to files, all preloaded at
 /// creation, played through engine::AudioEngine and gated by the music and sound switches,
-/// which persist as "music-status" and "sound-status". Ids: effects 1001 button, 1002
-/// landing, 1003 jump; music 1001. Main thread only.
+/// which persist as "music-status" and "sound-status". Main thread only.
 class SoundManager {
 public:
+    /// The game's sounds by id. Effects and music are numbered apart, so the button effect
+    /// and the music share 1001.
+    static constexpr int kButtonEffect = 1001;
+    static constexpr int kLandingEffect = 1002;
+    static constexpr int kJumpEffect = 1003;
+    static constexpr int kMainMusic = 1001;
+
     /// The one instance, built (tables, preloads, stored switches) on the first call.
     static SoundManager* getInstance();
 

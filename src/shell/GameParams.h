@@ -10,6 +10,10 @@
 /// and only read afterwards.
 class GameParams {
 public:
+    /// The game's one typeface, by its name under the search paths; its sizes are
+    /// fontSize1 to fontSize6.
+    static constexpr const char* kFontFile = "fonts/CarterOne.ttf";
+
     /// The one record, built on first use.
     static GameParams* getInstance();
 

@@ -1,10 +1,11 @@
 #include "sql/BlockDepot.h"
 
+#include "engine/base/Assert.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <new>
 
@@ -14,9 +15,9 @@ namespace sql {
 struct BlockDepot::Slab {
     Slab* previous = nullptr;
     Slab* next = nullptr;
-    FreeBlock* free = nullptr;  // blocks that came back, the latest first
+    FreeRun* runs = nullptr;    // stretches of blocks that came back, the latest first
     char* untouched = nullptr;  // the first of the blocks unused since the slab was mapped
-                                // or last wholly free; they run to the slab's end
+                                // or last wholly free; they run to the slab's last block
     std::size_t freeCount = 0;  // both kinds together
     BlockDepot::Clock::time_point freedAt;  // when the last block came back
     bool released = false;
@@ -31,22 +32,31 @@ std::size_t systemPageBytes() {
     return bytes > 0 ? static_cast<std::size_t>(bytes) : 4096;
 }
 
+// Sizes outside the documented range are a mistake of the caller; in release builds they
+// are rounded to the nearest size that works rather than overrunning the blocks.
+std::size_t usableBlockBytes(std::size_t wanted) {
+    const std::size_t largest = BlockDepot::kSlabBytes - kHeaderBytes;
+    return std::min(std::max<std::size_t>((wanted + 7) / 8 * 8, sizeof(FreeRun)), largest);
+}
+
 }  // namespace
 
 BlockDepot::BlockDepot(std::size_t blockBytes, std::chrono::milliseconds releaseDelay)
-    : m_blockBytes(blockBytes),
-      m_blocksPerSlab((kSlabBytes - kHeaderBytes) / blockBytes),
+    : m_blockBytes(usableBlockBytes(blockBytes)),
+      m_blocksPerSlab((kSlabBytes - kHeaderBytes) / m_blockBytes),
       m_pageBytes(systemPageBytes()),
       m_releaseDelay(releaseDelay) {
     static_assert(sizeof(Slab) <= kHeaderBytes, "the slab header must fit before the first block");
-    assert(blockBytes >= sizeof(FreeBlock) && blockBytes <= 1024 && blockBytes % 8 == 0 &&
-           "BlockDepot: give a block size of 8 to 1024 bytes, a multiple of 8");
+    ENGINE_ASSERT(blockBytes >= sizeof(FreeRun) && blockBytes <= 1024 && blockBytes % 8 == 0,
+                  "BlockDepot: give a block size of 16 to 1024 bytes, a multiple of 8");
 }
 
 BlockDepot::~BlockDepot() {
     for (SlabList* list : {&m_partlyFree, &m_whollyFree, &m_released}) {
         while (Slab* slab = list->first) {
             unlink(*list, slab);
+            // The next mapping at this address must not inherit the poison of these blocks.
+            unpoisonBlocks(slab, kSlabBytes);
             munmap(slab, kSlabBytes);
         }
     }
@@ -82,6 +92,14 @@ void BlockDepot::unlink(SlabList& list, Slab* slab) noexcept {
     --list.size;
 }
 
+char* BlockDepot::blocksBegin(Slab* slab) const noexcept {
+    return reinterpret_cast<char*>(slab) + kHeaderBytes;
+}
+
+char* BlockDepot::blocksEnd(Slab* slab) const noexcept {
+    return blocksBegin(slab) + m_blocksPerSlab * m_blockBytes;
+}
+
 BlockDepot::Slab* BlockDepot::mapSlab() {
     // mmap aligns to a page only: map twice the size and cut off both ends so the slab
     // starts at a multiple of its size.
@@ -98,16 +116,17 @@ BlockDepot::Slab* BlockDepot::mapSlab() {
     munmap(reinterpret_cast<void*>(aligned + kSlabBytes), begin + kSlabBytes - aligned);
 
     auto* slab = new (reinterpret_cast<void*>(aligned)) Slab();
+    poisonBlocks(blocksBegin(slab), kSlabBytes - kHeaderBytes);
     reset(slab);
     ++m_mappedSlabs;
     return slab;
 }
 
 void BlockDepot::reset(Slab* slab) noexcept {
-    // Blocks are linked only once they come back, so a fresh slab's pages are first
-    // touched by the objects made in them, in address order.
-    slab->free = nullptr;
-    slab->untouched = reinterpret_cast<char*>(slab) + kHeaderBytes;
+    // The runs that came back are forgotten: the blocks go out again in address order, from
+    // the first, and a fresh slab's pages are first touched by the objects made in them.
+    slab->runs = nullptr;
+    slab->untouched = blocksBegin(slab);
     slab->freeCount = m_blocksPerSlab;
 }
 
@@ -130,29 +149,47 @@ BlockDepot::Slab* BlockDepot::slabToHandOut() {
     return slab;
 }
 
+void BlockDepot::grantRun(Grant& grant, char* begin, char* end) const noexcept {
+    writeRun(begin, FreeRun{grant.runs, end});
+    grant.runs = reinterpret_cast<FreeRun*>(begin);
+    grant.blocks += static_cast<std::size_t>(end - begin) / m_blockBytes;
+}
+
+void BlockDepot::takeRuns(Slab* slab, std::size_t wanted, Grant& grant) const noexcept {
+    // The runs that came back first, the latest first, then the untouched blocks.
+    while (grant.blocks < wanted && slab->runs) {
+        char* const begin = reinterpret_cast<char*>(slab->runs);
+        const FreeRun header = readRun(begin);
+        char* end = header.end;
+        slab->runs = header.next;
+        const std::size_t missing = wanted - grant.blocks;
+        if (static_cast<std::size_t>(end - begin) / m_blockBytes > missing) {
+            // Only the front of the run goes out; the rest stays in the slab.
+            end = begin + missing * m_blockBytes;
+            writeRun(end, header);
+            slab->runs = reinterpret_cast<FreeRun*>(end);
+        }
+        grantRun(grant, begin, end);
+    }
+    if (grant.blocks < wanted && slab->untouched != blocksEnd(slab)) {
+        char* const begin = slab->untouched;
+        const std::size_t left = static_cast<std::size_t>(blocksEnd(slab) - begin) / m_blockBytes;
+        slab->untouched = begin + std::min(left, wanted - grant.blocks) * m_blockBytes;
+        grantRun(grant, begin, slab->untouched);
+    }
+}
+
 BlockDepot::Grant BlockDepot::handOut(std::size_t wanted) {
     wanted = std::max<std::size_t>(wanted, 1);
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_blocksPerSlab == 0) {
+        throw std::bad_alloc();
+    }
     Slab* slab = slabToHandOut();
     Grant grant;
-    if (slab->free) {
-        while (slab->free && grant.chainLength < wanted) {
-            FreeBlock* block = slab->free;
-            slab->free = block->next;
-            block->next = grant.chain;
-            grant.chain = block;
-            ++grant.chainLength;
-        }
-        slab->freeCount -= grant.chainLength;
-    } else {
-        const std::size_t count = std::min(wanted, slab->freeCount);
-        grant.runBegin = slab->untouched;
-        slab->untouched += count * m_blockBytes;
-        grant.runEnd = slab->untouched;
-        slab->freeCount -= count;
-    }
-    m_blocksOut +=
-        grant.chainLength + static_cast<std::size_t>(grant.runEnd - grant.runBegin) / m_blockBytes;
+    takeRuns(slab, wanted, grant);
+    slab->freeCount -= grant.blocks;
+    m_blocksOut += grant.blocks;
     if (slab->freeCount == 0) {
         unlink(m_partlyFree, slab);
     }
@@ -162,46 +199,37 @@ BlockDepot::Grant BlockDepot::handOut(std::size_t wanted) {
     return grant;
 }
 
-void BlockDepot::takeBack(FreeBlock* chain) noexcept {
-    if (!chain) {
+void BlockDepot::takeBack(FreeRun* runs) noexcept {
+    if (!runs) {
         return;
     }
     const Clock::time_point now = Clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
-    while (chain) {
-        FreeBlock* block = chain;
-        chain = chain->next;
-        returnBlock(block, now);
+    while (runs) {
+        const FreeRun header = readRun(runs);
+        returnRun(reinterpret_cast<char*>(runs), header.end, now);
+        runs = header.next;
     }
     releaseStaleSlabs(now);
 }
 
-void BlockDepot::takeBack(char* begin, char* end) noexcept {
-    if (begin == end) {
-        return;
-    }
-    const Clock::time_point now = Clock::now();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (char* block = begin; block < end; block += m_blockBytes) {
-        returnBlock(reinterpret_cast<FreeBlock*>(block), now);
-    }
-    releaseStaleSlabs(now);
-}
-
-void BlockDepot::returnBlock(FreeBlock* block, Clock::time_point now) noexcept {
+void BlockDepot::returnRun(char* begin, char* end, Clock::time_point now) noexcept {
     auto* slab =
-        reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
-    block->next = slab->free;
-    slab->free = block;
-    --m_blocksOut;
-    if (slab->freeCount++ == 0) {
+        reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(begin) & ~(kSlabBytes - 1));
+    const std::size_t length = static_cast<std::size_t>(end - begin) / m_blockBytes;
+    poisonBlocks(begin, static_cast<std::size_t>(end - begin));  // the pools have done it already
+    m_blocksOut -= length;
+    if (slab->freeCount == 0) {
         pushBack(m_partlyFree, slab);  // it was wholly in use, in no list
     }
+    slab->freeCount += length;
     if (slab->freeCount < m_blocksPerSlab) {
+        writeRun(begin, FreeRun{slab->runs, end});
+        slab->runs = reinterpret_cast<FreeRun*>(begin);
         return;
     }
-    // Every block is free again: forget their links and hand them out in address order,
-    // which spares chasing links through memory that has long left the cache.
+    // Every block is free again: forget the runs and hand the blocks out in address order,
+    // which spares reading headers from memory that has long left the cache.
     reset(slab);
     slab->freedAt = now;
     unlink(m_partlyFree, slab);

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "sql/FreeRun.h"
+
 #include <chrono>
 #include <cstddef>
 #include <mutex>
 
 namespace sql {
 
-/// A free block: its first bytes link it to the next one of a chain.
-struct FreeBlock {
-    FreeBlock* next;
-};
-
 /// The process-wide store of blocks of one size. Blocks live in slabs of kSlabBytes mapped
 /// straight from the system, outside malloc's heap, each slab aligned to its own size so
-/// that a block finds its slab by masking its address. Blocks go out and come back by the
-/// list or the run, under one lock.
+/// that a block finds its slab by masking its address. Blocks go out and come back as
+/// chains of runs (FreeRun), under one lock; a run never spans two slabs, as the header at
+/// the start of each slab keeps the blocks of two slabs from touching.
 ///
 /// A slab whose blocks have all come back is kept, so a table read again soon after the
 /// last one was freed reuses its pages without faulting them in anew. Beyond kSpareSlabs
 /// such slabs, one that has stayed wholly free for the release delay is handed back to the
 /// system as free to reclaim (MADV_FREE) the next time the depot is used. Safe to use from
-/// any thread.
+/// any thread: the lock orders every hand-over of a block between threads.
+///
+/// Under AddressSanitizer every block that is not handed out is poisoned.
 class BlockDepot {
 public:
     static constexpr std::size_t kSlabBytes = 64 * 1024;
@@ -29,7 +29,7 @@ public:
     /// How long a wholly free slab beyond the spares is kept for reuse.
     static constexpr std::chrono::milliseconds kReleaseDelay{1000};
 
-    /// A depot of blocks of `blockBytes`, 8 to 1024 and a multiple of 8. Blocks follow a
+    /// A depot of blocks of `blockBytes`, 16 to 1024 and a multiple of 8. Blocks follow a
     /// 64-byte header, so each is aligned to the largest power of two up to 64 that divides
     /// its size: as an object's size is a multiple of its alignment, that is all any
     /// object of this size can need.
@@ -40,23 +40,18 @@ public:
     BlockDepot(const BlockDepot&) = delete;
     BlockDepot& operator=(const BlockDepot&) = delete;
 
-    /// Free blocks handed out at once: a chain of blocks that came back, or else a run of
-    /// blocks side by side that nobody has used since their slab was mapped or last wholly
-    /// free, so that no link has to be read or written for them.
+    /// Free blocks handed out at once: a chain of runs and the number of blocks in them.
     struct Grant {
-        FreeBlock* chain = nullptr;
-        std::size_t chainLength = 0;
-        char* runBegin = nullptr;
-        char* runEnd = nullptr;
+        FreeRun* runs = nullptr;
+        std::size_t blocks = 0;
     };
 
     /// Up to `wanted` (at least 1) free blocks, from a single slab; maps one when none is
     /// free. Throws std::bad_alloc when the system has no memory left.
     Grant handOut(std::size_t wanted);
-    /// Takes back a null-ended chain of blocks that this depot handed out.
-    void takeBack(FreeBlock* chain) noexcept;
-    /// Takes back the blocks from `begin` up to `end` of a run that was handed out.
-    void takeBack(char* begin, char* end) noexcept;
+    /// Takes back a null-ended chain of runs of blocks that this depot handed out; they are
+    /// poisoned from then on.
+    void takeBack(FreeRun* runs) noexcept;
 
     /// The size of every block.
     std::size_t blockBytes() const { return m_blockBytes; }
@@ -81,8 +76,12 @@ private:
 
     Slab* mapSlab();
     Slab* slabToHandOut();
+    char* blocksBegin(Slab* slab) const noexcept;
+    char* blocksEnd(Slab* slab) const noexcept;
     void reset(Slab* slab) noexcept;
-    void returnBlock(FreeBlock* block, Clock::time_point now) noexcept;
+    void takeRuns(Slab* slab, std::size_t wanted, Grant& grant) const noexcept;
+    void grantRun(Grant& grant, char* begin, char* end) const noexcept;
+    void returnRun(char* begin, char* end, Clock::time_point now) noexcept;
     void releaseStaleSlabs(Clock::time_point now) noexcept;
     static void pushBack(SlabList& list, Slab* slab) noexcept;
     static void unlink(SlabList& list, Slab* slab) noexcept;

@@ -1,64 +1,79 @@
 #pragma once
 
 #include "sql/BlockDepot.h"
+#include "sql/BlockPoisoning.h"
+#include "sql/FreeRun.h"
 
 #include <cstddef>
 #include <new>
 
 namespace sql {
 
-/// Whether cells and rows come from the block pools. Under AddressSanitizer they come from
-/// operator new instead, so that its leak and use-after-free checks see every one of them.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kPooledMapping = false;
-#else
-inline constexpr bool kPooledMapping = true;
-#endif
-
 /// Blocks of `BlockBytes` for small objects made and freed by the hundred thousand, such as
 /// the cells and rows of a table read from a database. Through malloc each would be a small
 /// chunk of its heap, and glibc spends a third of a large read merging those chunks again
-/// once they are freed. Here every thread keeps two short lists of free blocks, a list
-/// being taken from and given back to one process-wide depot whole, so a block costs a few
-/// instructions and the lock is taken once per list. A block may be freed on another
-/// thread than the one that made it. A thread that ends gives its lists back.
+/// once they are freed. Here every thread holds a few runs of free blocks (FreeRun): a block
+/// is taken from the front of the current run, and a block freed next to it joins it, so a
+/// table freed in the order it was read rebuilds long runs at the cost of a comparison. Runs
+/// come from and go back to one process-wide depot a few hundred blocks at a time, so its
+/// lock is taken rarely. A block may be freed on another thread than the one that made it.
+/// A thread that ends gives its runs back. Nothing here is lock-free: a thread's runs are
+/// its own, and free blocks pass from one thread's runs to another's only through the
+/// depot's lock, whose lock and unlock order their contents on any processor (acquire and
+/// release). An object made on one thread and deleted on another is ordered by whatever
+/// handed it over, as a heap object would be.
 template <std::size_t BlockBytes>
 class BlockPool {
 public:
-    /// The blocks of one list.
+    /// The blocks asked of the depot at once.
     static constexpr std::size_t kBatch = 256;
-    /// The size of a block: whole words, enough for the link a free block holds.
-    static constexpr std::size_t kBlockBytes = (BlockBytes + 7) / 8 * 8;
+    /// The free blocks a thread holds at most; beyond, they all go back to the depot.
+    static constexpr std::size_t kMostHeld = 2 * kBatch;
+    /// The size of a block: whole words, enough for the header a free run keeps.
+    static constexpr std::size_t kBlockBytes =
+        BlockBytes < sizeof(FreeRun) ? sizeof(FreeRun) : (BlockBytes + 7) / 8 * 8;
+    static_assert(kBlockBytes <= 1024, "BlockPool: blocks of up to 1024 bytes only");
 
     /// A block of at least BlockBytes, aligned for any object of that size; throws
     /// std::bad_alloc.
     static void* allocate() {
         Cache& cache = t_cache;
-        if (FreeBlock* block = cache.head) {
-            cache.head = block->next;
-            --cache.count;
+        if (cache.begin != cache.end) {
+            char* block = cache.begin;
+            cache.begin += kBlockBytes;
+            --cache.held;
+            unpoisonBlocks(block, kBlockBytes);
             return block;
         }
-        if (cache.run != cache.runEnd) {
-            char* block = cache.run;
-            cache.run += kBlockBytes;
-            return block;
-        }
-        return allocateFromDepot(cache);
+        return allocateSlowly(cache);
     }
 
     /// Gives back a block from allocate(), on any thread.
     static void deallocate(void* memory) noexcept {
-        auto* block = static_cast<FreeBlock*>(memory);
+        char* block = static_cast<char*>(memory);
+        poisonBlocks(block, kBlockBytes);
         Cache& cache = t_cache;
-        if (!cache.open || cache.count == kBatch) {
-            deallocateSlowly(cache, block);
-            return;
+        if (cache.held < kMostHeld) {
+            // Next to the current run: it grows, and a block freed just before it is the
+            // next one made.
+            if (block + kBlockBytes == cache.begin) {
+                cache.begin = block;
+                ++cache.held;
+                return;
+            }
+            if (block == cache.end) {
+                cache.end += kBlockBytes;
+                ++cache.held;
+                return;
+            }
         }
-        block->next = cache.head;
-        cache.head = block;
-        ++cache.count;
+        deallocateSlowly(cache, block);
     }
+
+    /// The blocks of this size in use: handed out by the depot and not in any thread's
+    /// runs. Exact when no thread but the calling one holds runs, as when every other
+    /// thread that used the pool has ended; tests use it to find cells and rows leaked.
+    static std::size_t blocksInUse() { return depot().blocksOut() - t_cache.held; }
 
     /// The depot behind this size. It is never destroyed, so blocks freed while the
     /// program's statics are torn down still have somewhere to go.
@@ -68,17 +83,15 @@ public:
     }
 
 private:
-    // Blocks are taken from and freed to `head`; `full` holds a whole list put aside, so
-    // a thread that frees and makes by turns at a list's edge does not go to the depot
-    // each time; `run` to `runEnd` are unused blocks side by side, taken after the list.
-    // Trivially destructible, so it can still be read while its thread ends; `open` says
-    // whether the closer below is in place to give the blocks back then.
+    // Blocks are taken from `begin`, the front of the current run, which ends at `end`;
+    // `runs` are the other runs held. Trivially destructible, so it can still be read while
+    // its thread ends; `open` says whether the closer below is in place to give the runs
+    // back then.
     struct Cache {
-        FreeBlock* head;
-        std::size_t count;
-        FreeBlock* full;
-        char* run;
-        char* runEnd;
+        char* begin;
+        char* end;
+        FreeRun* runs;
+        std::size_t held;  // the free blocks of the current run and of `runs`
         bool open;
         bool closed;
     };
@@ -86,10 +99,9 @@ private:
     struct Closer {
         ~Closer() {
             Cache& cache = t_cache;
-            depot().takeBack(cache.head);
-            depot().takeBack(cache.full);
-            depot().takeBack(cache.run, cache.runEnd);
-            cache = Cache{nullptr, 0, nullptr, nullptr, nullptr, false, true};
+            giveBack(cache);
+            cache.open = false;
+            cache.closed = true;
         }
     };
 
@@ -104,39 +116,54 @@ private:
         return cache.open;
     }
 
-    static void* allocateFromDepot(Cache& cache) {
-        if (cache.full) {
-            cache.head = cache.full;
-            cache.count = kBatch;
-            cache.full = nullptr;
-            return allocate();
+    // Files the current run among the other runs; the cache then has no current run.
+    static void shelveCurrentRun(Cache& cache) noexcept {
+        if (cache.begin != cache.end) {
+            writeRun(cache.begin, FreeRun{cache.runs, cache.end});
+            cache.runs = reinterpret_cast<FreeRun*>(cache.begin);
         }
-        if (!open(cache)) {
-            const BlockDepot::Grant single = depot().handOut(1);
-            return single.chain ? static_cast<void*>(single.chain) : single.runBegin;
+        cache.begin = cache.end = nullptr;
+    }
+
+    static void giveBack(Cache& cache) noexcept {
+        shelveCurrentRun(cache);
+        depot().takeBack(cache.runs);
+        cache.runs = nullptr;
+        cache.held = 0;
+    }
+
+    static void* allocateSlowly(Cache& cache) {
+        if (!cache.runs) {
+            if (!open(cache)) {
+                // The thread is ending: one block, straight from the depot.
+                FreeRun* single = depot().handOut(1).runs;
+                unpoisonBlocks(single, kBlockBytes);
+                return single;
+            }
+            const BlockDepot::Grant grant = depot().handOut(kBatch);
+            cache.runs = grant.runs;
+            cache.held += grant.blocks;
         }
-        const BlockDepot::Grant grant = depot().handOut(kBatch);
-        cache.head = grant.chain;
-        cache.count = grant.chainLength;
-        cache.run = grant.runBegin;
-        cache.runEnd = grant.runEnd;
+        const FreeRun header = readRun(cache.runs);
+        cache.begin = reinterpret_cast<char*>(cache.runs);
+        cache.end = header.end;
+        cache.runs = header.next;
         return allocate();
     }
 
-    static void deallocateSlowly(Cache& cache, FreeBlock* block) noexcept {
+    static void deallocateSlowly(Cache& cache, char* block) noexcept {
         if (!open(cache)) {
-            block->next = nullptr;
-            depot().takeBack(block);
+            writeRun(block, FreeRun{nullptr, block + kBlockBytes});
+            depot().takeBack(reinterpret_cast<FreeRun*>(block));
             return;
         }
-        if (cache.count == kBatch) {
-            // The head list is full: put it aside, giving back the one put aside before.
-            depot().takeBack(cache.full);
-            cache.full = cache.head;
-            cache.head = nullptr;
-            cache.count = 0;
+        if (cache.held >= kMostHeld) {
+            giveBack(cache);
         }
-        deallocate(block);
+        shelveCurrentRun(cache);
+        cache.begin = block;
+        cache.end = block + kBlockBytes;
+        ++cache.held;
     }
 
     static inline thread_local Cache t_cache{};
@@ -146,7 +173,7 @@ private:
 /// of `T`; objects of any other size (a subclass's) go to the global operator new.
 template <class T>
 void* allocatePooled(std::size_t size) {
-    if (kPooledMapping && size == sizeof(T)) {
+    if (size == sizeof(T)) {
         return BlockPool<sizeof(T)>::allocate();
     }
     return ::operator new(size);
@@ -155,7 +182,7 @@ void* allocatePooled(std::size_t size) {
 /// The matching operator delete; `size` is that of the object's dynamic type.
 template <class T>
 void deallocatePooled(void* memory, std::size_t size) noexcept {
-    if (kPooledMapping && size == sizeof(T)) {
+    if (size == sizeof(T)) {
         BlockPool<sizeof(T)>::deallocate(memory);
         return;
     }

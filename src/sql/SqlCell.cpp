@@ -2,8 +2,6 @@
 
 #include "engine/base/Format.h"
 
-#include <utility>
-
 SqlCell::SqlCell(const std::string& textValue) : m_textValue(textValue) {}
 
 SqlCell::SqlCell(const char* textValue) : m_textValue(textValue ? textValue : "") {}
@@ -37,30 +35,14 @@ std::string SqlCell::getTextValue() {
     return m_textValue;
 }
 
-void SqlCell::setTextValue(std::string textValue) {
-    m_textValue = std::move(textValue);
-}
-
 int SqlCell::getIntegerValue() {
     return m_integerValue;
-}
-
-void SqlCell::setIntegerValue(int integerValue) {
-    m_integerValue = integerValue;
 }
 
 bool SqlCell::getBooleanValue() {
     return m_booleanValue;
 }
 
-void SqlCell::setBooleanValue(bool booleanValue) {
-    m_booleanValue = booleanValue;
-}
-
 float SqlCell::getRealValue() {
     return m_realValue;
-}
-
-void SqlCell::setRealValue(float realValue) {
-    m_realValue = realValue;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 /// One value of a table. A cell has no kind of its own: it carries one slot for each kind,
 /// and the column it belongs to decides which slot counts. The row that lists a cell owns it.
@@ -61,7 +62,25 @@ private:
     float m_realValue = 0.0f;
 };
 
-// Inline, so that making a cell in a loop takes a block from the thread's list in place.
+// The setters are inline so that a reader filling the cell it has just made (fetchData calls
+// them by their qualified names) writes the value in place.
+inline void SqlCell::setTextValue(std::string textValue) {
+    m_textValue = std::move(textValue);
+}
+
+inline void SqlCell::setIntegerValue(int integerValue) {
+    m_integerValue = integerValue;
+}
+
+inline void SqlCell::setBooleanValue(bool booleanValue) {
+    m_booleanValue = booleanValue;
+}
+
+inline void SqlCell::setRealValue(float realValue) {
+    m_realValue = realValue;
+}
+
+// Inline, so that making a cell in a loop takes a block from the thread's runs in place.
 inline void* SqlCell::operator new(std::size_t size) {
     return sql::allocatePooled<SqlCell>(size);
 }

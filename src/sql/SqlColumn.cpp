@@ -1,9 +1,9 @@
 #include "sql/SqlColumn.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "sql/SqlCell.h"
 
-#include <cassert>
 #include <utility>
 
 SqlColumn::SqlColumn() = default;
@@ -12,7 +12,7 @@ SqlColumn::~SqlColumn() = default;  // the rows own the cells
 
 SqlCell* SqlColumn::newCellAt(int position) {
     const bool inRange = position >= 0 && position <= numberOfCells();
-    assert(inRange && "SqlColumn::newCellAt: position must be 0 to numberOfCells()");
+    ENGINE_ASSERT(inRange, "SqlColumn::newCellAt: pass a position from 0 to numberOfCells()");
     SqlCell* cell = new SqlCell();
     // A position out of range would write outside the list; appending keeps the cell
     // reachable instead.
@@ -45,7 +45,8 @@ SqlCell* SqlColumn::cellAt(int index) {
 
 void SqlColumn::removeCellAt(int index) {
     const bool inRange = index >= 0 && index < numberOfCells();
-    assert(inRange && "SqlColumn::removeCellAt: index must be below numberOfCells()");
+    ENGINE_ASSERT(inRange,
+                  "SqlColumn::removeCellAt: pass an index from 0 to below numberOfCells()");
     if (!inRange) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "sql/SqlObject.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "sql/SqlCell.h"
@@ -7,7 +8,6 @@
 #include "sql/SqlRow.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdarg>
 #include <stdexcept>
 #include <utility>
@@ -26,7 +26,7 @@ SqlObject::~SqlObject() {
 }
 
 void SqlObject::setColumnNames(const char* first, ...) {
-    assert(first && "SqlObject::setColumnNames: the first argument must be a name");
+    ENGINE_ASSERT(first, "SqlObject::setColumnNames: the first argument must be a name, not null");
     if (!first) {
         return;
     }
@@ -86,7 +86,7 @@ SqlRow* SqlObject::newRow() {
 }
 
 void SqlObject::addColumn(SqlColumn* column) {
-    assert(column && "SqlObject::addColumn: pass a column, not null");
+    ENGINE_ASSERT(column, "SqlObject::addColumn: pass a column, not null");
     if (!column) {
         return;
     }
@@ -139,13 +139,14 @@ SqlColumn* SqlObject::columnByName(const std::string& name) {
 }
 
 void SqlObject::addRow(SqlRow* row) {
-    assert(row && "SqlObject::addRow: pass a row, not null");
+    ENGINE_ASSERT(row, "SqlObject::addRow: pass a row, not null");
     if (!row) {
         return;
     }
     const int count = row->numberOfCells();
-    assert(count <= numberOfColumns() &&
-           "SqlObject::addRow: the row has more cells than the table has columns");
+    ENGINE_ASSERT(count <= numberOfColumns(),
+                  "SqlObject::addRow: the row has more cells than the table has columns; add the "
+                  "columns first");
     // The row's list is read directly: every index below its size is in range, so the
     // bounds test of a call to cellAt per cell would only repeat itself.
     std::vector<SqlCell*>& cells = row->cells();

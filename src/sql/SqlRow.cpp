@@ -1,9 +1,9 @@
 #include "sql/SqlRow.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "sql/SqlCell.h"
 
-#include <cassert>
 #include <cstdarg>
 
 SqlRow::SqlRow() = default;
@@ -39,8 +39,8 @@ void SqlRow::addCell(SqlCell* cell, int index) {
         m_cells[static_cast<size_t>(index)] = cell;
         return;
     }
-    assert(static_cast<size_t>(index) == m_cells.size() &&
-           "SqlRow::addCell: index must be 0 to numberOfCells()");
+    ENGINE_ASSERT(static_cast<size_t>(index) == m_cells.size(),
+                  "SqlRow::addCell: pass an index from 0 to numberOfCells()");
     // Past the end there is no place to insert at; appending keeps the cell owned.
     m_cells.push_back(cell);
 }

@@ -56,7 +56,7 @@ private:
     std::vector<SqlCell*> m_cells;
 };
 
-// Inline, so that making a row in a loop takes a block from the thread's list in place.
+// Inline, so that making a row in a loop takes a block from the thread's runs in place.
 inline void* SqlRow::operator new(std::size_t size) {
     return sql::allocatePooled<SqlRow>(size);
 }

@@ -1,5 +1,6 @@
 #include "sql/Sqlite3Helper.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "sql/SqlCell.h"
@@ -9,7 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <cassert>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -93,7 +93,7 @@ bool Sqlite3Helper::executeUpdate(const std::string& sql) {
 }
 
 SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
-    assert(table && "Sqlite3Helper::fetchData: pass the table to fill, not null");
+    ENGINE_ASSERT(table, "Sqlite3Helper::fetchData: pass the table to fill, not null");
     if (!table) {
         return nullptr;
     }
@@ -158,7 +158,7 @@ SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
 }
 
 SqlObject* Sqlite3Helper::createTableData(SqlObject* table) {
-    assert(table && "Sqlite3Helper::createTableData: pass the table to create, not null");
+    ENGINE_ASSERT(table, "Sqlite3Helper::createTableData: pass the table to create, not null");
     if (!table) {
         return nullptr;
     }
@@ -189,7 +189,7 @@ bool buildStatement(Build build, std::string& sql) {
 }  // namespace
 
 bool Sqlite3Helper::insertData(SqlObject* table, SqlRow* row, bool deleteRow) {
-    assert(table && "Sqlite3Helper::insertData: pass the table the row belongs to, not null");
+    ENGINE_ASSERT(table, "Sqlite3Helper::insertData: pass the table the row belongs to, not null");
     std::string sql;
     const bool built = table && buildStatement([&] { return table->toInsertQuery(row); }, sql);
     if (built) {
@@ -202,7 +202,7 @@ bool Sqlite3Helper::insertData(SqlObject* table, SqlRow* row, bool deleteRow) {
 }
 
 bool Sqlite3Helper::updateData(SqlObject* table, SqlRow* row, bool deleteRow) {
-    assert(table && "Sqlite3Helper::updateData: pass the table the row belongs to, not null");
+    ENGINE_ASSERT(table, "Sqlite3Helper::updateData: pass the table the row belongs to, not null");
     std::string sql;
     const bool built = table && buildStatement([&] { return table->toUpdateQuery(row); }, sql);
     if (built) {
@@ -215,7 +215,7 @@ bool Sqlite3Helper::updateData(SqlObject* table, SqlRow* row, bool deleteRow) {
 }
 
 bool Sqlite3Helper::deleteData(SqlObject* table, SqlRow* row) {
-    assert(table && "Sqlite3Helper::deleteData: pass the table the row belongs to, not null");
+    ENGINE_ASSERT(table, "Sqlite3Helper::deleteData: pass the table the row belongs to, not null");
     std::string sql;
     if (!table || !buildStatement([&] { return table->toDeleteQuery(row); }, sql)) {
         return false;

@@ -1,6 +1,7 @@
 #include "text/Base64.h"
 
-#include <cassert>
+#include "engine/base/Assert.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -51,8 +52,8 @@ constexpr DecodeTable kDecode;
 }  // namespace
 
 std::string base64_encode(const unsigned char* bytes, unsigned int length) {
-    assert((bytes || length == 0) &&
-           "base64_encode needs the bytes to read: pass null only with a length of 0");
+    ENGINE_ASSERT(bytes || length == 0,
+                  "base64_encode: pass the bytes to read; null goes only with a length of 0");
     if (!bytes || length == 0) {
         return std::string();
     }

@@ -1,65 +1,35 @@
 #include "text/StringUtil.h"
 
+#include "engine/base/Utf8.h"
 #include "text/CommaNumpunct.h"
 #include "text/UnicodeCase.h"
 
 #include <utf8.h>
 
 #include <algorithm>
-#include <iterator>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace vesk {
 
 namespace {
 
-constexpr char16_t kReplacementCharacter = 0xFFFD;
-
 bool isHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// Any bytes may arrive here (names from the social network, user input), so invalid
-// sequences are replaced before the conversion instead of letting UTF8-CPP throw. The
-// result is well-formed UTF-16: surrogates only ever come in pairs.
+// Any bytes may arrive here (names from the social network, user input): each broken
+// sequence reads as one U+FFFD instead of letting UTF8-CPP throw, and the result is
+// well-formed UTF-16, with surrogates only ever in pairs.
 std::u16string toUtf16(const std::string& text) {
-    std::string repaired;
-    const std::string* source = &text;
-    if (!utf8::is_valid(text.begin(), text.end())) {
-        repaired.reserve(text.size() + 8);
-        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(repaired));
-        source = &repaired;
-    }
-    std::u16string units;
-    units.reserve(source->size());
-    utf8::unchecked::utf8to16(source->begin(), source->end(), std::back_inserter(units));
-    return units;
+    return engine::utf8ToUtf16Lenient(text, engine::Utf8Repair::EachSequence);
 }
 
 // Writes the first `count` units back as UTF-8. A surrogate pair becomes one four-byte
 // sequence, not two three-byte halves, so a character like U+1F600 survives the round trip.
 std::string toUtf8(const std::u16string& units, std::size_t count) {
-    std::string out;
-    out.reserve(count + count / 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t unit = units[i];
-        if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) {
-            const unsigned int codePoint =
-                0x10000u + ((unit - 0xD800u) << 10) + (units[i + 1] - 0xDC00u);
-            out += StringUtil::unicodeToUTF8(codePoint);
-            ++i;
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            out += StringUtil::unicodeToUTF8(kReplacementCharacter);
-        } else {
-            out += StringUtil::unicodeToUTF8(unit);
-        }
-    }
-    return out;
+    return engine::utf16ToUtf8Lenient(std::u16string_view(units).substr(0, count));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "text/UnicodeCase.h"
 
-#include <cassert>
+#include "engine/base/Assert.h"
+
 #include <cwchar>
 
 namespace {
@@ -1399,7 +1400,7 @@ wchar_t tolowerUnic(wchar_t ch) {
 }
 
 void toupperUnicStr(wchar_t* s) {
-    assert(s && "toupperUnicStr needs a string: pass an empty one, not null");
+    ENGINE_ASSERT(s, "toupperUnicStr: pass a string, an empty one rather than null");
     if (!s) {
         return;
     }
@@ -1409,7 +1410,7 @@ void toupperUnicStr(wchar_t* s) {
 }
 
 void tolowerUnicStr(wchar_t* s) {
-    assert(s && "tolowerUnicStr needs a string: pass an empty one, not null");
+    ENGINE_ASSERT(s, "tolowerUnicStr: pass a string, an empty one rather than null");
     if (!s) {
         return;
     }

@@ -45,7 +45,7 @@ std::string inTree(const fs::path& root, const fs::path& path) {
         return {};
     }
     const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(root);
-    const std::string text = relative.generic_string();
+    std::string text = relative.generic_string();
     if (text.empty() || text.rfind("..", 0) == 0) {
         return {};
     }

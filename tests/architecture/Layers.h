@@ -13,8 +13,8 @@ inline const std::vector<std::string>& layerOrder() {
         "engine/scene", "engine/action", "engine/director",     "engine/ui",    "engine/plugin",
         "sdk/android",  "sdk/gpg",       "src/GameConfig.h.in", "src/text",     "src/sql",
         "src/platform", "src/settings",  "src/services",        "src/shell",    "src/gameplay",
-        "src/screens",  "src/launch",    "app/desktop",         "tests",        "bench",
-        "fuzz",
+        "src/screens",  "src/launch",    "app/desktop",         "app/kit-demo", "tests",
+        "bench",        "fuzz",
     };
     return order;
 }

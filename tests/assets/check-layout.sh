@@ -52,6 +52,9 @@ for profile in "${PROFILES[@]}"; do
     musicTop = playY - play_h
     soundBottom = musicTop - (10 + music_w) - sound_h
     if (soundBottom < 0) bad(sprintf("home: the sound switch reaches below the screen (%.1f)", soundBottom))
+    # the banner: a 320 x 50 shape across the width, at the bottom of the screen
+    banner = W * 50 / 320
+    if (soundBottom < banner) bad(sprintf("home: the sound switch (bottom %.1f) reaches into the banner (top %.1f)", soundBottom, banner))
     if (10 + music_w > W - 10 - rate_w) bad("home: the music switch and the rate button overlap")
 
     # game-over screen
@@ -61,7 +64,7 @@ for profile in "${PROFILES[@]}"; do
     if (titleTop > T) bad(sprintf("over: the title top %.1f is above the screen top %d", titleTop, T))
     if (over_text_w > W || over_box_w > W) bad("over: the title or the box is wider than the screen")
     rowBottom = replayY - replay_h / 2 - lbGap - leaderboard_h
-    if (rowBottom < 0) bad(sprintf("over: the button row reaches below the screen (%.1f)", rowBottom))
+    if (rowBottom < banner) bad(sprintf("over: the button row (bottom %.1f) reaches into the banner (top %.1f)", rowBottom, banner))
     rowWidth = leaderboard_w + 2 * buttonGap + home_w + share_w
     if (rowWidth > W) bad("over: the button row is wider than the screen")
     # inside the box (its own coordinates, origin at its lower left)

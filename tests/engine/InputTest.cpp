@@ -1,4 +1,5 @@
 #include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
@@ -171,6 +172,38 @@ TEST_F(Input, KeysArriveInOrderAndTheBackKeyIsCodeSix) {
     engine.keyPressed(KeyCode::Space);
     engine.back();
     EXPECT_EQ(keys, (std::vector<std::string>{"down 14", "down 6", "up 6"}));
+}
+
+TEST_F(Input, InputThatArrivesWhileStoppedIsDroppedButAnEarlierTouchStillEnds) {
+    listen(child(1), "node", true, false);
+    std::vector<std::string> keys;
+    auto* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [&keys](KeyCode, Event*) { keys.push_back("down"); };
+    keyListener->onKeyReleased = [&keys](KeyCode, Event*) { keys.push_back("up"); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keyListener, scene);
+    View* view = Director::getInstance()->getView();
+
+    // A finger down before the loop stops; it leaves with the app.
+    view->queueTouch(InputEvent::Kind::TouchBegan, 1, 100.0f, 100.0f);
+    engine.step();
+    Director::getInstance()->stopAnimation();
+    view->queueTouch(InputEvent::Kind::TouchCancelled, 1, 100.0f, 100.0f);
+    // A tap and a key while away.
+    view->queueTouch(InputEvent::Kind::TouchBegan, 0, 200.0f, 200.0f);
+    view->queueTouch(InputEvent::Kind::TouchEnded, 0, 200.0f, 200.0f);
+    view->queueKey(KeyCode::Back, true);
+    engine.step(3);
+    view->queueKey(KeyCode::Back, false);
+    Director::getInstance()->startAnimation();
+    engine.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"node began", "node cancelled"}));
+    EXPECT_TRUE(keys.empty());
+
+    // After the return input counts again.
+    engine.touchBegan({10.0f, 10.0f});
+    engine.step();
+    EXPECT_EQ(log.back(), "node began");
 }
 
 TEST_F(Input, ATouchThatNeverBeganIsIgnored) {

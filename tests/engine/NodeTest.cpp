@@ -1,6 +1,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/AssertRecorder.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -151,15 +152,22 @@ TEST_F(Nodes, ColourAndOpacityCascadeToChildren) {
 TEST_F(Nodes, AChildWithAParentOrItselfIsRefused) {
     Node* a = Node::create();
     Node* b = Node::create();
+    Node* c = Node::create();
     scene->addChild(a);
-#ifdef NDEBUG
+    testsupport::AssertRecorder asserts;
     b->addChild(a);
-    a->addChild(a);
+    c->addChild(c);
+    b->addChild(nullptr, 0, 0);
+    EXPECT_EQ(asserts.messages(),
+              testsupport::AssertRecorder::whereChecked({
+                  "Node::addChild: the child already has a parent; remove it from there first",
+                  "Node::addChild: a node cannot be its own child",
+                  "Node::addChild: the child is null; pass a node to add",
+              }));
     EXPECT_EQ(a->getParent(), scene);
-    EXPECT_EQ(a->getChildrenCount(), 0u);
-#else
-    EXPECT_DEATH(b->addChild(a), "already has a parent");
-#endif
+    EXPECT_EQ(c->getParent(), nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_EQ(c->getChildrenCount(), 0u);
 }
 
 }  // namespace

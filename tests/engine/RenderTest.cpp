@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 using namespace engine;
@@ -173,6 +175,23 @@ TEST_F(Rendering, PicturesAreCachedByFullPathAndAMissingOneIsLoggedOnce) {
     const std::string notPicture = other.write("fake.png", "not a picture");
     EXPECT_EQ(Sprite::create(notPicture), nullptr);
     EXPECT_EQ(log.countContaining({"fake.png"}), 1u);
+}
+
+// A shipped picture cut inside the chunk after its header, which made SDL_image's reader
+// loop for ever: it is refused, named once, and treated as missing from then on.
+TEST_F(Rendering, APictureCutShortIsNamedOnceAndTreatedAsMissing) {
+    std::ifstream in(std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets/iphone6/egg.png",
+                     std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(whole.size(), 100u);
+    dir.write("common/cut.png", whole.substr(0, 42));
+    testsupport::HeadlessEngine engine(options());
+    testsupport::LogCapture log;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(Sprite::create("cut.png"), nullptr);
+    }
+    EXPECT_EQ(log.countContaining({"cut.png", "cut short"}), 1u);
+    EXPECT_EQ(log.countContaining({"cut.png"}), 1u) << "one line, once";
 }
 
 TEST_F(Rendering, RenderTextureFileAppearsAfterTheNextDrawnFrame) {

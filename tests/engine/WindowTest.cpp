@@ -46,6 +46,7 @@ protected:
             return true;
         };
         touches->onTouchEnded = [this](Touch*, Event*) { events.push_back("ended"); };
+        touches->onTouchCancelled = [this](Touch*, Event*) { events.push_back("cancelled"); };
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [this](KeyCode key, Event*) {
             events.push_back("down " + std::to_string(static_cast<int>(key)));
@@ -81,11 +82,33 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    void pushKey(Uint32 type, SDL_Keycode key) {
+    void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = windowId;
         event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+
+    void pushButton(Uint32 type, SDL_GameControllerButton button) {
+        SDL_Event event{};
+        event.type = type;
+        event.cbutton.which = 0;
+        event.cbutton.button = static_cast<Uint8>(button);
+        event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+
+    // A finger at the fraction (x, y) of the window.
+    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.windowID = windowId;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
         SDL_PushEvent(&event);
     }
 
@@ -153,6 +176,110 @@ TEST_F(WindowedView, EscapeAndBackspaceAreTheBackKey) {
     view->pollEvents();
     Director::getInstance()->stepFrame();
     EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 6", "down 6", "up 6"}));
+}
+
+TEST_F(WindowedView, PressKeysReachTheGameAndHostKeysNever) {
+    struct KeyCase {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        const char* heard;  // null: the game hears nothing
+        bool quit;
+        bool pause;
+    };
+    const KeyCase cases[] = {
+        {SDLK_SPACE, KMOD_NONE, "down 14", false, false},
+        {SDLK_UP, KMOD_NONE, "down 22", false, false},
+        {SDLK_RETURN, KMOD_NONE, "down 9", false, false},
+        {SDLK_KP_ENTER, KMOD_NONE, "down 9", false, false},
+        {SDLK_q, KMOD_NONE, "down 86", false, false},
+        {SDLK_q, KMOD_LCTRL, nullptr, true, false},
+        {SDLK_p, KMOD_NONE, nullptr, false, true},
+        {SDLK_F11, KMOD_NONE, nullptr, false, false},
+    };
+    for (const KeyCase& c : cases) {
+        events.clear();
+        pushKey(SDL_KEYDOWN, c.key, c.modifiers);
+        const View::HostEvents host = view->pollEvents();
+        Director::getInstance()->stepFrame();
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        EXPECT_EQ(host.quit, c.quit);
+        EXPECT_EQ(host.pauseToggled, c.pause);
+        EXPECT_EQ(events, c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(view->isFullscreen()) << "F11 switched fullscreen on";
+}
+
+TEST_F(WindowedView, ControllerButtonsAreTheSouthButtonBackAndPause) {
+    pushButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    pushButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    pushButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
+    pushButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X);
+    EXPECT_FALSE(view->pollEvents().pauseToggled);
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"down 100", "up 100", "down 6"}));
+
+    events.clear();
+    pushButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    pushButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(view->pollEvents().pauseToggled);
+    Director::getInstance()->stepFrame();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(WindowedView, AControllerPluggedInIsOpenedAndItsButtonsArrive) {
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device)) << "SDL maps a virtual controller itself";
+    // SDL drops controller input while no window of the process has the keyboard focus,
+    // and the dummy driver never gives it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    testsupport::LogCapture log;
+    view->pollEvents();  // SDL reports it added; the window opens it
+    EXPECT_EQ(log.countContaining({"GameControllers:", "connected"}), 1u);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the window keeps the controller open";
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    view->pollEvents();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    SDL_JoystickUpdate();
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"down 100", "up 100"}));
+
+    SDL_JoystickDetachVirtual(device);
+    view->pollEvents();
+    EXPECT_EQ(log.countContaining({"GameControllers:", "disconnected"}), 1u);
+}
+
+TEST_F(WindowedView, FingersOnATouchScreenAreTouchesAndTheirMouseCopiesAreNot) {
+    pushFinger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.windowID = windowId;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.button = SDL_BUTTON_LEFT;
+    copy.button.x = windowWidth / 2;
+    copy.button.y = windowHeight / 2;
+    SDL_PushEvent(&copy);
+    pushFinger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_NEAR(location.x, 187.5f, 1.5f);
+    EXPECT_NEAR(location.y, 333.5f, 1.5f);
+
+    // A finger that is down when the app leaves is cancelled.
+    events.clear();
+    pushFinger(SDL_FINGERDOWN, 78, 0.25f, 0.75f);
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "cancelled"}));
 }
 
 TEST_F(WindowedView, MinimisingIsTheBackgroundAndRestoringTheForeground) {

@@ -68,6 +68,30 @@ TEST_F(GameLayerTest, ARecycledNestGoesOneSpacingAboveTheTopHeadingTheOtherWay) 
     EXPECT_EQ(bottom->getPositionY(), top->getPositionY() + 210);
 }
 
+// The bottom nest leaves the screen in the same frame as every nest ends its scroll; it must
+// go one spacing above where the top nest comes to rest, not above where the top nest was
+// before its own last step of that frame.
+TEST_F(GameLayerTest, ARecycledNestLandsExactlyOneSpacingAboveTheTopNestsFinalPlace) {
+    for (float beyond : {0.0f, 7.7f, 31.3f}) {
+        SCOPED_TRACE(beyond);
+        game->stopAllNests();
+        NestSprite* oldTop = game->getTopNest();
+        NestSprite* bottom = oldTop;
+        for (NestSprite* nest : game->getNests()) {
+            bottom = nest->getPositionY() < bottom->getPositionY() ? nest : bottom;
+        }
+        const float oldTopY = oldTop->getPositionY();
+        // Far enough for the bottom nest to end wholly below the screen (its centre at -20).
+        const float above = bottom->getPositionY() + 20 + beyond;
+        game->getEgg()->setPosition(100, kTop / 4 + above);
+        game->onEggOnNest(bottom->getAbove());
+        world.step(120);
+        ASSERT_EQ(game->getTopNest(), bottom) << "the bottom nest went out of sight";
+        EXPECT_FLOAT_EQ(oldTop->getPositionY(), oldTopY - above);
+        EXPECT_FLOAT_EQ(bottom->getPositionY(), oldTop->getPositionY() + 210);
+    }
+}
+
 TEST_F(GameLayerTest, OnlyALandingAboveAQuarterScrollsAndScores) {
     struct Case {
         float eggAboveQuarter;

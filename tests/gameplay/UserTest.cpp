@@ -13,6 +13,7 @@
 #include "settings/DBHelper.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -129,6 +130,29 @@ TEST(User, ANewGameNeverLowersTheBest) {
     EXPECT_EQ(user.getBestScore(), 9);
     EXPECT_EQ(user.stored, (std::vector<int>{9}));
     EXPECT_EQ(DBHelper::getInt("best-score", 0), 9);
+}
+
+// Two games on one data folder: this one read its best (10) at start, the other has since
+// stored 20. Beating 10 here must not bring the stored best down to 11.
+TEST(User, AGameStartedEarlierNeverLowersTheBestAnotherGameStoredSince) {
+    GameWorld world;
+    DBHelper::saveInt("best-score", 10);
+    RecordingUser user;
+    ASSERT_EQ(user.getBestScore(), 10);
+    const std::string path = engine::UserDefault::getInstance()->getFilePath();
+    ASSERT_FALSE(path.empty());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE settings SET value = 20 WHERE key = 'best-score'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    user.setScore(11);
+    EXPECT_EQ(DBHelper::getInt("best-score", 0), 20);
+    EXPECT_EQ(user.getBestScore(), 20) << "the best of this device is the other game's";
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(DBHelper::getInt("best-score", 0), 20) << "after a restart too";
 }
 
 TEST(User, IsOneRecordForTheWholeProgram) {

@@ -104,6 +104,49 @@ TEST_F(DataFolderTest, HelpGivesEveryOptionOneLineAndWhereTheDataLives) {
     }
 }
 
+// With no usable HOME the game says which of the two variables it could not use and why,
+// whether it is to play, to reset or to show where the data lives.
+TEST_F(DataFolderTest, WithoutAUsableHomeTheMessageSaysWhatIsWrongWithIt) {
+    const struct {
+        std::optional<std::string> home;
+        std::optional<std::string> dataHome;
+        const char* says;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "HOME and XDG_DATA_HOME are unset"},
+        {std::string(""), std::nullopt, "HOME is empty and XDG_DATA_HOME is unset"},
+        {std::string("relative/home"), std::nullopt,
+         "HOME is not an absolute path (\"relative/home\") and XDG_DATA_HOME is unset"},
+        {std::nullopt, std::string("data"),
+         "HOME is unset and XDG_DATA_HOME is not an absolute path (\"data\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--headless", "--frames", "1"},
+              std::vector<std::string>{"--reset-data", "--yes"},
+              std::vector<std::string>{"--help"}}) {
+            Launch launch = game(arguments);
+            launch.environment["HOME"] = c.home;
+            launch.environment["XDG_DATA_HOME"] = c.dataHome;
+            const auto run = testsupport::run(launch, scratch);
+            EXPECT_NE((run.out + run.err).find(c.says), std::string::npos)
+                << arguments[0] << ": " << run.out << run.err;
+            EXPECT_NE((run.out + run.err).find("pass --data DIR"), std::string::npos)
+                << arguments[0];
+            EXPECT_EQ(run.status, arguments[0] == "--help" ? 0 : 1) << arguments[0];
+        }
+    }
+}
+
+// A folder whose name the file system cannot hold is said to be that, not unwritable.
+TEST_F(DataFolderTest, AFolderNameTooLongIsSaidToBeTooLong) {
+    const std::string path = scratch.file(std::string(300, 'd'));
+    const auto run =
+        testsupport::run(game({"--headless", "--frames", "1", "--data", path}), scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brimble: data folder name is too long for the file system: " + path + "\n");
+}
+
 TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {
     struct Case {
         const char* name;
@@ -169,6 +212,54 @@ TEST_F(DataFolderTest, ResetLeavesAFolderTheGameDidNotMake) {
     const auto nothing = testsupport::run(game({"--reset-data", "--yes"}), scratch);
     EXPECT_EQ(nothing.status, 0);
     EXPECT_NE(nothing.out.find("nothing to remove"), std::string::npos) << nothing.out;
+}
+
+// The default folder is the game's by its name, but a person may keep other files in it:
+// a reset removes what the game makes and leaves the rest (saying so), and removes the
+// folder only once it is empty.
+TEST_F(DataFolderTest, ResetRemovesOnlyWhatTheGameMakesAndTheFolderWhenItIsEmpty) {
+    const std::string folder = scratch.file("home/.local/share/brimble");
+    ASSERT_EQ(testsupport::run(game({"--headless", "--frames", "3"}), scratch, "play").status, 0);
+    ASSERT_TRUE(fs::exists(folder + "/UserDefault.sqlite"));
+    const std::vector<std::string> games = {"gpg-leaderboards.txt",
+                                            "gpg-leaderboards.txt.lock",
+                                            "UserDefault.sqlite.broken-20240101-120000",
+                                            "1234_144_144.jpg",
+                                            "facebookshare.jpg",
+                                            "kit-demo-panel.png",
+                                            "gpg-leaderboards.txt.tmp.77"};
+    for (const std::string& name : games) {
+        scratch.write("home/.local/share/brimble/" + name, "the game's");
+    }
+    const std::vector<std::string> theirs = {"notes.txt", "photos/beach.jpg",
+                                             "UserDefault.sqlite.txt", "my_1_2.jpeg"};
+    for (const std::string& name : theirs) {
+        scratch.write("home/.local/share/brimble/" + name, "someone's");
+    }
+
+    const auto kept = testsupport::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    for (const std::string& name : games) {
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    }
+    for (const char* name : {"UserDefault.sqlite", ".brimble-data"}) {
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    }
+    for (const std::string& name : theirs) {
+        EXPECT_EQ(testsupport::readFile(folder + "/" + name), "someone's") << name;
+    }
+    EXPECT_NE(kept.out.find("kept"), std::string::npos) << kept.out;
+    EXPECT_NE(kept.out.find("notes.txt"), std::string::npos) << kept.out;
+
+    fs::remove_all(folder + "/photos");
+    for (const char* name : {"notes.txt", "UserDefault.sqlite.txt", "my_1_2.jpeg"}) {
+        fs::remove(folder + "/" + name);
+    }
+    playOnce(folder);
+    const auto removed = testsupport::run(game({"--reset-data", "--yes"}), scratch);
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_NE(removed.out.find("removed " + folder), std::string::npos) << removed.out;
 }
 
 TEST_F(DataFolderTest, ResetThroughALinkRemovesTheDataItselfAndTheLink) {

@@ -44,6 +44,8 @@ testsupport::Finished install(const testsupport::TempDir& scratch, const std::st
     if (!component.empty()) {
         launch.arguments.insert(launch.arguments.end(), {"--component", component});
     }
+    // The test tree has sanitizers on; installing it is refused unless asked for.
+    launch.environment["BRIMBLE_INSTALL_SANITIZED"] = "1";
     return testsupport::run(launch, scratch, "install" + component);
 }
 
@@ -91,7 +93,7 @@ protected:
 
 TEST_F(InstalledTree, HoldsTheGamesLayoutTheMenuEntryAndTheIcons) {
     for (const std::string& file : std::vector<std::string>{
-             kProgram, kLibrary, "share/applications/" BRIMBLE_DESKTOP_ID,
+             kProgram, kLibrary, std::string("share/applications/") + BRIMBLE_DESKTOP_ID,
              kAssets + "/common/fonts/CarterOne.ttf", kAssets + "/iphone6/egg.png",
              kAssets + "/common/sounds/main_game_bg.mp3"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
@@ -170,10 +172,17 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
     // No --data: the default folder under the (scratch) home.
     EXPECT_TRUE(fs::exists(scratch.file("home/.local/share/brimble/UserDefault.sqlite")));
 
-    // The library is the installed one, not the build tree's.
-    Launch ldd;
-    ldd.program = "/usr/bin/ldd";
-    ldd.arguments = {prefix + "/" + kProgram};
+    // The library is the installed one, not the build tree's. The program's own loader lists
+    // what it links, as ldd has it do, on any processor (ldd itself knows only the build
+    // machine's).
+    Launch ldd = installed({});
+    if (testsupport::testEmulator()) {
+        // The emulator is a program of the build machine and would take the variable for
+        // itself; qemu-user hands QEMU_SET_ENV's to the emulated program alone.
+        ldd.environment["QEMU_SET_ENV"] = "LD_TRACE_LOADED_OBJECTS=1";
+    } else {
+        ldd.environment["LD_TRACE_LOADED_OBJECTS"] = "1";
+    }
     const auto linked = testsupport::run(ldd, scratch, "ldd");
     ASSERT_EQ(linked.status, 0) << linked.err;
     const std::string library = (fs::path(prefix) / BRIMBLE_INSTALL_BINDIR /
@@ -181,6 +190,23 @@ TEST_F(InstalledTree, ProgramRunsFromAMovedPrefixOnItsInstalledAssetsAndLibrary)
                                     .string();
     EXPECT_NE(linked.out.find("libbrimble.so => " + library), std::string::npos) << library << "\n"
                                                                                  << linked.out;
+}
+
+TEST(SanitizerTree, RefusesToInstallAndCopiesNothing) {
+    if (!BRIMBLE_TREE_SANITIZED) {
+        GTEST_SKIP() << "this build tree has no sanitizers";
+    }
+    testsupport::TempDir scratch;
+    Launch install;
+    install.program = BRIMBLE_CMAKE;
+    install.arguments = {"--install", BRIMBLE_BUILD_TREE, "--prefix", scratch.file("prefix")};
+    install.environment["BRIMBLE_INSTALL_SANITIZED"] = std::nullopt;
+    const auto result = testsupport::run(install, scratch, "install");
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("sanitizers on"), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.err.find("make play"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/" + kProgram)));
+    EXPECT_FALSE(fs::exists(scratch.file("prefix/" + kLibrary)));
 }
 
 TEST_F(InstalledTree, ProgramWithoutItsAssetsNamesWhereItLooked) {

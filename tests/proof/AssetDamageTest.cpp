@@ -13,7 +13,7 @@ struct AssetCase {
     const char* what;
     /// Under the asset folder.
     const char* file;
-    enum class Damage { CutShort, Garbage, Empty, Missing } damage;
+    enum class Damage { CutShort, CutInFirstChunk, Garbage, Empty, Missing } damage;
     /// A sound: the run gets a device to play it on (SDL's disk driver into a scratch
     /// file), since a headless run without one reads no sound at all.
     bool heard = false;
@@ -25,6 +25,11 @@ void PrintTo(const AssetCase& c, std::ostream* os) {
 
 const AssetCase kAssetCases[] = {
     {"a picture cut short", "iphone6/egg.png", AssetCase::Damage::CutShort},
+    // Cut inside the chunk after the header (bKGD): SDL_image's reader, left at the end of
+    // the data, met that chunk again and again and never returned.
+    {"a picture cut in its first chunk", "iphone6/logo.png", AssetCase::Damage::CutInFirstChunk},
+    {"a picture of the game-over screen cut in its first chunk", "iphone6/over_box.png",
+     AssetCase::Damage::CutInFirstChunk},
     {"a picture of garbage", "iphone6/nest.png", AssetCase::Damage::Garbage},
     {"an empty picture of the game-over screen", "iphone6/over_bg.png", AssetCase::Damage::Empty},
     {"a missing picture", "iphone6/cloud_2.png", AssetCase::Damage::Missing},
@@ -54,6 +59,10 @@ TEST_P(DamagedAsset, IsNamedAndNeitherCrashesNorHangsNorLosesTheBest) {
         case AssetCase::Damage::CutShort:
             out.open(target, std::ios::binary | std::ios::trunc);
             out << whole.substr(0, whole.size() < 4000 ? 60 : 1000);
+            break;
+        case AssetCase::Damage::CutInFirstChunk:
+            out.open(target, std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, 42);  // the signature, IHDR, and half of the next chunk
             break;
         case AssetCase::Damage::Garbage:
             out.open(target, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,7 @@
 #include "ProofFixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -97,14 +98,33 @@ const StoreCase kStoreCases[] = {
          EXPECT_EQ(proof::readFile(kept), proof::readFile(original))
              << "left for the newer build as it was";
      }},
+    // SQLite cannot open a folder, which says nothing of damage: it stays where it is.
     {"a folder where the store belongs",
      [](const std::string& store) {
          fs::create_directories(store);
          writeBytes(store + "/inside.txt", "someone's file");
      },
-     StoreCase::Outcome::MovedAside,
+     StoreCase::Outcome::KeptInPlace,
      [](const std::string& kept, const std::string&) {
          EXPECT_EQ(proof::readFile(kept + "/inside.txt"), "someone's file");
+     }},
+    // A FIFO would block SQLite's first read of it for ever.
+    {"a FIFO where the store belongs",
+     [](const std::string& store) { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); },
+     StoreCase::Outcome::KeptInPlace,
+     [](const std::string& kept, const std::string&) {
+         struct stat info {};
+         ASSERT_EQ(stat(kept.c_str(), &info), 0);
+         EXPECT_TRUE(S_ISFIFO(info.st_mode));
+     }},
+    {"a FIFO where the store's journal goes",
+     [](const std::string& store) {
+         ASSERT_TRUE(proof::writeStore(store, 57));
+         ASSERT_EQ(mkfifo((store + "-wal").c_str(), 0600), 0);
+     },
+     StoreCase::Outcome::KeptInPlace,
+     [](const std::string& kept, const std::string& original) {
+         EXPECT_EQ(proof::readFile(kept), proof::readFile(original));
      }},
     {"a good store with a damaged journal beside it",
      [](const std::string& store) {

@@ -65,7 +65,7 @@ GameDriver::GameDriver(const Options& options) {
 
     engine::ViewSettings settings;
     settings.frameSize = options.frame;
-    settings.headless = true;
+    settings.headless = !options.windowed;
     engine::View::setDefaultSettings(settings);
 
     GameApplication* application = brimbleCreateApplication();

@@ -33,6 +33,9 @@ public:
         std::optional<int> storedBest;
         /// Music switch already in the store before the launch.
         std::optional<bool> storedMusic;
+        /// A window on SDL's dummy video driver instead of the offscreen surface, so SDL
+        /// events pushed onto SDL's queue reach the game through the window.
+        bool windowed = false;
     };
 
     GameDriver();

@@ -124,7 +124,7 @@ TEST(GameFlow, AHighLandingScrollsScoresAndRecyclesTheBottomNest) {
     EXPECT_EQ(oldTop->getAbove(), bottom);
     EXPECT_EQ(bottom->getAbove(), nullptr);
     EXPECT_NE(bottom->isLeftDirection(), oldTop->isLeftDirection());
-    EXPECT_NEAR(bottom->getPositionY(), oldTop->getPositionY() + 240, 5.0f);
+    EXPECT_FLOAT_EQ(bottom->getPositionY(), oldTop->getPositionY() + 240);
     EXPECT_EQ(egg->getNestTarget(), egg->getCurrentNest()->getAbove());
 }
 

@@ -1,8 +1,10 @@
-#include "support/ChildProcess.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,22 +18,10 @@
 
 namespace {
 
-using HostRun = testsupport::Finished;
-
-std::string builtAssets() {
-    return std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets";
-}
-
-testsupport::Launch hostLaunch(const std::vector<std::string>& arguments) {
-    testsupport::Launch launch;
-    launch.program = BRIMBLE_HOST_PATH;
-    launch.arguments = arguments;
-    return launch;
-}
-
-HostRun runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    return testsupport::run(hostLaunch(arguments), dir, "host");
-}
+using testsupport::builtAssets;
+using testsupport::hostLaunch;
+using testsupport::HostRun;
+using testsupport::runHost;
 
 /// A headless run on the built assets with its own data folder.
 HostRun runGame(std::vector<std::string> arguments, const testsupport::TempDir& dir) {
@@ -101,6 +91,21 @@ TEST(Host, TheBotReachesDoubleDigitsAndTheBestSurvivesARestart) {
     EXPECT_EQ(summaryOf(again)["best"].GetInt(), best);
 }
 
+TEST(Host, ACleanExitClosesTheStoreAndLeavesNoJournalBeside) {
+    testsupport::TempDir dir;
+    const HostRun played = runGame({"--autoplay", "--frames", "1200", "--seed", "1"}, dir);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const int best = summaryOf(played)["best"].GetInt();
+    ASSERT_GT(best, 0) << "the run must have written to the store";
+    for (const char* journal : {"UserDefault.sqlite-wal", "UserDefault.sqlite-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data/") + journal)) << journal;
+    }
+    // Everything is in the store itself: the best is read back without the journal.
+    const HostRun again = runGame({"--frames", "1"}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(summaryOf(again)["best"].GetInt(), best);
+}
+
 TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
     std::vector<std::string> arguments{
@@ -155,8 +160,10 @@ TEST(Host, AScriptSendsTheGameToTheBackgroundAndBack) {
         const char* egg;
     };
     const Case cases[] = {
-        // In the background the frame loop stands: the tap waits, the egg does not jump.
+        // In the background the frame loop stands: the egg does not jump.
         {"10 tap 187.5 333.5\n100 background\n120 tap 60 500\n", "Ready"},
+        // A tap made while away is dropped, never delivered on the return.
+        {"10 tap 187.5 333.5\n100 background\n120 tap 60 500\n140 foreground\n", "Ready"},
         // Back in front the loop runs again and taps jump.
         {"10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n", "Jumping"},
     };
@@ -168,6 +175,123 @@ TEST(Host, AScriptSendsTheGameToTheBackgroundAndBack) {
         ASSERT_TRUE(summary["egg"].IsString()) << c.script;
         EXPECT_STREQ(summary["egg"].GetString(), c.egg) << c.script;
     }
+}
+
+TEST(Host, DuringACrossFadeTheSummaryNamesTheIncomingScene) {
+    testsupport::TempDir dir;
+    // Play at frame 10; the one-second fade into the game runs from frame 11 to 71. Home
+    // at game over fades back for a second and a half.
+    const std::string script = dir.write("input.txt", "10 tap 187.5 333.5\n");
+    for (const char* frames : {"12", "40", "70"}) {
+        const HostRun run = runGame({"--script", script, "--frames", frames, "--seed", "4"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document summary = summaryOf(run);
+        ASSERT_TRUE(summary["scene"].IsString()) << "frame " << frames << ": " << run.out;
+        EXPECT_STREQ(summary["scene"].GetString(), "game") << "frame " << frames;
+        EXPECT_STREQ(summary["state"].GetString(), "Playing") << "frame " << frames;
+    }
+}
+
+// The summary without the resident memory, which no two runs share.
+std::string outcomeOf(const HostRun& run) {
+    rapidjson::Document summary = summaryOf(run);
+    if (!summary.IsObject()) {
+        return "no summary";
+    }
+    summary.RemoveMember("rssKiB");
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    summary.Accept(writer);
+    return text.GetString();
+}
+
+TEST(Host, ARecordedGameReplaysToTheSameScoreAndTheSameLastPicture) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> input;
+    };
+    testsupport::TempDir dir;
+    // Taps found by trying: the egg lands on the first six and misses on the last.
+    const std::string taps = dir.write("taps.txt",
+                                       "60 tap 187 300\n200 tap 187 300\n245 tap 187 300\n"
+                                       "298 tap 187 300\n455 tap 187 300\n500 tap 187 300\n"
+                                       "557 tap 187 300\n640 tap 187 300\n");
+    const Case cases[] = {
+        {"taps", {"--script", taps, "--seed", "1", "--frames", "900"}},
+        {"the bot", {"--autoplay", "--frames", "2400"}},  // no seed: the recording picks one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string recording = dir.file("recording.txt");
+        std::vector<std::string> arguments = c.input;
+        arguments.insert(arguments.end(),
+                         {"--record", recording, "--screenshot", dir.file("played.png")});
+        const HostRun played = runGame(arguments, dir);
+        ASSERT_EQ(played.status, 0) << played.err;
+        ASSERT_GT(summaryOf(played)["best"].GetInt(), 0) << "the game scored";
+
+        // The replay plays in a folder of its own: nothing is left in the temporary folder.
+        testsupport::Launch replay =
+            hostLaunch({"--headless", "--assets", builtAssets(), "--replay", recording,
+                        "--screenshot", dir.file("replayed.png")});
+        replay.environment["TMPDIR"] = dir.file("tmp");
+        std::filesystem::create_directories(dir.file("tmp"));
+        const HostRun replayed = testsupport::run(replay, dir, "replay");
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(outcomeOf(replayed), outcomeOf(played));
+        EXPECT_EQ(testsupport::readFile(dir.file("replayed.png")),
+                  testsupport::readFile(dir.file("played.png")))
+            << "the same last picture";
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+    }
+}
+
+TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
+    // The window runs in real time on SDL's dummy video driver, its frame times as uneven as
+    // the machine makes them; the game steps in fixed steps, so the replay matches.
+    testsupport::TempDir dir;
+    const std::string recording = dir.file("window.txt");
+    testsupport::Launch window = hostLaunch(
+        {"--autoplay", "--frames", "300", "--summary", "--assets", builtAssets(), "--data",
+         dir.file("data"), "--record", recording, "--screenshot", dir.file("window.png")});
+    window.environment["SDL_VIDEODRIVER"] = "dummy";
+    const HostRun played = testsupport::run(window, dir, "window");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(testsupport::readFile(recording).find("\nframe 432x768\n"), std::string::npos)
+        << "the window picked its frame from the dummy display (1024 x 768)";
+
+    const HostRun headless = runHost({"--headless", "--assets", builtAssets(), "--replay",
+                                      recording, "--screenshot", dir.file("headless.png")},
+                                     dir);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(outcomeOf(headless), outcomeOf(played));
+    EXPECT_EQ(testsupport::readFile(dir.file("headless.png")),
+              testsupport::readFile(dir.file("window.png")));
+}
+
+TEST(Host, AReplayNeedsARecordingAndTakesNothingItHolds) {
+    testsupport::TempDir dir;
+    const std::string plain = dir.write("plain.txt", "10 tap 187.5 333.5\n");
+    const HostRun notRecording = runHost({"--headless", "--replay", plain}, dir);
+    EXPECT_EQ(notRecording.status, 2);
+    EXPECT_NE(notRecording.err.find("is not a recording"), std::string::npos) << notRecording.err;
+
+    const std::string recording = dir.write("rec.txt", "seed 3\nframe 720x1280\n5 tap 1 1\n");
+    const std::vector<std::vector<std::string>> clashes = {
+        {"--seed", "3"},     {"--frame", "720x1280"}, {"--data", dir.file("data")},
+        {"--script", plain}, {"--autoplay"},          {"--record", dir.file("again.txt")}};
+    for (const std::vector<std::string>& given : clashes) {
+        const std::string clash = given[0];
+        std::vector<std::string> arguments{"--headless", "--replay", recording};
+        arguments.insert(arguments.end(), given.begin(), given.end());
+        const HostRun run = runHost(arguments, dir);
+        EXPECT_EQ(run.status, 2) << clash;
+        EXPECT_NE(run.err.find("--replay takes no " + clash), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << clash;
+    }
+    // Header lines are only header lines before the first event.
+    const std::string late = dir.write("late.txt", "5 tap 1 1\nseed 3\n");
+    EXPECT_EQ(runHost({"--headless", "--replay", late}, dir).status, 2);
 }
 
 TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {
@@ -184,6 +308,18 @@ TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {
         {"4 tap ten 10\n", 1},
         {"4\n", 1},
         {"4 tap 1e999 3\n", 1},
+        // The lines a recording adds.
+        {"5 press 1\n", 1},
+        {"5 release 1 2 3 4\n", 1},
+        {"5 cancel x\n", 1},
+        {"5 keydown\n", 1},
+        {"5 keyup back\n", 1},
+        {"1 end\n2 end\n", 2},
+        {"seed 1\nseed 2\n", 2},
+        {"frame 720\n", 1},
+        {"hour 24\n", 1},
+        {"music maybe\n", 1},
+        {"5 back\nbest 3\n", 2},
     };
     for (const BadScript& c : cases) {
         testsupport::TempDir dir;

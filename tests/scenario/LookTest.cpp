@@ -50,7 +50,7 @@ struct Shot {
 // scripts/screenshots; the tablet's lay out the same game on its 768-point design.
 const char* const kPhoneGame =
     "60 tap 187 290\n200 tap 187 300\n245 tap 187 300\n298 tap 187 300\n455 tap 187 300\n"
-    "500 tap 187 300\n557 tap 187 300\n640 tap 187 300\n";
+    "499 tap 187 300\n555 tap 187 300\n640 tap 187 300\n";
 const char* const kTabletGame =
     "60 tap 384 436\n200 tap 384 500\n253 tap 384 500\n306 tap 384 500\n359 tap 384 500\n"
     "412 tap 384 500\n465 tap 384 500\n518 tap 384 500\n571 tap 384 500\n624 tap 384 500\n"
@@ -155,9 +155,13 @@ void writeReferences() {
         testsupport::TempDir dir;
         const Picture now = shoot(host, assets, shot, dir);
         std::string error;
-        ASSERT_TRUE(engine::ImageCodec::write(referencePath(shot), engine::ImageCodec::Format::Png,
-                                              now.rgba.data(), now.wide, now.high, true, error))
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::ImageCodec::encode(engine::ImageCodec::Format::Png, now.rgba.data(),
+                                               now.wide, now.high, true, png, error))
             << referencePath(shot) << ": " << error;
+        std::ofstream out(referencePath(shot), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        ASSERT_TRUE(out.good()) << "cannot write " << referencePath(shot);
     }
 }
 

@@ -1,12 +1,39 @@
 #include "sdk/gpg/ScoreStore.h"
 
 #include "services/LogLines.h"
+#include "support/ChildProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs `call` with a deadline, so a call that blocks fails the test instead of stalling the
+// suite; `unblock` is run first if it does, to let it end.
+template <typename Call, typename Unblock>
+bool finishesWithin(std::chrono::milliseconds deadline, Call call, Unblock unblock) {
+    auto running = std::async(std::launch::async, call);
+    if (running.wait_for(deadline) == std::future_status::ready) {
+        running.get();
+        return true;
+    }
+    unblock();
+    running.wait();
+    return false;
+}
+
+}  // namespace
 
 TEST(ScoreStore, DamagedLinesAreSkippedAndTheOthersKept) {
     testsupport::TempDir dir;
@@ -86,4 +113,85 @@ TEST(ScoreStore, TwoGamesOnOneFolderKeepEachOthersBestScores) {
     reader.open(folderOf(dir));
     EXPECT_EQ(reader.best("Board"), 9u);
     EXPECT_EQ(reader.best("Other"), 4u);
+}
+
+// A FIFO or an endless file where the scores belong must not stall the game, nor a huge
+// file fill its memory: such a file is left as it is, and the scores stay in memory.
+TEST(ScoreStore, AScoreFileThatIsNoFileOrTooLargeIsLeftAloneAndScoresStayInMemory) {
+    for (const char* kind : {"fifo", "huge"}) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir dir;
+        const std::string path = folderOf(dir) + "gpg-leaderboards.txt";
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            dir.write("gpg-leaderboards.txt", "Board 5\n");
+            ASSERT_EQ(truncate(path.c_str(), 256LL * 1024 * 1024), 0);  // sparse: costs no disk
+        }
+        testsupport::LogCapture log;
+        gpg::ScoreStore store;
+        const bool answered = finishesWithin(
+            5s,
+            [&] {
+                store.open(folderOf(dir));
+                store.submit("Board", 9);
+            },
+            [&] {
+                // A writer lets a blocked open of the FIFO return; a plain file in its place
+                // keeps the next open from blocking again.
+                const int writer = ::open(path.c_str(), O_RDWR);
+                dir.write("plain", "");
+                std::filesystem::rename(dir.file("plain"), path);
+                ::close(writer);
+            });
+        ASSERT_TRUE(answered) << "the store blocked on the file";
+        EXPECT_EQ(store.best("Board"), 9u);
+        EXPECT_TRUE(anyLineContains(log, path)) << "a warning names the file";
+        EXPECT_TRUE(anyLineContains(log, "in memory"));
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(std::string(kind) == "fifo", S_ISFIFO(info.st_mode)) << "left as it was";
+        EXPECT_EQ(std::string(kind) == "huge", info.st_size == 256LL * 1024 * 1024);
+    }
+}
+
+// A second game stopped (a debugger, a closed lid) while it holds the file's lock: the game
+// waits a bounded time once, keeps its score in memory, does not wait again while the lock
+// is held, and writes everything at its first chance once the lock is free.
+TEST(ScoreStore, AStoppedGameHoldingTheLockCostsOneBoundedWaitAndLosesNoScore) {
+    testsupport::TempDir dir;
+    testsupport::TempDir scratch;
+    testsupport::Launch launch;
+    launch.program = BRIMBLE_LOCK_HOLDER_PATH;
+    launch.arguments = {"flock", folderOf(dir) + "gpg-leaderboards.txt.lock"};
+    testsupport::Child holder(launch, scratch, "holder");
+    ASSERT_TRUE(holder.waitForOutput("locked"))
+        << testsupport::readFile(scratch.file("holder.err"));
+    ASSERT_TRUE(holder.signal(SIGSTOP));
+
+    gpg::ScoreStore store;
+    store.setLockWait(300ms);
+    store.open(folderOf(dir));
+    testsupport::LogCapture log;
+    const auto unblock = [&] { holder.kill(); };
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(finishesWithin(
+        10s, [&] { EXPECT_FALSE(store.submit("Board", 9)); }, unblock))
+        << "the submit waited for the stopped game";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 250ms) << "it gave the lock a chance";
+    started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(finishesWithin(
+        10s, [&] { EXPECT_FALSE(store.submit("Other", 4)); }, unblock));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 250ms) << "no second wait";
+    EXPECT_EQ(store.best("Board"), 9u);
+    EXPECT_EQ(store.best("Other"), 4u);
+    EXPECT_EQ(log.countContaining({"locked"}), 1u) << "said once";
+
+    ASSERT_TRUE(holder.signal(SIGCONT));
+    holder.kill();
+    EXPECT_TRUE(store.submit("Board", 10));
+    gpg::ScoreStore reader;
+    reader.open(folderOf(dir));
+    EXPECT_EQ(reader.best("Board"), 10u);
+    EXPECT_EQ(reader.best("Other"), 4u) << "the score kept in memory was written too";
 }

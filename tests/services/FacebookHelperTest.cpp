@@ -1,5 +1,6 @@
 #include "SocialFixture.h"
 #include "engine/base/Format.h"
+#include "settings/DBHelper.h"
 
 using engine::plugin::SocialAgent;
 using engine::plugin::SocialParams;
@@ -44,19 +45,38 @@ TEST_F(SocialTest, LoginResultsReachEveryListenerInRegistrationOrder) {
     }
 }
 
-TEST_F(SocialTest, LoginWithPermissionsTellsSuccessWhateverTheResult) {
+// A login asking for the publishing permissions reports its outcome as login() does: a
+// failure reaches onLoginFailed, never onLoginSuccess. It never touches the remembered flag.
+TEST_F(SocialTest, LoginWithPermissionsReportsFailuresAsFailures) {
+    const struct {
+        int code;
+        const char* message;
+        const char* event;
+    } cases[] = {{0, "granted", "loginSuccess"},
+                 {1, "denied", "loginFailed"},
+                 {2, "canceled", "loginFailed"}};
     JournalListener a("a", m_journal), b("b", m_journal);
     add(a);
     add(b);
-    agent()->queueResult(Op::Login, 1, "denied");
-    testsupport::LogCapture log;
-    helper()->loginWithPermissions();
-    deliver();
-    EXPECT_EQ(m_journal, (std::vector<std::string>{"a:loginSuccess", "b:loginSuccess"}));
-    ASSERT_EQ(calls("loginWithPermissions").size(), 1u);
-    EXPECT_EQ(calls("loginWithPermissions")[0].text,
-              "create_event,create_note,manage_pages,publish_actions,user_about_me");
-    EXPECT_TRUE(hasLine(log, "FacebookHelper::loginWithPermissions::denied"));
+    const bool remembered = helper()->isLoggedPersist();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        agent()->reset();
+        m_journal.clear();
+        agent()->queueResult(Op::Login, c.code, c.message);
+        testsupport::LogCapture log;
+        helper()->loginWithPermissions();
+        deliver();
+        EXPECT_EQ(m_journal, (std::vector<std::string>{std::string("a:") + c.event,
+                                                       std::string("b:") + c.event}));
+        ASSERT_EQ(calls("loginWithPermissions").size(), 1u);
+        EXPECT_EQ(calls("loginWithPermissions")[0].text,
+                  "create_event,create_note,manage_pages,publish_actions,user_about_me");
+        EXPECT_TRUE(
+            hasLine(log, std::string("FacebookHelper::loginWithPermissions::") + c.message));
+        EXPECT_EQ(helper()->isLoggedPersist(), remembered);
+        EXPECT_EQ(DBHelper::getBool("facebook-logged", false), remembered);
+    }
 }
 
 TEST_F(SocialTest, OnlyAPostGestureInTheMessageCountsAsAShare) {

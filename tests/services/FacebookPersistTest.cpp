@@ -28,18 +28,18 @@ TEST_F(SocialTest, TheFirstSuccessfulLoginIsRememberedForGood) {
     add(probe);
 
     agent()->queueResult(Op::Login, 1, "denied");
-    helper()->loginWithPermissions();  // tells success, stores nothing
+    helper()->loginWithPermissions();  // a failure, told as one; stores nothing
     agent()->queueResult(Op::Login, 1, "denied");
     helper()->login();
     deliver();
-    EXPECT_EQ(probe.failures, 1);
+    EXPECT_EQ(probe.failures, 2);
     EXPECT_FALSE(helper()->isLoggedPersist());
     EXPECT_FALSE(DBHelper::getBool("facebook-logged", false));
 
     agent()->queueResult(Op::Login, 0, "{}");
     helper()->login();
     deliver();
-    EXPECT_EQ(probe.flagWhenTold, (std::vector<bool>{false, false}));  // told before it is stored
+    EXPECT_EQ(probe.flagWhenTold, (std::vector<bool>{false}));  // told before it is stored
     EXPECT_TRUE(helper()->isLoggedPersist());
     EXPECT_TRUE(DBHelper::getBool("facebook-logged", false));
 

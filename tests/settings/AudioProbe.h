@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <SDL_mixer.h>
 #include <stdlib.h>
@@ -41,10 +43,23 @@ public:
 
     /// A sine tone of `seconds` at `hertz`, in the format the file name's extension says.
     static bool writeTone(const std::string& path, float seconds, int hertz) {
-        const std::string command = "sox -q -n -r 22050 -c 1 '" + path + "' synth " +
-                                    std::to_string(seconds) + " sine " + std::to_string(hertz) +
-                                    " vol 0.5 2>/dev/null";
-        return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
+        testsupport::TempDir scratch;
+        testsupport::Launch sox;
+        sox.program = "sox";
+        sox.arguments = {"-q",
+                         "-n",
+                         "-r",
+                         "22050",
+                         "-c",
+                         "1",
+                         path,
+                         "synth",
+                         std::to_string(seconds),
+                         "sine",
+                         std::to_string(hertz),
+                         "vol",
+                         "0.5"};
+        return testsupport::run(sox, scratch, "sox").status == 0 && std::filesystem::exists(path);
     }
 
     /// Lengths in seconds of the effects playing now, one entry per busy channel.

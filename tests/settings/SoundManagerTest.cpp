@@ -6,6 +6,7 @@
 #include "settings/AudioProbe.h"
 #include "settings/DBHelper.h"
 #include "settings/TempStore.h"
+#include "support/Emulation.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +126,18 @@ int firstCreationWithMusicStoredOff() {
 }
 
 TEST_F(SoundManagerTest, FirstCreationOnAFreshInstallStoresBothSwitchesOn) {
+    if (testsupport::testEmulator()) {
+        GTEST_SKIP() << "a fresh process comes from re-running this program, which its emulator "
+                        "cannot start";
+    }
     EXPECT_EXIT(exitChild(firstCreationOnAFreshInstall()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundManagerTest, FirstCreationWithMusicStoredOffKeepsTheMusicSilent) {
+    if (testsupport::testEmulator()) {
+        GTEST_SKIP() << "a fresh process comes from re-running this program, which its emulator "
+                        "cannot start";
+    }
     EXPECT_EXIT(exitChild(firstCreationWithMusicStoredOff()), ::testing::ExitedWithCode(0), "");
 }
 

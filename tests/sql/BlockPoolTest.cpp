@@ -19,6 +19,21 @@ using EndingThreadPool = sql::BlockPool<88>;
 using CrossThreadPool = sql::BlockPool<104>;
 using ManyThreadsPool = sql::BlockPool<120>;
 using LateFreePool = sql::BlockPool<136>;
+using InOrderPool = sql::BlockPool<152>;
+using HeldPool = sql::BlockPool<168>;
+using PoisonPool = sql::BlockPool<184>;
+using SlabsPool = sql::BlockPool<200>;
+
+// The first byte of `bytes` from `memory` that AddressSanitizer would report, or null.
+const void* firstPoisoned(void* memory, std::size_t bytes) {
+#ifdef BRIMBLE_POISON_BLOCKS
+    return __asan_region_is_poisoned(memory, bytes);
+#else
+    (void)memory;
+    (void)bytes;
+    return nullptr;
+#endif
+}
 
 TEST(BlockPool, ABlockFreedIsTheNextOneMadeOnTheSameThread) {
     void* first = SameThreadPool::allocate();
@@ -120,19 +135,103 @@ TEST(BlockPool, ABlockFreedWhileItsThreadEndsGoesStraightBack) {
     EXPECT_EQ(LateFreePool::depot().blocksOut(), 0u);
 }
 
-TEST(BlockPool, CellsAndRowsComeFromThePoolUnlessAddressSanitizerWatches) {
+TEST(BlockPool, CellsAndRowsComeFromThePoolInEveryBuild) {
     auto& cells = sql::BlockPool<sizeof(SqlCell)>::depot();
     auto& rows = sql::BlockPool<sizeof(SqlRow)>::depot();
     std::thread worker([&] {
-        // A thread of its own, so no blocks are waiting in its lists yet.
+        // A thread of its own, so no blocks are waiting in its runs yet.
         auto* row = new SqlRow(new SqlCell(1), new SqlCell("two"), nullptr);
-        EXPECT_EQ(cells.blocksOut() > 0, sql::kPooledMapping);
-        EXPECT_EQ(rows.blocksOut() > 0, sql::kPooledMapping);
+        EXPECT_GT(cells.blocksOut(), 0u);
+        EXPECT_GT(rows.blocksOut(), 0u);
+        EXPECT_EQ(sql::BlockPool<sizeof(SqlCell)>::blocksInUse(), 2u);
+        EXPECT_EQ(sql::BlockPool<sizeof(SqlRow)>::blocksInUse(), 1u);
         delete row;
+        EXPECT_EQ(sql::BlockPool<sizeof(SqlCell)>::blocksInUse(), 0u);
+        EXPECT_EQ(sql::BlockPool<sizeof(SqlRow)>::blocksInUse(), 0u);
     });
     worker.join();
     EXPECT_EQ(cells.blocksOut(), 0u);
     EXPECT_EQ(rows.blocksOut(), 0u);
+}
+
+TEST(BlockPool, BlocksFreedInTheOrderTheyWereMadeAreMadeAgainInThatOrder) {
+    std::thread worker([] {
+        // A table's cells are freed in the order they were read: the blocks join up into
+        // one run again, handed out front to back.
+        std::vector<void*> blocks;
+        for (int i = 0; i < 300; ++i) {
+            blocks.push_back(InOrderPool::allocate());
+        }
+        for (void* block : blocks) {
+            InOrderPool::deallocate(block);
+        }
+        std::vector<void*> again;
+        for (int i = 0; i < 300; ++i) {
+            again.push_back(InOrderPool::allocate());
+        }
+        EXPECT_EQ(again, blocks);
+        for (void* block : again) {
+            InOrderPool::deallocate(block);
+        }
+    });
+    worker.join();
+    EXPECT_EQ(InOrderPool::depot().blocksOut(), 0u);
+}
+
+TEST(BlockPool, BlocksFreedAcrossSlabsGoBackToTheirOwnSlabs) {
+    // Runs never reach from one slab into the next, so every slab is counted wholly free
+    // again and the same number of blocks fits in the same slabs the second time.
+    const std::size_t count = 5 * SlabsPool::depot().blocksPerSlab() / 2;
+    auto makeAndFree = [count] {
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.push_back(SlabsPool::allocate());
+        }
+        for (void* block : blocks) {
+            SlabsPool::deallocate(block);
+        }
+    };
+    std::thread first(makeAndFree);
+    first.join();
+    const std::size_t slabs = SlabsPool::depot().mappedSlabs();
+    EXPECT_EQ(slabs, 3u);
+    EXPECT_EQ(SlabsPool::depot().blocksOut(), 0u);
+    std::thread second(makeAndFree);
+    second.join();
+    EXPECT_EQ(SlabsPool::depot().mappedSlabs(), slabs);
+    EXPECT_EQ(SlabsPool::depot().blocksOut(), 0u);
+}
+
+TEST(BlockPool, AThreadHoldingTooManyFreeBlocksGivesThemBack) {
+    std::thread worker([] {
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < 3 * HeldPool::kMostHeld; ++i) {
+            blocks.push_back(HeldPool::allocate());
+        }
+        for (void* block : blocks) {
+            HeldPool::deallocate(block);
+        }
+        EXPECT_LE(HeldPool::depot().blocksOut(), HeldPool::kMostHeld)
+            << "only what one thread may hold is still out of the depot";
+        EXPECT_EQ(HeldPool::blocksInUse(), 0u);
+    });
+    worker.join();
+}
+
+TEST(BlockPool, FreeBlocksArePoisonedAndMadeOnesAreNot) {
+    if (!sql::kPoisonedBlocks)
+        GTEST_SKIP() << "blocks are poisoned under AddressSanitizer only";
+    std::thread worker([] {
+        void* block = PoisonPool::allocate();
+        EXPECT_EQ(firstPoisoned(block, PoisonPool::kBlockBytes), nullptr);
+        void* next = PoisonPool::allocate();  // a free block the thread holds
+        PoisonPool::deallocate(next);
+        EXPECT_EQ(firstPoisoned(next, PoisonPool::kBlockBytes), next);
+        PoisonPool::deallocate(block);
+        EXPECT_EQ(firstPoisoned(block, PoisonPool::kBlockBytes), block);
+    });
+    worker.join();
+    EXPECT_EQ(PoisonPool::depot().blocksOut(), 0u);
 }
 
 // A cell of another size than SqlCell's, which the pool must leave to the heap.

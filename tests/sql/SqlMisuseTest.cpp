@@ -1,31 +1,25 @@
-// Mistakes a caller can make with the table model. Debug builds stop at an assert that
-// names the fix; release builds, which these tests run as, must fail safely: nothing
-// written out of bounds, no cell lost or deleted twice (AddressSanitizer and
-// LeakSanitizer watch for both).
+// Mistakes a caller can make with the table model. Each is caught by an assert that names
+// the fix, and what follows must still fail safely, as it does in builds without asserts:
+// nothing written out of bounds, no cell lost or deleted twice (AddressSanitizer watches the
+// pooled cells for a use after delete, and every SQL test program checks at its end that
+// none was lost).
 #include "CountedCell.h"
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
+#include "support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
-namespace {
-
-#ifdef NDEBUG
-constexpr bool kAssertsStopMistakes = false;
-#else
-constexpr bool kAssertsStopMistakes = true;
-#endif
-
-}  // namespace
+using testsupport::AssertRecorder;
 
 TEST(SqlMisuse, OutOfRangePositionsNeitherCorruptNorLoseCells) {
-    if (kAssertsStopMistakes)
-        GTEST_SKIP() << "an assert stops these calls in debug builds";
+    AssertRecorder asserts;
     SqlRow owner;
     SqlColumn column;
     owner.addCell(column.newCellAt(5));   // past the end: appended
@@ -44,11 +38,16 @@ TEST(SqlMisuse, OutOfRangePositionsNeitherCorruptNorLoseCells) {
         EXPECT_EQ(row.cellAt(1)->getIntegerValue(), 2);
     }
     EXPECT_EQ(CountedCell::alive(), before);
+    const std::string newCell = "SqlColumn::newCellAt: pass a position from 0 to numberOfCells()";
+    const std::string removeCell =
+        "SqlColumn::removeCellAt: pass an index from 0 to below numberOfCells()";
+    const std::string addCell = "SqlRow::addCell: pass an index from 0 to numberOfCells()";
+    EXPECT_EQ(asserts.messages(), AssertRecorder::whereChecked({newCell, newCell, removeCell,
+                                                                removeCell, addCell, addCell}));
 }
 
 TEST(SqlMisuse, TableCallsWithMissingPartsDoNotCrash) {
-    if (kAssertsStopMistakes)
-        GTEST_SKIP() << "an assert stops these calls in debug builds";
+    AssertRecorder asserts;
     const int before = CountedCell::alive();
     {
         SqlObject table("t");
@@ -64,6 +63,14 @@ TEST(SqlMisuse, TableCallsWithMissingPartsDoNotCrash) {
         EXPECT_EQ(table.toString(), "table: t; number of rows: 1\ninfo\n\t''\t\n");
     }
     EXPECT_EQ(CountedCell::alive(), before);
+    EXPECT_EQ(asserts.messages(),
+              AssertRecorder::whereChecked({
+                  "SqlObject::setColumnNames: the first argument must be a name, not null",
+                  "SqlObject::addColumn: pass a column, not null",
+                  "SqlObject::addRow: pass a row, not null",
+                  "SqlObject::addRow: the row has more cells than the table has columns; add the "
+                  "columns first",
+              }));
 }
 
 TEST(SqlMisuse, NullEntriesAndMissingColumnsRenderWithoutReadingThroughNull) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-using sqltest::itemRow;
 using sqltest::makeItemTable;
 
 std::string cli(const std::string& database, const std::string& sql) {

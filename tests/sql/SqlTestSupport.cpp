@@ -1,11 +1,11 @@
 #include "SqlTestSupport.h"
 
 #include "engine/base/Log.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,36 +49,17 @@ int LogCapture::count(const std::string& line) const {
 }
 
 CliResult runSqliteCli(const std::string& database, const std::string& sql) {
+    testsupport::TempDir scratch;
+    testsupport::Launch launch;
+    // No shell between us and the tool, so the SQL reaches it byte for byte.
+    launch.program = "sqlite3";
+    launch.arguments = {"-batch", "-bail", "-list", "-noheader", "-separator", "|", database, sql};
+    launch.errorToOutput = true;
+    const testsupport::Finished finished =
+        testsupport::run(launch, scratch, "sqlite3", std::chrono::seconds(60));
     CliResult result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return result;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        // No shell between us and the tool, so the SQL reaches it byte for byte.
-        execlp("sqlite3", "sqlite3", "-batch", "-bail", "-list", "-noheader", "-separator", "|",
-               database.c_str(), sql.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    if (child < 0) {
-        close(pipeEnds[0]);
-        return result;
-    }
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        result.output.append(buffer, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exitCode = finished.status;
+    result.output = finished.out + finished.err;
     return result;
 }
 

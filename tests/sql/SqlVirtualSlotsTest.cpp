@@ -1,6 +1,8 @@
 // Subclasses written against these classes rely on the order of their virtual slots, so
 // the order is checked here where the ABI makes it visible: under the Itanium C++ ABI on
-// x86-64 a pointer to a virtual member function holds 1 + the slot's byte offset.
+// x86-64 a pointer to a virtual member function holds 1 + the slot's byte offset; ARM64's
+// variant of that ABI keeps the plain byte offset and marks a virtual one in the low bit
+// of the this-adjustment instead (code addresses there need not be even).
 #include "sql/SqlCell.h"
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
@@ -21,10 +23,17 @@ long slotOf(MemberFunction function) {
     static_assert(sizeof(function) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
     std::ptrdiff_t parts[2];
     std::memcpy(parts, &function, sizeof parts);
-    if ((parts[0] & 1) == 0) {
-        return -1;  // not virtual
+#if defined(__aarch64__)
+    const bool isVirtual = (parts[1] & 1) != 0;
+    const std::ptrdiff_t offset = parts[0];
+#else
+    const bool isVirtual = (parts[0] & 1) != 0;
+    const std::ptrdiff_t offset = parts[0] - 1;
+#endif
+    if (!isVirtual) {
+        return -1;
     }
-    return static_cast<long>((parts[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
+    return static_cast<long>(offset / static_cast<std::ptrdiff_t>(sizeof(void*)));
 }
 
 using Slots = std::vector<std::pair<std::string, long>>;
@@ -35,17 +44,17 @@ void expectConsecutive(const Slots& slots) {
     }
 }
 
-#if defined(__x86_64__) && defined(__GXX_ABI_VERSION)
-constexpr bool kItaniumX86 = true;
+#if (defined(__x86_64__) || defined(__aarch64__)) && defined(__GXX_ABI_VERSION)
+constexpr bool kSlotLayoutKnown = true;
 #else
-constexpr bool kItaniumX86 = false;
+constexpr bool kSlotLayoutKnown = false;
 #endif
 
 }  // namespace
 
 TEST(SqlVirtualSlots, CellSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86)
-        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kSlotLayoutKnown)
+        GTEST_SKIP() << "slot layout is read the Itanium way of x86-64 and ARM64 only";
     expectConsecutive({
         {"clone", slotOf(&SqlCell::clone)},
         {"toString", slotOf(&SqlCell::toString)},
@@ -61,8 +70,8 @@ TEST(SqlVirtualSlots, CellSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, ColumnSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86)
-        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kSlotLayoutKnown)
+        GTEST_SKIP() << "slot layout is read the Itanium way of x86-64 and ARM64 only";
     expectConsecutive({
         {"newCellAt", slotOf(&SqlColumn::newCellAt)},
         {"newCell", slotOf(&SqlColumn::newCell)},
@@ -88,8 +97,8 @@ TEST(SqlVirtualSlots, ColumnSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, RowSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86)
-        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kSlotLayoutKnown)
+        GTEST_SKIP() << "slot layout is read the Itanium way of x86-64 and ARM64 only";
     expectConsecutive({
         {"addCell(cell)", slotOf(static_cast<void (SqlRow::*)(SqlCell*)>(&SqlRow::addCell))},
         {"addCell(cell, index)",
@@ -105,8 +114,8 @@ TEST(SqlVirtualSlots, RowSlotsAreInDeclaredOrder) {
 }
 
 TEST(SqlVirtualSlots, TableSlotsAreInDeclaredOrder) {
-    if (!kItaniumX86)
-        GTEST_SKIP() << "slot layout is read the Itanium x86-64 way";
+    if (!kSlotLayoutKnown)
+        GTEST_SKIP() << "slot layout is read the Itanium way of x86-64 and ARM64 only";
     using NamesList = void (SqlObject::*)(const char*, ...);
     using IndexList = void (SqlObject::*)(int, ...);
     expectConsecutive({

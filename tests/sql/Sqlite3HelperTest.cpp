@@ -8,6 +8,7 @@
 #include "sql/SqlColumn.h"
 #include "sql/SqlObject.h"
 #include "sql/SqlRow.h"
+#include "support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
 
     /// Ships `fileName` among the resources with `sql` already run in it.
     std::string ship(const std::string& fileName, const std::string& sql) {
-        const std::string path = m_resources.file("common/" + fileName);
+        std::string path = m_resources.file("common/" + fileName);
         std::filesystem::create_directories(m_resources.file("common"));
         EXPECT_TRUE(sqltest::execDirect(path, sql));
         return path;
@@ -449,10 +450,8 @@ TEST_F(Sqlite3HelperTest, AKeyNamingNoColumnIsRefusedByTheDatabase) {
 }
 
 TEST_F(Sqlite3HelperTest, NullTablesFailSafely) {
-#ifndef NDEBUG
-    GTEST_SKIP() << "an assert stops these calls in debug builds";
-#endif
     openItems("");
+    testsupport::AssertRecorder asserts;
     const int before = CountedCell::alive();
     EXPECT_EQ(helper()->fetchData(nullptr), nullptr);
     EXPECT_EQ(helper()->createTableData(nullptr), nullptr);
@@ -461,4 +460,12 @@ TEST_F(Sqlite3HelperTest, NullTablesFailSafely) {
     EXPECT_FALSE(helper()->updateData(nullptr, &kept, false));
     EXPECT_FALSE(helper()->deleteData(nullptr, &kept));
     EXPECT_EQ(CountedCell::alive(), before + 1);
+    EXPECT_EQ(asserts.messages(),
+              testsupport::AssertRecorder::whereChecked({
+                  "Sqlite3Helper::fetchData: pass the table to fill, not null",
+                  "Sqlite3Helper::createTableData: pass the table to create, not null",
+                  "Sqlite3Helper::insertData: pass the table the row belongs to, not null",
+                  "Sqlite3Helper::updateData: pass the table the row belongs to, not null",
+                  "Sqlite3Helper::deleteData: pass the table the row belongs to, not null",
+              }));
 }

@@ -20,7 +20,7 @@ using vesk::StringUtil;
 // The locale comes from Debian's locales-all, which the dependency script installs.
 class PrintfReference {
 public:
-    PrintfReference() : m_locale(newlocale(LC_ALL_MASK, "en_US.UTF-8", static_cast<locale_t>(0))) {}
+    PrintfReference() : m_locale(newlocale(LC_ALL_MASK, "en_US.UTF-8", nullptr)) {}
     ~PrintfReference() {
         if (m_locale) {
             freelocale(m_locale);
@@ -29,7 +29,7 @@ public:
     PrintfReference(const PrintfReference&) = delete;
     PrintfReference& operator=(const PrintfReference&) = delete;
 
-    bool isReady() const { return m_locale != static_cast<locale_t>(0); }
+    bool isReady() const { return m_locale != nullptr; }
 
     std::string format(int value) const {
         const locale_t previous = uselocale(m_locale);

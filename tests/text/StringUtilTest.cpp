@@ -14,8 +14,8 @@ using vesk::StringUtil;
 
 // Texts that are not valid UTF-8, each broken in a different way.
 const std::vector<std::string> kInvalidUtf8 = {
-    "\xFF",  // never a UTF-8 byte
-    "\x80"
+    "\xFF",        // never a UTF-8 byte
+    "\x80"         // NOLINT(bugprone-suspicious-missing-comma): one text, split after the escape
     "abc",         // continuation byte without a lead
     "ab\xE2\x82",  // sequence cut off by the end
     "\xE2\x82"

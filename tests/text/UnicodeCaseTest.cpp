@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,10 @@ TEST(UnicodeCase, IrregularPairsHoldAsChosen) {
         SCOPED_TRACE(testing::Message() << std::hex << "U+" << pair.lower);
         EXPECT_EQ(toupperUnic(pair.lower), pair.upper);
         // The table really departs from Unicode here; otherwise the pair is no exception.
-        EXPECT_FALSE(u_toupper(pair.lower) == pair.upper && u_tolower(pair.upper) == pair.lower);
+        // (wchar_t is unsigned on ARM64 and signed on x86-64; ICU's code points are int.)
+        const auto lower = static_cast<UChar32>(static_cast<uint32_t>(pair.lower));
+        const auto upper = static_cast<UChar32>(static_cast<uint32_t>(pair.upper));
+        EXPECT_FALSE(u_toupper(lower) == upper && u_tolower(upper) == lower);
     }
     // U+0049 stands twice in the upper table: the earlier pair wins when lower-casing.
     EXPECT_EQ(tolowerUnic(0x0049), 0x0069);

@@ -1,62 +1,24 @@
+#include "support/ChildProcess.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-/// Runs the host with `arguments`; standard output and error are kept apart.
-Result runHost(const std::vector<std::string>& arguments, const testsupport::TempDir& dir) {
-    std::string command = quote(BRIMBLE_HOST_PATH);
-    for (const std::string& argument : arguments) {
-        command += " " + quote(argument);
-    }
-    const std::string errPath = dir.file("stderr.txt");
-    command += " 2>" + quote(errPath);
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = std::fopen(errPath.c_str(), "rb")) {
-        while ((read = fread(buffer, 1, sizeof buffer, err)) > 0) {
-            result.err.append(buffer, read);
-        }
-        std::fclose(err);
-    }
-    return result;
-}
+using testsupport::HostRun;
+using testsupport::runHost;
 
 class DesktopHost : public ::testing::Test {
 protected:
@@ -64,7 +26,7 @@ protected:
         arguments.push_back("--data");
         arguments.push_back(dir.file("data"));
         arguments.push_back("--assets");
-        arguments.push_back(std::string(std::getenv("BRIMBLE_BUILD_DIR")) + "/assets");
+        arguments.push_back(testsupport::builtAssets());
         return arguments;
     }
 
@@ -76,9 +38,10 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--bogus"},         {"--frame"},       {"--frame", "720"},  {"--frame", "0x100"},
         {"--frame", "-5x9"}, {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"},
         {"--headless=yes"},  {"stray"},         {"--data", ""},      {"--frame", "99999x10"},
+        {"--kit-demo"},  // now a program of its own, brimble-kit-demo
     };
     for (const auto& arguments : cases) {
-        const Result result = runHost(arguments, dir);
+        const HostRun result = runHost(arguments, dir);
         EXPECT_EQ(result.status, 2) << arguments[0];
         EXPECT_NE(result.err.find("usage: brimble"), std::string::npos) << arguments[0];
     }
@@ -86,7 +49,7 @@ TEST_F(DesktopHost, BadOptionsPrintTheUsageAndExitWithTwo) {
 
 TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
     const std::string missing = dir.file("no-such-assets");
-    Result result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
+    HostRun result = runHost({"--headless", "--assets", missing, "--data", dir.file("data")}, dir);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "brimble: asset folder not found: " + missing + "\n");
 
@@ -98,9 +61,9 @@ TEST_F(DesktopHost, MissingAssetsOrAnUnwritableDataFolderIsOneLineAndExitOne) {
 
 TEST_F(DesktopHost, HeadlessRunPrintsOneJsonSummaryAndSavesTheLastFrame) {
     const std::string shot = dir.file("last.png");
-    const Result result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
-                                            "--seed", "7", "--screenshot", shot}),
-                                  dir);
+    const HostRun result = runHost(withData({"--headless", "--frame", "1080x2340", "--frames", "12",
+                                             "--seed", "7", "--screenshot", shot}),
+                                   dir);
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
@@ -138,7 +101,7 @@ TEST_F(DesktopHost, AHeadlessRunDrawsEveryFrameOnlyWhenAsked) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> arguments{"--headless", "--frames", "30", "--seed", "2"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const Result result = runHost(withData(arguments), dir);
+        const HostRun result = runHost(withData(arguments), dir);
         ASSERT_EQ(result.status, 0) << result.err;
         rapidjson::Document summary;
         summary.Parse(result.out.c_str());
@@ -156,21 +119,67 @@ TEST_F(DesktopHost, AHeadlessRunDrawsEveryFrameOnlyWhenAsked) {
     }
 }
 
-TEST_F(DesktopHost, HelpListsEveryOptionAndVersionAnswers) {
-    const Result help = runHost({"--help"}, dir);
-    EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--frame", "--headless", "--frames", "--data", "--assets", "--seed", "--screenshot",
-          "--summary", "--kit-demo", "--draw-every-frame", "--help", "--version"}) {
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+// A screenshot that cannot be written (a full disk, here a file-size limit of 64 KiB; a
+// missing folder) is an error naming the path, and leaves no file, whole or partial.
+TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+    const struct {
+        const char* what;
+        std::string shot;
+        long long fileSizeLimit;  // 0: none
+    } cases[] = {
+        {"a full disk", dir.file("full.png"), 64 * 1024},
+        {"a missing folder", dir.file("no-such-folder/shot.png"), 0},
+    };
+    for (const auto& c : cases) {
+        testsupport::Launch launch;
+        launch.program = BRIMBLE_HOST_PATH;
+        launch.arguments = withData({"--headless", "--frames", "12", "--screenshot", c.shot});
+        if (c.fileSizeLimit > 0) {
+            launch = testsupport::withFileSizeLimit(launch, c.fileSizeLimit);
+        }
+        const testsupport::Finished run = testsupport::run(launch, dir);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find("brimble: cannot write the screenshot: " + c.shot),
+                  std::string::npos)
+            << c.what << "\n"
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(c.shot)) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            EXPECT_EQ(entry.path().filename().string().find("full.png"), std::string::npos)
+                << c.what << ": left " << entry.path();
+        }
     }
-    const Result version = runHost({"--version"}, dir);
+}
+
+TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
+    // The help gives each its own line (DataFolderTest checks that); the README's table of
+    // options must not fall behind it.
+    const HostRun help = runHost({"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    const std::string usage = help.out.substr(0, help.out.find('\n'));
+    ASSERT_EQ(usage.rfind("usage: brimble ", 0), 0u) << help.out;
+    std::ifstream readmeFile(std::string(std::getenv("BRIMBLE_SOURCE_DIR")) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readmeFile)),
+                             std::istreambuf_iterator<char>());
+    int options = 0;
+    for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        const size_t end = usage.find_first_of(" ]=", at);
+        const std::string option = usage.substr(at, end - at);
+        ++options;
+        if (option != "--") {
+            const bool row = readme.find("| `" + option + "`") != std::string::npos ||
+                             readme.find("| `" + option + " ") != std::string::npos;
+            EXPECT_TRUE(row) << option << " has a row in the README's table of options";
+        }
+    }
+    EXPECT_GE(options, 16);
+    const HostRun version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
 }
 
 TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
-    const Result result =
+    const HostRun result =
         runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
@@ -193,8 +202,9 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     // A window on SDL's dummy video driver: the real frame loop, which stops in the background.
     const std::string script = dir.write(
         "input.txt", "10 tap 187.5 333.5\n100 background\n140 foreground\n150 tap 60 500\n");
-    const Result result =
-        runHost(withData({"--script", script, "--frames", "155", "--seed", "4", "--summary"}), dir);
+    const HostRun result = runHost(withData({"--script", script, "--frames", "155", "--seed", "4",
+                                             "--frame", "720x1280", "--summary"}),
+                                   dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());
@@ -203,51 +213,6 @@ TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
     ASSERT_TRUE(summary["egg"].IsString());
     EXPECT_STREQ(summary["egg"].GetString(), "Jumping")
         << "the tap after the foreground line jumps";
-}
-
-TEST_F(DesktopHost, KitDemoOpensInsteadOfTheHomeScreen) {
-    // The same run twice, with and without the option; the two last frames must differ.
-    std::vector<SDL_Surface*> shots;
-    std::vector<std::string> scenes;
-    for (bool demo : {false, true}) {
-        const std::string shot = dir.file(demo ? "kit.png" : "home.png");
-        std::vector<std::string> arguments{"--headless", "--frames",     "40", "--seed",
-                                           "3",          "--screenshot", shot};
-        if (demo) {
-            arguments.push_back("--kit-demo");
-        }
-        const Result result = runHost(withData(arguments), dir);
-        ASSERT_EQ(result.status, 0) << result.err;
-        rapidjson::Document summary;
-        summary.Parse(result.out.c_str());
-        ASSERT_FALSE(summary.HasParseError()) << result.out;
-        scenes.push_back(summary["scene"].IsString() ? summary["scene"].GetString() : "null");
-        SDL_Surface* loaded = IMG_Load(shot.c_str());
-        ASSERT_NE(loaded, nullptr) << shot;
-        shots.push_back(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(shots.back(), nullptr);
-    }
-    EXPECT_EQ(scenes[0], "home");
-    EXPECT_EQ(scenes[1], "kit");
-    ASSERT_EQ(shots[0]->w, shots[1]->w);
-    ASSERT_EQ(shots[0]->h, shots[1]->h);
-    long differing = 0;
-    for (int y = 0; y < shots[0]->h; ++y) {
-        const auto* a = static_cast<const unsigned char*>(shots[0]->pixels) + y * shots[0]->pitch;
-        const auto* b = static_cast<const unsigned char*>(shots[1]->pixels) + y * shots[1]->pitch;
-        for (int x = 0; x < shots[0]->w * 4; x += 4) {
-            differing += (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) +
-                          std::abs(a[x + 2] - b[x + 2])) > 30
-                             ? 1
-                             : 0;
-        }
-    }
-    EXPECT_GT(differing, static_cast<long>(shots[0]->w) * shots[0]->h / 4)
-        << "the demo looks like the home screen";
-    for (SDL_Surface* shot : shots) {
-        SDL_FreeSurface(shot);
-    }
 }
 
 }  // namespace

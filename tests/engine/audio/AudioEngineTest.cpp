@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/io/FileUtils.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -178,8 +179,12 @@ TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndFollowsItsVolume) {
 
 TEST_F(AudioEngineTest, Mp3MusicIsHeard) {
     std::string mp3 = m_dir.file("common/sounds/music.mp3");
-    std::string command = "sox -q -n -r 44100 -c 2 '" + mp3 + "' synth 1 sine 440 vol 0.3 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "needs sox with MP3 support (scripts/deps)";
+    testsupport::Launch sox;
+    sox.program = "sox";
+    sox.arguments = {"-q",    "-n", "-r",   "44100", "-c",  "2",  mp3,
+                     "synth", "1",  "sine", "440",   "vol", "0.3"};
+    const testsupport::Finished made = testsupport::run(sox, m_dir, "sox");
+    ASSERT_EQ(made.status, 0) << "needs sox with MP3 support (scripts/deps): " << made.err;
     m_audio->playBackgroundMusic("sounds/music.mp3", true);
     Levels levels = levelsFromNow();
     EXPECT_GT(levels.left, 3000);

@@ -2,14 +2,16 @@
 
 #include "UserDefaultWriterText.h"
 #include "engine/io/FileUtils.h"
+#include "support/AssertRecorder.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,13 +19,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
-
-extern char** environ;
 
 using engine::UserDefault;
 
@@ -172,10 +173,13 @@ TEST_F(UserDefaultTest, MissingKeysAndOtherTypesGiveTheDefault) {
 
 TEST_F(UserDefaultTest, NullKeyIsRefusedWithALogLine) {
     testsupport::LogCapture log;
+    testsupport::AssertRecorder asserts;
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(nullptr, 3);
     EXPECT_EQ(store->getIntegerForKey(nullptr, 9), 9);
     EXPECT_EQ(log.countContaining({"null key"}), 2u);
+    const std::string fix = "UserDefault: the key is null; pass a key name";
+    EXPECT_EQ(asserts.messages(), testsupport::AssertRecorder::whereChecked({fix, fix}));
 }
 
 TEST_F(UserDefaultTest, EverySetIsVisibleToAnotherConnectionAtOnce) {
@@ -216,8 +220,6 @@ TEST_F(UserDefaultTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
              writeFile(path, std::string(5000, '\x5a') + "not sqlite");
          }},
         {"another program's database", makeForeignDatabase},
-        {"a folder in its place",
-         [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
         {"a damaged page",
          [](const std::string& path) {
              UserDefault* store = UserDefault::getInstance();
@@ -285,6 +287,219 @@ TEST_F(UserDefaultTest, WithoutAWritableDirectoryTheStoreLivesInMemory) {
     EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 0);
 }
 
+// What is in the way but not damaged (a folder where the journal goes, which SQLite cannot
+// open, as with too few file handles; a folder or a FIFO where the store belongs) stays where
+// it is, untouched; the game runs on memory, and the next start finds every setting.
+TEST_F(UserDefaultTest, WhatIsInTheWayButNotDamagedIsLeftInPlace) {
+    const BrokenCase cases[] = {
+        {"a folder where the journal goes",
+         [](const std::string& path) { std::filesystem::create_directory(path + "-wal"); }},
+        {"a FIFO where the journal goes",
+         [](const std::string& path) { ASSERT_EQ(mkfifo((path + "-wal").c_str(), 0600), 0); }},
+        {"a folder in the store's place",
+         [](const std::string& path) {
+             std::filesystem::rename(path, path + ".away");
+             std::filesystem::create_directories(path + "/inside");
+         }},
+        {"a FIFO in the store's place",
+         [](const std::string& path) {
+             std::filesystem::rename(path, path + ".away");
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         }},
+        {"a file of 65 MiB in the store's place",
+         [](const std::string& path) {
+             std::filesystem::copy_file(path, path + ".away");
+             ASSERT_EQ(truncate(path.c_str(), 65LL * 1024 * 1024), 0);  // sparse: costs no disk
+         }},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::getInstance()->setIntegerForKey("best-score", 57);
+        UserDefault::destroyInstance();
+        ASSERT_FALSE(std::filesystem::exists(storePath() + "-wal"));
+        std::ifstream before(storePath(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+        c.make(storePath());
+        {
+            testsupport::LogCapture log;
+            UserDefault* store = UserDefault::getInstance();
+            EXPECT_FALSE(store->isPersistent());
+            EXPECT_TRUE(movedAsideFiles().empty());
+            EXPECT_EQ(log.countContaining({"cannot use", storePath(), "in memory"}), 1u);
+            EXPECT_EQ(log.countContaining({"moved"}), 0u);
+            store->setIntegerForKey("best-score", 60);
+            EXPECT_EQ(store->getIntegerForKey("best-score", 0), 60);
+            EXPECT_FALSE(store->isSaved("best-score"));
+            UserDefault::destroyInstance();
+        }
+        for (const char* suffix : {"-wal", ""}) {
+            if (!std::filesystem::is_regular_file(storePath() + suffix)) {
+                std::filesystem::remove_all(storePath() + suffix);
+            }
+        }
+        if (std::filesystem::exists(storePath() + ".away")) {
+            std::filesystem::remove(storePath());
+            std::filesystem::rename(storePath() + ".away", storePath());
+        }
+        std::ifstream after(storePath(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+        EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 57);
+        UserDefault::destroyInstance();
+    }
+}
+
+/// Another game stopped (SIGSTOP) in the middle of a write transaction on the store.
+class StoppedWriter {
+public:
+    StoppedWriter(const std::string& store, const testsupport::TempDir& scratch) {
+        testsupport::Launch launch;
+        launch.program = BRIMBLE_LOCK_HOLDER_PATH;
+        launch.arguments = {"sqlite", store};
+        m_child = std::make_unique<testsupport::Child>(launch, scratch, "writer");
+        m_holding = m_child->waitForOutput("locked") && m_child->signal(SIGSTOP);
+    }
+    ~StoppedWriter() { m_child->kill(); }
+    bool isHolding() const { return m_holding; }
+    void release() { m_child->kill(); }
+
+private:
+    std::unique_ptr<testsupport::Child> m_child;
+    bool m_holding = false;
+};
+
+std::chrono::milliseconds timeOf(const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+class HeldStoreTest : public UserDefaultTest {
+protected:
+    void SetUp() override {
+        UserDefaultTest::SetUp();
+        UserDefault::setBusyTimeout(std::chrono::milliseconds(300));
+        UserDefault::getInstance()->setIntegerForKey("before", 1);
+    }
+    void TearDown() override {
+        UserDefaultTest::TearDown();
+        UserDefault::setBusyTimeout(std::chrono::milliseconds(1000));
+    }
+    testsupport::TempDir m_scratch;
+};
+
+// While another game is stopped inside a commit, a set waits the bounded time once, is kept
+// in memory and read back from there; the next sets do not wait at all; the first set after
+// the other game lets go writes every one of them.
+TEST_F(HeldStoreTest, AStoppedGameCostsOneBoundedWaitAndLosesNoSetting) {
+    StoppedWriter other(storePath(), m_scratch);
+    ASSERT_TRUE(other.isHolding());
+    testsupport::LogCapture log;
+    UserDefault* store = UserDefault::getInstance();
+    const auto first = timeOf([&] { store->setIntegerForKey("best-score", 7); });
+    EXPECT_GE(first.count(), 250) << "the lock was given its chance";
+    EXPECT_LT(first.count(), 5000);
+    EXPECT_EQ(store->getIntegerForKey("best-score", 0), 7) << "read back from memory";
+    EXPECT_FALSE(store->isSaved("best-score"));
+    EXPECT_TRUE(store->isSaved("before"));
+    EXPECT_NE(store->getUnsavedReason().find("locked"), std::string::npos)
+        << store->getUnsavedReason();
+    const auto second = timeOf([&] {
+        store->setStringForKey("name", "egg");
+        store->setBoolForKey("music-status", false);
+    });
+    EXPECT_LT(second.count(), 250) << "no second wait";
+    EXPECT_EQ(store->getStringForKey("name"), "egg");
+    EXPECT_FALSE(store->getBoolForKey("music-status", true));
+    EXPECT_EQ(log.countContaining({"busy"}), 1u) << "said once";
+    EXPECT_EQ(log.countContaining({"cannot store"}), 0u);
+
+    other.release();
+    store->setIntegerForKey("after", 3);
+    EXPECT_TRUE(store->isSaved("best-score"));
+    EXPECT_EQ(store->getUnsavedReason(), "");
+    EXPECT_EQ(log.countContaining({"takes settings again", "4 kept in memory"}), 1u);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("best-score", 0), 7);
+    EXPECT_EQ(store->getStringForKey("name"), "egg");
+    EXPECT_FALSE(store->getBoolForKey("music-status", true));
+    EXPECT_EQ(store->getIntegerForKey("after", 0), 3);
+}
+
+// Closing the store (the game's exit) while the other game still holds it: one bounded try,
+// and one line naming what is lost.
+TEST_F(HeldStoreTest, ClosingWhileHeldIsBoundedAndNamesWhatIsLost) {
+    StoppedWriter other(storePath(), m_scratch);
+    ASSERT_TRUE(other.isHolding());
+    UserDefault::getInstance()->setIntegerForKey("best-score", 7);
+    testsupport::LogCapture log;
+    const auto closing = timeOf([] { UserDefault::destroyInstance(); });
+    EXPECT_LT(closing.count(), 5000);
+    EXPECT_EQ(log.countContaining({"could not be saved", storePath(), "best-score"}), 1u);
+}
+
+/// Stands in for a full disk while it lives: no file of this process may grow past its size
+/// now (RLIMIT_FSIZE; SIGXFSZ ignored, so a write past it fails instead of ending the test).
+class DiskFullFrom {
+public:
+    explicit DiskFullFrom(off_t size) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(size);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFullFrom() { free(); }
+    void free() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+// A disk that fills up mid-game: the set is kept in memory and read back from there, the
+// store says why it is not saved, and the next set after space is freed writes it.
+TEST_F(UserDefaultTest, AFullDiskKeepsTheSetInMemoryUntilTheNextChance) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("before", 1);
+    const off_t journal = static_cast<off_t>(std::filesystem::file_size(storePath() + "-wal"));
+    testsupport::LogCapture log;
+    {
+        DiskFullFrom full(journal);
+        store->setIntegerForKey("best-score", 9);
+        EXPECT_EQ(store->getIntegerForKey("best-score", 0), 9);
+        EXPECT_FALSE(store->isSaved("best-score"));
+        EXPECT_FALSE(store->getUnsavedReason().empty());
+        store->setIntegerForKey("best-score", 10);
+        EXPECT_EQ(log.countContaining({"cannot store settings", storePath()}), 1u) << "said once";
+    }
+    store->setIntegerForKey("after", 2);
+    EXPECT_TRUE(store->isSaved("best-score"));
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("best-score", 0), 10);
+    EXPECT_EQ(store->getIntegerForKey("after", 0), 2);
+}
+
+// A value raised by one game is never brought down by another that read it earlier: the
+// comparison happens in the store, in the same statement as the write.
+TEST_F(UserDefaultTest, ARaisedIntegerOnlyEverRises) {
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->raiseIntegerForKey("best-score", 5), 5) << "a missing key takes the value";
+    RawStore other(storePath());
+    ASSERT_TRUE(other.isOpen());
+    other.text("UPDATE settings SET value = 20 WHERE key = 'best-score'");
+    EXPECT_EQ(store->raiseIntegerForKey("best-score", 11), 20);
+    EXPECT_EQ(store->getIntegerForKey("best-score", 0), 20);
+    EXPECT_EQ(store->raiseIntegerForKey("best-score", 25), 25);
+    store->setStringForKey("text-key", "12");
+    EXPECT_EQ(store->raiseIntegerForKey("text-key", 3), 3) << "another type is replaced";
+    EXPECT_EQ(store->getIntegerForKey("text-key", 0), 3);
+    EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 25);
+}
+
 // The child writer is killed with SIGKILL at random moments, during its open as well as
 // between and inside its sets; each time the store must be intact and hold at least the
 // last value the child reported as set.
@@ -299,40 +514,24 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
     int lastReported = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        char program[] = USERDEFAULT_WRITER_PATH;
-        char* argv[] = {program, directory.data(), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, program, &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
+        testsupport::Launch launch;
+        launch.program = USERDEFAULT_WRITER_PATH;
+        launch.arguments = {directory};
+        testsupport::Child child(launch, m_dir, "writer");
+        ASSERT_TRUE(child.isStarted());
 
         // Half the rounds wait for the first report, so most kills land among the sets.
         if (round % 2 == 0) {
-            char byte = 0;
-            ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
-            std::string first(1, byte);
-            while (byte != '\n' && read(pipeEnds[0], &byte, 1) == 1)
-                first += byte;
-            lastReported = std::max(lastReported, std::stoi(first));
+            ASSERT_TRUE(child.waitForOutput("\n")) << "the writer never reported a set";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        child.kill();
+        const testsupport::Finished finished = child.wait();
+        ASSERT_EQ(finished.signal, SIGKILL)
+            << "the writer stopped by itself with status " << finished.status;
 
-        std::string reported;
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            reported.append(buffer, size_t(count));
-        close(pipeEnds[0]);
+        // The last whole line is the last set the writer saw committed.
+        const std::string& reported = finished.out;
         size_t end = reported.rfind('\n');
         if (end != std::string::npos) {
             size_t begin = reported.rfind('\n', end - 1);

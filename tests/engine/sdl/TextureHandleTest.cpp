@@ -7,17 +7,15 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
-#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -77,31 +75,40 @@ TEST(TextureHandle, PictureIsDrawnAgainOnTheRendererOfANewWindow) {
     EXPECT_EQ(drawAndReadCentre(*second, picture.get()), red);
 }
 
-TEST(TextureHandle, APictureFileIsHeldByItsRendererAloneAndReadAgainForANewOne) {
-    testsupport::TempDir dir;
-    const std::string path = dir.file("red.png");
-    const std::vector<unsigned char> pixels = solid(Color4B(200, 10, 20, 255));
-    std::string error;
-    ASSERT_TRUE(
-        ImageCodec::write(path, ImageCodec::Format::Png, pixels.data(), kSide, kSide, false, error))
-        << error;
-    std::unique_ptr<TextureHandle> picture = TextureHandle::fromFile(path);
+TEST(TextureHandle, ADecodedPictureIsHeldByItsRendererAloneAndHadAgainForANewOne) {
+    const Color4B red(200, 10, 20, 255);
+    // Stands for the picture's file: decoded again on request, until it is gone.
+    int decodes = 0;
+    bool gone = false;
+    PixelSource file = [&](std::vector<unsigned char>& rgba, int& wide, int& high) {
+        if (gone) {
+            return false;
+        }
+        ++decodes;
+        rgba = solid(red);
+        wide = high = kSide;
+        return true;
+    };
+    std::unique_ptr<TextureHandle> picture =
+        TextureHandle::fromDecoded(solid(red), kSide, kSide, {}, file);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->holdsPixelsInMemory()) << "not drawn yet";
 
     std::unique_ptr<Window> first = openHeadless();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(drawAndReadCentre(*first, picture.get()), Color4B(200, 10, 20, 255));
+    EXPECT_EQ(drawAndReadCentre(*first, picture.get()), red);
     EXPECT_FALSE(picture->holdsPixelsInMemory()) << "the renderer holds them; not twice";
+    EXPECT_EQ(decodes, 0);
     first.reset();
 
     std::unique_ptr<Window> second = openHeadless();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(drawAndReadCentre(*second, picture.get()), Color4B(200, 10, 20, 255));
+    EXPECT_EQ(drawAndReadCentre(*second, picture.get()), red);
+    EXPECT_EQ(decodes, 1) << "decoded again for the new renderer";
     second.reset();
 
-    // Gone from the disk before a third renderer asks: said once, nothing drawn, no crash.
-    std::filesystem::remove(path);
+    // Gone before a third renderer asks: said once, nothing drawn, no crash.
+    gone = true;
     std::unique_ptr<Window> third = openHeadless();
     ASSERT_NE(third, nullptr);
     testsupport::LogCapture log;
@@ -109,6 +116,21 @@ TEST(TextureHandle, APictureFileIsHeldByItsRendererAloneAndReadAgainForANewOne) 
     EXPECT_EQ(drawAndReadCentre(*third, picture.get()), Color4B(0, 0, 0, 255));
     EXPECT_EQ(log.countContaining({"cannot read", "again"}), 1u);
     EXPECT_EQ(picture->getPixelsWide(), kSide) << "it still measures what it did";
+}
+
+TEST(TextureHandle, DecodedPixelsAreTakenInTheDrawingFormatAndCheckedForSize) {
+    std::vector<unsigned char> pixels = solid(Color4B(30, 60, 90, 255));
+    std::unique_ptr<TextureHandle> picture =
+        TextureHandle::fromDecoded(std::move(pixels), kSide, kSide);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isOpaque());
+    std::unique_ptr<Window> window = openHeadless();
+    ASSERT_NE(window, nullptr);
+    // Red and blue are swapped where they lie; drawn, they come back as they were.
+    EXPECT_EQ(drawAndReadCentre(*window, picture.get()), Color4B(30, 60, 90, 255));
+    // Fewer bytes than the size says, or no size, hold nothing.
+    EXPECT_EQ(TextureHandle::fromDecoded(std::vector<unsigned char>(10), kSide, kSide), nullptr);
+    EXPECT_EQ(TextureHandle::fromDecoded(solid(Color4B::WHITE), 0, kSide), nullptr);
 }
 
 TEST(TextureHandle, RendererTexturesAreGoneWithTheirRenderer) {
@@ -234,11 +256,10 @@ TEST(TextureHandle, OpaquePicturesAreToldFromSeeThroughOnes) {
         << "one pixel not quite opaque";
 }
 
-TEST(TextureHandle, MissingPixelsAndUnreadableFilesGiveNoTexture) {
+TEST(TextureHandle, MissingPixelsGiveNoTexture) {
     EXPECT_EQ(TextureHandle::fromRgba(nullptr, kSide, kSide), nullptr);
     const std::vector<unsigned char> pixels = solid(Color4B::WHITE);
     EXPECT_EQ(TextureHandle::fromRgba(pixels.data(), 0, kSide), nullptr);
-    EXPECT_EQ(TextureHandle::fromFile("/nonexistent/picture.png"), nullptr);
 }
 
 }  // namespace

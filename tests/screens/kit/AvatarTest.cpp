@@ -259,6 +259,46 @@ TEST_F(AvatarTest, ABodyThatIsNoPictureReachesNoNodeAndWritesNoCache) {
     EXPECT_EQ(m_log.countContaining({"AvatarDownloader::", "is not a picture"}), 1u);
 }
 
+// A picture many times larger than the avatar asked for (a small file can hold a huge one)
+// is refused before it is decoded: it never becomes a texture or a cache file at full size.
+// One a little larger than asked (the service's choice for a sharp screen) is shown.
+TEST_F(AvatarTest, APictureFarLargerThanAskedForIsRefusedBeforeItIsDecoded) {
+    // A header that claims 8192 x 8192 pixels (a quarter of a gigabyte once decoded).
+    std::string bomb = "\x89PNG\r\n\x1a\n";
+    bomb += std::string("\0\0\0\x0d", 4) + "IHDR" + std::string("\0\0\x20\0\0\0\x20\0", 8) +
+            std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    bomb += std::string(4, '\0') + "IEND" + "\xae\x42\x60\x82";
+    ASSERT_EQ(bomb.size(), 45u);
+    const struct {
+        const char* what;
+        std::string body;
+        bool shown;
+        const char* says;
+    } cases[] = {
+        {"2048 x 2048 for 144 x 144",
+         kitsupport::jpegBytes(m_dir.file("large.jpg"), 2048, 2048, {200, 10, 10, 255}), false,
+         "refused a picture of 2048 x 2048"},
+        {"a header of 8192 x 8192", bomb, false, "refused a picture of 8192 x 8192"},
+        {"200 x 200 for 144 x 144",
+         kitsupport::jpegBytes(m_dir.file("fine.jpg"), 200, 200, {10, 200, 10, 255}), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.body.empty());
+        fs::remove(m_writable + kCacheFile);
+        m_log.clear();
+        m_server.route(kPicturePath, testsupport::LoopbackHttpServer::Answer::with(200, c.body));
+        AvatarNode* node = addNode("1234");
+        settle();
+        EXPECT_EQ(shownSide(node), c.shown ? 200 : kDefaultSide);
+        EXPECT_EQ(cached(kCacheFile), c.shown);
+        if (!c.shown) {
+            EXPECT_EQ(m_log.countContaining({c.says}), 1u);
+        }
+        node->removeFromParent();
+    }
+}
+
 TEST_F(AvatarTest, APictureArrivingAfterItsNodeLeftReachesNoNode) {
     m_server.route(kPicturePath, testsupport::LoopbackHttpServer::Answer::with(200, m_jpeg));
     for (bool keepNode : {false, true}) {

@@ -19,8 +19,11 @@ import java.util.stream.Stream;
 /**
  * A Java host for the native library: loads it with System.load as the Android host does
  * and drives its JNI side. Modes:
- *   load LIB            - runs "load-child" in a fresh VM and checks what the load hook logged
- *   load-child LIB      - only loads the library
+ *   load LIB DRIVER     - runs "load-child" in a fresh VM and checks what the load hook logged
+ *   load-child LIB [DRIVER] - only loads the library (and the driver, which links it)
+ *   exit LIB DRIVER     - runs "exit-child" VMs that exit while a sign-in result is on its way
+ *   exit-child LIB DRIVER DIR WHEN - signs in, then exits: WHEN is "in-result" (while the
+ *                         result method runs) or a delay in ms before the result is due
  *   services LIB DRIVER - the Play Games bridge and, with the analytics class present, analytics
  *   no-analytics LIB DRIVER - analytics with the analytics class absent from the class path
  * Exit code 0 when every check holds; each failed check prints one line.
@@ -53,10 +56,18 @@ public final class ServicesHost {
         }
         switch (args[0]) {
             case "load-child":
-                System.load(args[1]);
+                for (int i = 1; i < args.length; i++) {
+                    System.load(args[i]);
+                }
                 return;
             case "load":
-                loadCheck(args[1]);
+                loadCheck(args[1], args.length > 2 ? args[2] : null);
+                break;
+            case "exit-child":
+                exitWithResultDue(args);
+                return;
+            case "exit":
+                exitChecks(args[1], args[2]);
                 break;
             case "services":
                 withTempDir(dir -> {
@@ -108,12 +119,24 @@ public final class ServicesHost {
 
     // ---- load ---------------------------------------------------------------------------
 
-    private static void loadCheck(String library) throws IOException, InterruptedException {
+    private static Process startChild(String... arguments) throws IOException {
         String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-        ProcessBuilder builder = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
-                ServicesHost.class.getName(), "load-child", library);
+        // Under an emulator (a cross build's tests) this VM cannot start one of its own
+        // processor by itself: the emulator's words, separated by spaces, go first.
+        List<String> command = new ArrayList<>();
+        String emulator = System.getProperty("brimble.emulator", "").trim();
+        if (!emulator.isEmpty()) {
+            command.addAll(Arrays.asList(emulator.split(" +")));
+        }
+        command.addAll(Arrays.asList(java, "-cp", System.getProperty("java.class.path"),
+                ServicesHost.class.getName()));
+        command.addAll(Arrays.asList(arguments));
+        ProcessBuilder builder = new ProcessBuilder(command);
         builder.redirectErrorStream(true);
-        Process child = builder.start();
+        return builder.start();
+    }
+
+    private static List<String> linesOf(Process child) throws IOException {
         List<String> lines = new ArrayList<>();
         try (BufferedReader out = new BufferedReader(
                 new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8))) {
@@ -121,12 +144,74 @@ public final class ServicesHost {
                 lines.add(line);
             }
         }
+        return lines;
+    }
+
+    private static void loadCheck(String library, String driver) throws IOException, InterruptedException {
+        // The driver links the library, so the VM finds the library's JNI_OnLoad through it a
+        // second time; the hook still runs once.
+        Process child = driver == null ? startChild("load-child", library)
+                                       : startChild("load-child", library, driver);
+        List<String> lines = linesOf(child);
         check(child.waitFor(WAIT_SECONDS, TimeUnit.SECONDS), "the loading VM ends");
         checkEquals(0, child.exitValue(), "exit code of a VM that loaded the library");
         int main = lines.indexOf("D/main: brimble_main");
         int onLoad = lines.indexOf("I/Glimmerfen: ONLOAD");
         check(main >= 0, "the hook logs its debug line under \"main\": " + lines);
         check(onLoad > main, "then the bridge logs ONLOAD: " + lines);
+        checkEquals(1L, lines.stream().filter("D/main: brimble_main"::equals).count(),
+                "the hook runs once per process: " + lines);
+        checkEquals(1L, lines.stream().filter("I/Glimmerfen: ONLOAD"::equals).count(),
+                "the bridge loads once per process: " + lines);
+    }
+
+    // ---- exit -----------------------------------------------------------------------------
+
+    // System.exit at any moment of a sign-in must end the process: while the result method
+    // runs on the SDK's thread, and around the moment the result becomes due.
+    private static void exitChecks(String library, String driver) throws Exception {
+        List<String> moments = new ArrayList<>(List.of("in-result"));
+        for (int delay : new int[] {0, 1, 2, 5, 10, 20, 40}) {
+            moments.add(Integer.toString(delay));
+        }
+        for (String when : moments) {
+            Path dir = Files.createTempDirectory("brimble-java-exit");
+            try {
+                Process child = startChild("exit-child", library, driver, dir.toString(), when);
+                boolean ended = child.waitFor(WAIT_SECONDS, TimeUnit.SECONDS);
+                check(ended, "the VM ends when it exits with a sign-in result due (" + when + ")");
+                if (!ended) {
+                    child.destroyForcibly();
+                    child.waitFor();
+                } else {
+                    checkEquals(0, child.exitValue(), "exit code of the VM that exited (" + when + ")");
+                }
+                if (ended && child.exitValue() != 0) {
+                    System.out.println(String.join("\n", linesOf(child)));
+                }
+            } finally {
+                try (Stream<Path> walk = Files.walk(dir)) {
+                    walk.sorted(Comparator.reverseOrder()).map(Path::toFile).forEach(File::delete);
+                }
+            }
+        }
+    }
+
+    private static void exitWithResultDue(String[] args) throws Exception {
+        System.load(args[1]);
+        System.load(args[2]);
+        NativeDriver.setWritablePath(args[3] + File.separator);
+        boolean inResult = args[4].equals("in-result");
+        NativeDriver.setSignInDelayMs(inResult ? 0 : Integer.parseInt(args[4]));
+        GooglePlayServicesUtil.nativeOnActivityCreated(new Object(), null);
+        GooglePlayServicesUtil util = new GooglePlayServicesUtil();
+        util.setAuthResultCallback("onSignInResultThatWaits");
+        GooglePlayServicesUtil.signIn();
+        if (inResult && util.waitingResults.poll(WAIT_SECONDS, TimeUnit.SECONDS) == null) {
+            System.out.println("the result never came");
+            System.exit(3);
+        }
+        System.exit(0);
     }
 
     // ---- Play Games ---------------------------------------------------------------------

@@ -36,6 +36,15 @@ public class GooglePlayServicesUtil {
         throw new IllegalStateException("the host failed while handling the result");
     }
 
+    /** Set once a result method that waits has been called. */
+    public final BlockingQueue<Boolean> waitingResults = new LinkedBlockingQueue<>();
+
+    /** A host still busy with the result when the program exits. */
+    public void onSignInResultThatWaits(boolean signedIn) throws InterruptedException {
+        waitingResults.add(signedIn);
+        Thread.sleep(600_000);
+    }
+
     public void wrongSignature(int notABoolean) {
         results.add(false);
     }

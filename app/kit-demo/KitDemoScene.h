@@ -10,11 +10,12 @@ class TableView;
 }
 class PopupLayer;
 
-/// A screen for trying the interface kit by hand; not part of the game's flow. It shows a
-/// table of 300 rows built from a handful of reused cells, three avatars clipped to a
-/// circle (pressing one opens a popup), and a button that opens a popup. Its pictures are
-/// drawn in code and written to the writable directory, so it needs no network and no
-/// art; without a writable directory it shows the table and an empty popup only.
+/// A screen for trying the interface kit by hand; not part of the game. It shows a table
+/// of 300 rows built from a handful of reused cells, three avatars clipped to a circle
+/// (pressing one opens a popup), and a button that opens a popup. Its pictures are drawn in
+/// code and written to the writable directory (the program gives it a folder of its own),
+/// so it needs no network and no art; without a writable directory it shows the table and
+/// an empty popup only.
 class KitDemoScene : public engine::Scene {
 public:
     /// Rows of the demo table.

@@ -1,4 +1,4 @@
-#include "screens/KitDemoScene.h"
+#include "KitDemoScene.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/MenuItem.h"

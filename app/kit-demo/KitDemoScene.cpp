@@ -1,4 +1,4 @@
-#include "screens/KitDemoScene.h"
+#include "KitDemoScene.h"
 
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
@@ -18,6 +18,7 @@
 #include "screens/TableLayer.h"
 #include "screens/TableRowCell.h"
 #include "screens/TableView.h"
+#include "shell/GameParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/CarterOne.ttf";
-// Where the font sits under the resource root when the host has set no search paths.
-const char* const kFontUnderRoot = "common/fonts/CarterOne.ttf";
 constexpr float kAvatarSide = 64.0f;
 constexpr float kRowHeight = 48.0f;
 constexpr int kPopupZOrder = 10;
@@ -69,7 +67,7 @@ std::string writePicture(const std::string& name, float width, float height, con
         }
     }
     engine::Image image;
-    const std::string path = directory + name;
+    std::string path = directory + name;
     if (!image.initWithRawData(rgba.data(), pixelsWide, pixelsHigh) ||
         !image.saveToFile(path, false)) {
         engine::log("KitDemoScene::cannot write picture %s", path.c_str());
@@ -133,8 +131,7 @@ DemoArt drawArt() {
 }
 
 engine::Label* makeLabel(const std::string& text, float size) {
-    const bool found = !engine::FileUtils::getInstance()->fullPathForFilename(kFont).empty();
-    engine::Label* label = engine::Label::createWithTTF(text, found ? kFont : kFontUnderRoot, size);
+    engine::Label* label = engine::Label::createWithTTF(text, GameParams::kFontFile, size);
     if (label != nullptr) {
         label->enableOutline(engine::Color4B{60, 40, 20, 255}, 1);
     }
@@ -353,15 +350,6 @@ private:
     engine::Label* m_status = nullptr;
 };
 
-DemoLayer* demoLayerOf(const engine::Node* scene) {
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<DemoLayer*>(child)) {
-            return layer;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 KitDemoScene* KitDemoScene::create() {
@@ -378,20 +366,15 @@ bool KitDemoScene::init() {
 }
 
 gameview::ext::TableView* KitDemoScene::getTable() const {
-    DemoLayer* layer = demoLayerOf(this);
+    DemoLayer* layer = engine::findChildOfType<DemoLayer>(this);
     return layer != nullptr ? layer->getTable() : nullptr;
 }
 
 engine::MenuItem* KitDemoScene::getPopupButton() const {
-    DemoLayer* layer = demoLayerOf(this);
+    DemoLayer* layer = engine::findChildOfType<DemoLayer>(this);
     return layer != nullptr ? layer->getPopupButton() : nullptr;
 }
 
 PopupLayer* KitDemoScene::getOpenPopup() const {
-    for (engine::Node* child : getChildren()) {
-        if (auto* popup = dynamic_cast<PopupLayer*>(child)) {
-            return popup;
-        }
-    }
-    return nullptr;
+    return engine::findChildOfType<PopupLayer>(this);
 }

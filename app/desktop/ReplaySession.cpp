@@ -1,0 +1,90 @@
+#include "ReplaySession.h"
+
+#include "HostOptions.h"
+#include "InputScript.h"
+#include "platform/LocalTime.h"
+#include "settings/DBHelper.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace replay_session {
+
+bool applyRecording(const InputScript& recording, HostOptions& options, std::string& error) {
+    const ReplayHeader& header = recording.getHeader();
+    if (!header.seed || !header.frameWidth || !header.frameHeight) {
+        error = options.replayPath +
+                " is not a recording: it has no seed or frame line (--record writes both)";
+        return false;
+    }
+    options.seed = header.seed;
+    options.frameWidth = *header.frameWidth;
+    options.frameHeight = *header.frameHeight;
+    options.frameGiven = true;
+    if (!options.framesGiven && recording.getEndFrame()) {
+        options.frames = *recording.getEndFrame();
+    }
+    return true;
+}
+
+void restoreStart(const ReplayHeader& header) {
+    if (header.best) {
+        DBHelper::saveInt("best-score", *header.best);
+    }
+    if (header.music) {
+        DBHelper::saveBool("music-status", *header.music);
+    }
+    if (header.sound) {
+        DBHelper::saveBool("sound-status", *header.sound);
+    }
+    if (header.hour) {
+        const int hour = *header.hour;
+        platform::setLocalHourSource([hour] { return hour; });
+    }
+}
+
+ReplayHeader captureStart(uint64_t seed) {
+    ReplayHeader header;
+    header.seed = seed;
+    const int hour = platform::localHour();
+    platform::setLocalHourSource([hour] { return hour; });
+    header.hour = hour;
+    // The defaults are the game's own for a store that holds nothing yet.
+    header.best = DBHelper::getInt("best-score", 0);
+    header.music = DBHelper::getBool("music-status", true);
+    header.sound = DBHelper::getBool("sound-status", true);
+    return header;
+}
+
+uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (!m_path.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+}
+
+bool ScratchFolder::make() {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "brimble-replay-XXXXXX").string();
+    if (error) {
+        return false;
+    }
+    std::vector<char> text(pattern.begin(), pattern.end());
+    text.push_back('\0');
+    if (mkdtemp(text.data()) == nullptr) {
+        return false;
+    }
+    m_path = text.data();
+    return true;
+}
+
+}  // namespace replay_session

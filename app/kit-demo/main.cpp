@@ -1,0 +1,140 @@
+// brimble-kit-demo: the interface kit's demo screen, in a window or headless, apart from
+// the game. It writes nothing but the pictures it draws, into --work DIR or into a
+// temporary folder that it removes at exit, and never touches the player's data folder.
+
+#include "KitDemoApplication.h"
+#include "KitDemoOptions.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/sdl/Platform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder the demo draws into: the one given (made if missing, kept), or a fresh
+// temporary one, removed with its pictures when the program ends.
+class WorkFolder {
+public:
+    explicit WorkFolder(const std::string& given) {
+        std::error_code error;
+        if (given.empty()) {
+            std::string pattern =
+                (fs::temp_directory_path(error) / "brimble-kit-demo-XXXXXX").string();
+            m_temporary = mkdtemp(pattern.data()) != nullptr;
+            m_path = m_temporary ? pattern : std::string();
+        } else {
+            m_path = fs::absolute(given, error).lexically_normal().string();
+            fs::create_directories(m_path, error);
+        }
+        m_ready =
+            !m_path.empty() && fs::is_directory(m_path, error) && access(m_path.c_str(), W_OK) == 0;
+    }
+    ~WorkFolder() {
+        std::error_code error;
+        if (m_temporary) {
+            fs::remove_all(m_path, error);
+        }
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool isReady() const { return m_ready; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    bool m_temporary = false;
+    bool m_ready = false;
+};
+
+// "assets" beside the program, as the build tree lays it out.
+std::string assetsBesideTheProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    const fs::path directory = error ? fs::path(".") : self.parent_path();
+    return (directory / "assets").lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KitDemoOptions options;
+    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fprintf(stderr, "brimble-kit-demo: %s\n%s\n", options.getError().c_str(),
+                     KitDemoOptions::usage().c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::printf("%s", KitDemoOptions::help().c_str());
+        return 0;
+    }
+    std::error_code error;
+    const std::string assets =
+        options.assetDirectory.empty() ? assetsBesideTheProgram() : options.assetDirectory;
+    if (!fs::is_directory(assets, error)) {
+        std::fprintf(stderr, "brimble-kit-demo: asset folder not found: %s; pass --assets DIR\n",
+                     assets.c_str());
+        return 1;
+    }
+    const WorkFolder work(options.workDirectory);
+    if (!work.isReady()) {
+        std::fprintf(
+            stderr, "brimble-kit-demo: cannot write the pictures into %s\n",
+            options.workDirectory.empty() ? "a temporary folder" : options.workDirectory.c_str());
+        return 1;
+    }
+    if (options.headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setSearchPaths({"common"});
+    files->setWritablePath(work.path() + "/");
+    engine::ViewSettings settings;
+    settings.headless = options.headless;
+    settings.title = "Brimble kit demo";
+    engine::View::setDefaultSettings(settings);
+
+    KitDemoApplication application;
+    engine::RunSettings run;
+    run.maxFrames = options.frames;
+    run.beforeFrame = [&](unsigned int frame) {
+        // Headless, only the frame a screenshot keeps is worth drawing.
+        if (options.headless) {
+            const bool last = frame + 1 == options.frames;
+            engine::Director::getInstance()->setDrawingEnabled(last &&
+                                                               !options.screenshotPath.empty());
+        }
+    };
+    bool screenshotFailed = false;
+    run.afterLastFrame = [&]() {
+        if (!options.screenshotPath.empty()) {
+            engine::View* view = engine::Director::getInstance()->getView();
+            screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
+        }
+    };
+    application.setRunSettings(run);
+    if (application.run() != 0) {
+        std::fprintf(stderr, "brimble-kit-demo: the demo did not start (see the log above)\n");
+        return 1;
+    }
+    if (screenshotFailed) {
+        std::fprintf(stderr, "brimble-kit-demo: cannot write the screenshot: %s\n",
+                     options.screenshotPath.c_str());
+        return 1;
+    }
+    engine::Platform::shutDown();
+    return 0;
+}

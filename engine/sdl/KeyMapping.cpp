@@ -1,0 +1,84 @@
+#include "engine/sdl/KeyMapping.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace key_mapping {
+
+KeyCode keyCodeOfKey(int32_t sdlKey) {
+    switch (sdlKey) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_PAUSE:
+        return KeyCode::Pause;
+    default:
+        break;
+    }
+    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sdlKey - SDLK_a));
+    }
+    if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (sdlKey - SDLK_0));
+    }
+    if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sdlKey - SDLK_F1));
+    }
+    return KeyCode::None;
+}
+
+HostAction hostActionOfKey(int32_t sdlKey, uint16_t modifiers) {
+    const bool control = (modifiers & KMOD_CTRL) != 0;
+    const bool other = (modifiers & (KMOD_ALT | KMOD_GUI)) != 0;
+    if (sdlKey == SDLK_q && control && !other) {
+        return HostAction::Quit;
+    }
+    if (control || other) {
+        return HostAction::None;  // a shortcut of the desktop's, not ours
+    }
+    if (sdlKey == SDLK_F11) {
+        return HostAction::ToggleFullscreen;
+    }
+    if (sdlKey == SDLK_p) {
+        return HostAction::TogglePause;
+    }
+    return HostAction::None;
+}
+
+KeyCode keyCodeOfButton(uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::ButtonA;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::UpArrow;
+    default:
+        return KeyCode::None;
+    }
+}
+
+HostAction hostActionOfButton(uint8_t button) {
+    return button == SDL_CONTROLLER_BUTTON_START ? HostAction::TogglePause : HostAction::None;
+}
+
+}  // namespace key_mapping
+}  // namespace engine
