@@ -8,8 +8,8 @@
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
 /// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
-/// --draw-every-frame, --help, --version, --reset-data, --yes (each also as --option=VALUE); `--` ends the
-/// options, as getopt's programs do.
+/// --draw-every-frame, --help, --version, --reset-data, --yes (each also as --option=VALUE); `--`
+/// ends the options, as getopt's programs do.
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.

@@ -125,10 +125,10 @@ void peakMemory(benchmark::State& state, const char* frame, double goalMiB) {
     }
     long peakKilobytes = 0;
     for (auto _ : state) {
-        const HostRun run = runHost({"--headless", "--frame", frame, "--autoplay", "--script",
-                                     script, "--frames", "2400", "--draw-every-frame", "--data",
-                                     data},
-                                    data + "/out");
+        const HostRun run =
+            runHost({"--headless", "--frame", frame, "--autoplay", "--script", script, "--frames",
+                     "2400", "--draw-every-frame", "--data", data},
+                    data + "/out");
         if (run.status != 0) {
             state.SkipWithError("the host did not run (is build/brimble built with its assets?)");
             break;

@@ -7,8 +7,8 @@
 // The program must print, at exit, a JSON line with "framesDrawn", "firstFrameNs" and
 // "lastFrameNs" (steady-clock nanoseconds), as `brimble --summary` and `window_bare
 // --summary` do. CPU time (every thread's, from the kernel's CPU-time clock of the process)
-// is read at the end of the warm-up and again after the measured stretch; the program is then asked to stop
-// (SIGTERM, which SDL turns into a quit) and its peak resident set comes from wait4().
+// is read at the end of the warm-up and again after the measured stretch; the program is then asked
+// to stop (SIGTERM, which SDL turns into a quit) and its peak resident set comes from wait4().
 // Prints one line of name=value pairs:
 //
 //   cpu_per_s=0.412 fps=60.0 first_frame_ms=143.2 peak_rss_mib=101.3 frames=780 status=0

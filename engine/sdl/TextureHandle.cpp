@@ -89,8 +89,7 @@ std::unique_ptr<TextureHandle> TextureHandle::fromDecoded(std::vector<unsigned c
     return handle;
 }
 
-bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWide,
-                                int pixelsHigh) {
+bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWide, int pixelsHigh) {
     releasePixels();
     const size_t bytes = static_cast<size_t>(std::max(pixelsWide, 0)) *
                          static_cast<size_t>(std::max(pixelsHigh, 0)) * 4;
@@ -101,8 +100,8 @@ bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWid
     // twice while it loads.
     m_takenPixels = std::move(rgba);
     swapRedAndBlue(m_takenPixels.data(), bytes);
-    m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_takenPixels.data(), pixelsWide, pixelsHigh,
-                                                   32, pixelsWide * 4, kHeldFormat);
+    m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_takenPixels.data(), pixelsWide, pixelsHigh, 32,
+                                                   pixelsWide * 4, kHeldFormat);
     if (m_surface == nullptr) {
         releasePixels();
         return false;

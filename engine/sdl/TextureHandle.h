@@ -45,14 +45,14 @@ using PixelSource =
 /// the held ones.
 ///
 /// Implements: pictures from RGBA8888 pixels (decoded files among them, read again through
-/// a PixelSource when a new renderer needs them) and from rendered text (FontCache); holding them at fewer pixels than they
-/// measure, shrunk once with an area filter; telling opaque pictures (drawn without
-/// blending); render targets; one-off uploads; smooth (linear) or pixelated (nearest)
-/// scaling; a copy resampled once by the renderer to a steady size (see
+/// a PixelSource when a new renderer needs them) and from rendered text (FontCache); holding them
+/// at fewer pixels than they measure, shrunk once with an area filter; telling opaque pictures
+/// (drawn without blending); render targets; one-off uploads; smooth (linear) or pixelated
+/// (nearest) scaling; a copy resampled once by the renderer to a steady size (see
 /// Renderer::drawTexture()).
 /// Does not: read picture files (every picture is decoded by Image, whose guard looks at
-/// it first, and handed over as pixels); keep a renderer texture's pixels when its renderer goes; grow a picture beyond
-/// its own pixels; other pixel formats; mipmaps. Main thread only.
+/// it first, and handed over as pixels); keep a renderer texture's pixels when its renderer goes;
+/// grow a picture beyond its own pixels; other pixel formats; mipmaps. Main thread only.
 class TextureHandle {
 public:
     /// A picture holding a copy of `rgba` (RGBA8888, rows top to bottom); null when the

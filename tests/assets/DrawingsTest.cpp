@@ -30,10 +30,10 @@ struct Profile {
 };
 
 const Profile kProfiles[] = {
-    {"iphonesd", 320, 480, 320, 20},     {"iphone4", 320, 480, 640, 20},
-    {"iphone5", 320, 568, 640, 20},      {"iphone6", 375, 667, 750, 25},
-    {"ipadsd", 768, 1024, 768, 40},      {"iphone6plus", 414, 736, 1242, 25},
-    {"ipadhd", 768, 1024, 1536, 40},     {"tabpro84", 768, 1024, 1600, 40},
+    {"iphonesd", 320, 480, 320, 20}, {"iphone4", 320, 480, 640, 20},
+    {"iphone5", 320, 568, 640, 20},  {"iphone6", 375, 667, 750, 25},
+    {"ipadsd", 768, 1024, 768, 40},  {"iphone6plus", 414, 736, 1242, 25},
+    {"ipadhd", 768, 1024, 1536, 40}, {"tabpro84", 768, 1024, 1600, 40},
 };
 
 // The pixels a point of the profile's files: they are drawn for its largest screen.

@@ -57,6 +57,8 @@ public:
         settings.frameSize = Size(90.0f, 160.0f);
         settings.headless = false;
         settings.vsync = false;
+        // The test reads each frame back, as a screenshot of a windowed run does.
+        settings.keepFramePixels = true;
         View* view = View::createWithSettings("loop", settings);
         if (view == nullptr) {
             return false;

@@ -55,9 +55,9 @@ TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
     }
     // Inside the library alone: storage, drawing, text, SQL, the services' helpers.
     for (const char* hidden :
-         {"engine::UserDefault::", "engine::Renderer::", "engine::TextureHandle::",
-          "engine::HttpClient::", "engine::Label::", "sql::", "Sqlite3Helper::", "FacebookHelper::",
-          "vesk::StringUtil::", "User::"}) {
+         {"engine::Renderer::", "engine::TextureHandle::", "engine::FontCache::",
+          "engine::AudioEngine::", "engine::HttpClient::", "sql::", "Sqlite3Helper::",
+          "FacebookHelper::", "vesk::StringUtil::", "User::"}) {
         EXPECT_FALSE(anyStartsWith(names, hidden)) << hidden << "... is shown";
     }
 }

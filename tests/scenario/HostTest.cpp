@@ -198,7 +198,11 @@ std::string outcomeOf(const HostRun& run) {
     if (!summary.IsObject()) {
         return "no summary";
     }
-    summary.RemoveMember("rssKiB");
+    // What the machine made of the run, not what the game did: memory and when frames were
+    // drawn (a window draws them all; a headless run the last alone).
+    for (const char* measured : {"rssKiB", "framesDrawn", "firstFrameNs", "lastFrameNs"}) {
+        summary.RemoveMember(measured);
+    }
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     summary.Accept(writer);

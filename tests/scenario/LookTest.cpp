@@ -160,7 +160,8 @@ void writeReferences() {
                                                now.wide, now.high, true, png, error))
             << referencePath(shot) << ": " << error;
         std::ofstream out(referencePath(shot), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
         ASSERT_TRUE(out.good()) << "cannot write " << referencePath(shot);
     }
 }

@@ -67,7 +67,7 @@ public final class ServicesHost {
                 exitWithResultDue(args);
                 return;
             case "exit":
-                exitChecks(args[1], args[2]);
+                exitChecks(args[1]);
                 break;
             case "services":
                 withTempDir(dir -> {
@@ -169,7 +169,8 @@ public final class ServicesHost {
 
     // System.exit at any moment of a sign-in must end the process: while the result method
     // runs on the SDK's thread, and around the moment the result becomes due.
-    private static void exitChecks(String library, String driver) throws Exception {
+    // `library` is the one built with the driver in it.
+    private static void exitChecks(String library) throws Exception {
         List<String> moments = new ArrayList<>(List.of("in-result"));
         for (int delay : new int[] {0, 1, 2, 5, 10, 20, 40}) {
             moments.add(Integer.toString(delay));
@@ -177,7 +178,7 @@ public final class ServicesHost {
         for (String when : moments) {
             Path dir = Files.createTempDirectory("brimble-java-exit");
             try {
-                Process child = startChild("exit-child", library, driver, dir.toString(), when);
+                Process child = startChild("exit-child", library, dir.toString(), when);
                 boolean ended = child.waitFor(WAIT_SECONDS, TimeUnit.SECONDS);
                 check(ended, "the VM ends when it exits with a sign-in result due (" + when + ")");
                 if (!ended) {
@@ -199,10 +200,9 @@ public final class ServicesHost {
 
     private static void exitWithResultDue(String[] args) throws Exception {
         System.load(args[1]);
-        System.load(args[2]);
-        NativeDriver.setWritablePath(args[3] + File.separator);
-        boolean inResult = args[4].equals("in-result");
-        NativeDriver.setSignInDelayMs(inResult ? 0 : Integer.parseInt(args[4]));
+        NativeDriver.setWritablePath(args[2] + File.separator);
+        boolean inResult = args[3].equals("in-result");
+        NativeDriver.setSignInDelayMs(inResult ? 0 : Integer.parseInt(args[3]));
         GooglePlayServicesUtil.nativeOnActivityCreated(new Object(), null);
         GooglePlayServicesUtil util = new GooglePlayServicesUtil();
         util.setAuthResultCallback("onSignInResultThatWaits");
