@@ -61,10 +61,9 @@ test-arm64:
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
-# comparison with a bare SDL program runs under a virtual X server (bench/window/deps).
+# comparison with a bare SDL program runs under a virtual X server.
 bench:
 	@scripts/deps bench
-	@bench/window/deps
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
