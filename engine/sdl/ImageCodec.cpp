@@ -84,22 +84,35 @@ bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
         error = std::string("cannot decode the ") + name + " picture: " + SDL_GetError();
         return false;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    // Converted straight into the caller's pixels, so a large picture is held twice while it
+    // loads, not three times; a picture with a palette or a colour key (grey and palette
+    // PNGs, a transparent colour) goes through a surface, which knows them.
+    wide = decoded->w;
+    high = decoded->h;
+    rgba.resize(static_cast<size_t>(wide) * static_cast<size_t>(high) * 4);
+    bool converted = false;
+    if (decoded->format->palette == nullptr && !SDL_HasColorKey(decoded)) {
+        converted =
+            SDL_ConvertPixels(wide, high, decoded->format->format, decoded->pixels, decoded->pitch,
+                              SDL_PIXELFORMAT_RGBA32, rgba.data(), wide * 4) == 0;
+    } else if (SDL_Surface* surface =
+                   SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0)) {
+        for (int y = 0; y < high; ++y) {
+            std::memcpy(rgba.data() + static_cast<size_t>(y) * wide * 4,
+                        static_cast<const unsigned char*>(surface->pixels) +
+                            static_cast<size_t>(y) * surface->pitch,
+                        static_cast<size_t>(wide) * 4);
+        }
+        SDL_FreeSurface(surface);
+        converted = true;
+    }
     SDL_FreeSurface(decoded);
-    if (converted == nullptr) {
+    if (!converted) {
         error = std::string("cannot convert the picture to RGBA: ") + SDL_GetError();
+        std::vector<unsigned char>().swap(rgba);
+        wide = high = 0;
         return false;
     }
-    const size_t rowBytes = static_cast<size_t>(converted->w) * 4;
-    rgba.resize(rowBytes * static_cast<size_t>(converted->h));
-    const auto* source = static_cast<const unsigned char*>(converted->pixels);
-    for (int y = 0; y < converted->h; ++y) {
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * rowBytes,
-                    source + static_cast<size_t>(y) * converted->pitch, rowBytes);
-    }
-    wide = converted->w;
-    high = converted->h;
-    SDL_FreeSurface(converted);
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 using engine::Image;
@@ -51,6 +54,88 @@ TEST(Image, DecodesAPngMadeElsewhere) {
                                         255, 0, 0, 255, 0, 0, 255, 128};
     EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + 16),
               std::vector<unsigned char>(expected, expected + 16));
+}
+
+// A one-row PNG of colour type `colourType` (8 bits a sample) from its unfiltered samples,
+// with a PLTE and a tRNS chunk when they are given: the kinds other programs write.
+std::vector<unsigned char> oneRowPng(int colourType, int pixels, const std::string& samples,
+                                     const std::string& palette = "",
+                                     const std::string& transparency = "") {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    auto chunk = [&png](const char* type, const std::string& data) {
+        const auto length = static_cast<uint32_t>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(length >> shift));
+        }
+        const std::string body = std::string(type, 4) + data;
+        png.insert(png.end(), body.begin(), body.end());
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(crc >> shift));
+        }
+    };
+    const std::string header = {
+        0, 0, 0, static_cast<char>(pixels), 0, 0, 0, 1, 8, static_cast<char>(colourType), 0, 0, 0};
+    chunk("IHDR", header);
+    if (!palette.empty()) {
+        chunk("PLTE", palette);
+    }
+    if (!transparency.empty()) {
+        chunk("tRNS", transparency);
+    }
+    const std::string row = std::string(1, '\0') + samples;  // filter type 0
+    std::vector<unsigned char> packed(compressBound(static_cast<uLong>(row.size())));
+    uLongf packedLength = packed.size();
+    compress(packed.data(), &packedLength, reinterpret_cast<const Bytef*>(row.data()),
+             static_cast<uLong>(row.size()));
+    chunk("IDAT", std::string(packed.begin(), packed.begin() + static_cast<long>(packedLength)));
+    chunk("IEND", "");
+    return png;
+}
+
+// Grey, grey with alpha, palette pictures with and without transparency, and RGB with and
+// without a transparent colour all come out as plain RGBA.
+TEST(Image, EveryKindOfPngDecodesToRgba) {
+    const struct {
+        const char* what;
+        std::vector<unsigned char> png;
+        std::vector<unsigned char> rgba;  // of two pixels; a 0 alpha hides the colour
+    } cases[] = {
+        {"grey", oneRowPng(0, 2, "\x10\xf0"), {16, 16, 16, 255, 240, 240, 240, 255}},
+        {"grey with alpha",
+         oneRowPng(4, 2, std::string("\x10\x80\xf0\xff", 4)),
+         {16, 16, 16, 128, 240, 240, 240, 255}},
+        {"a palette",
+         oneRowPng(3, 2, std::string("\x00\x01", 2), std::string("\xff\0\0\0\0\xff", 6)),
+         {255, 0, 0, 255, 0, 0, 255, 255}},
+        {"a palette with alpha",
+         oneRowPng(3, 2, std::string("\x00\x01", 2), std::string("\xff\0\0\0\0\xff", 6), "\x40"),
+         {255, 0, 0, 64, 0, 0, 255, 255}},
+        {"RGB", oneRowPng(2, 2, "\x01\x02\x03\x04\x05\x06"), {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"RGB with a transparent colour",
+         oneRowPng(2, 2, "\x01\x02\x03\x04\x05\x06", "", std::string("\0\x01\0\x02\0\x03", 6)),
+         {0, 0, 0, 0, 4, 5, 6, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(c.png.data(), c.png.size()));
+        ASSERT_EQ(image.getWidth(), 2);
+        ASSERT_EQ(image.getHeight(), 1);
+        std::vector<unsigned char> decoded(image.getData(), image.getData() + 8);
+        for (int pixel = 0; pixel < 2; ++pixel) {
+            if (c.rgba[pixel * 4 + 3] == 0) {
+                EXPECT_EQ(decoded[pixel * 4 + 3], 0) << "pixel " << pixel << " is transparent";
+                continue;
+            }
+            EXPECT_EQ(std::vector<unsigned char>(decoded.begin() + pixel * 4,
+                                                 decoded.begin() + pixel * 4 + 4),
+                      std::vector<unsigned char>(c.rgba.begin() + pixel * 4,
+                                                 c.rgba.begin() + pixel * 4 + 4))
+                << "pixel " << pixel;
+        }
+    }
 }
 
 TEST(Image, PngRoundTripKeepsEveryPixelAndAlphaOnRequest) {
