@@ -7,6 +7,20 @@ namespace gpg {
 Worker::Worker() : m_thread([this] { loop(); }) {}
 
 Worker::~Worker() {
+    stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Worker::abandon() {
+    stop();
+    if (m_thread.joinable()) {
+        m_thread.detach();
+    }
+}
+
+void Worker::stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -16,22 +30,6 @@ Worker::~Worker() {
     }
     m_wake.notify_all();
     m_idle.notify_all();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
-void Worker::abandon() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_tasks.clear();
-    }
-    m_wake.notify_all();
-    m_idle.notify_all();
-    if (m_thread.joinable()) {
-        m_thread.detach();
-    }
 }
 
 void Worker::post(std::function<void()> task, std::chrono::milliseconds delay) {

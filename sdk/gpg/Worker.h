@@ -41,6 +41,8 @@ private:
     };
 
     void loop();
+    /// Drops the tasks not yet run and wakes the thread and every waiter to stop.
+    void stop();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

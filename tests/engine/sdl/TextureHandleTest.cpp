@@ -40,11 +40,12 @@ std::vector<unsigned char> solid(const Color4B& color) {
     return rgba;
 }
 
-// Draws `texture` over the whole frame of `window` (one point a pixel) and reads the centre.
-Color4B drawAndReadCentre(Window& window, TextureHandle* texture) {
+// Draws the measured pixels `source` of `texture` over the whole frame of `window` (one
+// point a pixel) and reads the centre's colour.
+Color4B drawPartAndReadCentre(Window& window, TextureHandle* texture, const Rect& source) {
     window.beginFrame(1.0f, 1.0f, 0.0f, 0.0f);
     const Rect whole(0.0f, 0.0f, static_cast<float>(kSide), static_cast<float>(kSide));
-    window.getRenderer().drawTexture(texture, whole, whole, AffineTransform::IDENTITY,
+    window.getRenderer().drawTexture(texture, source, whole, AffineTransform::IDENTITY,
                                      Color4B::WHITE);
     window.endFrame();
     std::vector<unsigned char> rgba;
@@ -55,6 +56,12 @@ Color4B drawAndReadCentre(Window& window, TextureHandle* texture) {
     }
     const unsigned char* p = &rgba[((kSide / 2) * kSide + kSide / 2) * 4];
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The whole of `texture` drawn over the frame: the centre's colour.
+Color4B drawAndReadCentre(Window& window, TextureHandle* texture) {
+    return drawPartAndReadCentre(
+        window, texture, Rect(0.0f, 0.0f, static_cast<float>(kSide), static_cast<float>(kSide)));
 }
 
 TEST(TextureHandle, PictureIsDrawnAgainOnTheRendererOfANewWindow) {
@@ -187,23 +194,6 @@ std::vector<unsigned char> halves() {
         }
     }
     return rgba;
-}
-
-// Draws the measured pixels `source` of `texture` over the whole frame; the centre's colour.
-Color4B drawPartAndReadCentre(Window& window, TextureHandle* texture, const Rect& source) {
-    window.beginFrame(1.0f, 1.0f, 0.0f, 0.0f);
-    const Rect whole(0.0f, 0.0f, static_cast<float>(kSide), static_cast<float>(kSide));
-    window.getRenderer().drawTexture(texture, source, whole, AffineTransform::IDENTITY,
-                                     Color4B::WHITE);
-    window.endFrame();
-    std::vector<unsigned char> rgba;
-    int width = 0;
-    int height = 0;
-    if (!window.readFrame(rgba, width, height)) {
-        return Color4B::TRANSPARENT_BLACK;
-    }
-    const unsigned char* p = &rgba[((kSide / 2) * kSide + kSide / 2) * 4];
-    return {p[0], p[1], p[2], p[3]};
 }
 
 TEST(TextureHandle, AShrunkPictureMeasuresWhatItDidAndDrawsTheSamePart) {
