@@ -35,7 +35,9 @@ The pictures of every screen profile, the sounds and the font of Brimble, a
 one-tap arcade game in which an egg jumps up a column of sliding nests.]=])
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME brimble)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "brimble-data (= ${PROJECT_VERSION})")
+# libcurl is opened at run time, on the first HTTP request, so dpkg-shlibdeps cannot see it;
+# 7.85 brought the protocol lists the client sets.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "brimble-data (= ${PROJECT_VERSION}), libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # libbrimble.so ships inside the package; dpkg-shlibdeps must find it there rather than
 # look for a package that provides it.

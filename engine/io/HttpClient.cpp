@@ -2,12 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
-
-#include <curl/curl.h>
+#include "engine/io/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <list>
@@ -66,11 +66,17 @@ struct HttpClient::Impl {
     };
 
     HttpClient* owner = nullptr;
+    // Set by the worker once libcurl is open (guarded by mutex until then; the worker's
+    // alone afterwards, but for waking it).
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
+    // Why the worker could not start libcurl; empty while it may yet (guarded by mutex).
+    std::string failure;
     std::thread worker;
     std::mutex mutex;
     std::deque<HttpRequest> queued;  // guarded by mutex
     std::atomic<bool> isStopping{false};
+    std::condition_variable firstRequest;  // with mutex: the worker waits there for work
     std::atomic<size_t> pending{0};
     // Shared with every completion posted to the main thread; false once the client is
     // gone, so a completion that was posted but not yet run is dropped, not run on a
@@ -112,11 +118,11 @@ struct HttpClient::Impl {
     bool start(const HttpRequest& request) {
         Transfer& transfer = running.emplace_back();
         transfer.response->request = request;
-        transfer.easy = curl_easy_init();
+        transfer.easy = curl->easyInit();
         CURL* easy = transfer.easy;
         bool ok = easy != nullptr;
         auto set = [&](CURLoption option, auto value) {
-            if (ok && curl_easy_setopt(easy, option, value) != CURLE_OK) {
+            if (ok && curl->easySetopt(easy, option, value) != CURLE_OK) {
                 ok = false;
             }
         };
@@ -135,13 +141,13 @@ struct HttpClient::Impl {
         set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
         set(CURLOPT_WRITEFUNCTION, &Impl::onBody);
         set(CURLOPT_WRITEDATA, &transfer);
-        if (ok && curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        if (ok && curl->multiAddHandle(multi, easy) != CURLM_OK) {
             ok = false;
         }
         if (!ok) {
             transfer.response->error = "cannot set up the transfer";
             deliver(transfer.response);
-            curl_easy_cleanup(easy);
+            curl->easyCleanup(easy);
             running.pop_back();
         }
         return ok;
@@ -155,7 +161,7 @@ struct HttpClient::Impl {
             return;
         }
         HttpResponse& response = *found->response;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+        curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
         if (result == CURLE_OK) {
             response.succeed = response.responseCode >= 200 && response.responseCode <= 299;
             if (!response.succeed) {
@@ -168,15 +174,59 @@ struct HttpClient::Impl {
                              std::to_string(response.request.maxBodyBytes) + " bytes";
         } else {
             response.error =
-                found->errorBuffer[0] != '\0' ? found->errorBuffer : curl_easy_strerror(result);
+                found->errorBuffer[0] != '\0' ? found->errorBuffer : curl->easyStrerror(result);
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl->multiRemoveHandle(multi, easy);
+        curl->easyCleanup(easy);
         deliver(found->response);
         running.erase(found);
     }
 
+    // Opens libcurl on the worker, so the main thread never waits for it; false when it
+    // cannot, every request queued so far failed with the reason.
+    bool startCurl() {
+        std::string error;
+        const CurlLibrary* library = CurlLibrary::get(error);
+        CURLM* handle = library != nullptr ? library->multiInit() : nullptr;
+        std::deque<HttpRequest> failed;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (handle == nullptr) {
+                failure = "libcurl did not start" + (error.empty() ? "" : ": " + error);
+                failed.swap(queued);
+            } else {
+                curl = library;
+                multi = handle;
+            }
+        }
+        if (handle == nullptr) {
+            log("HttpClient: %s; every request will fail", failure.c_str());
+            for (const HttpRequest& request : failed) {
+                fail(request, failure);
+            }
+            return false;
+        }
+        return true;
+    }
+
+    void fail(const HttpRequest& request, const std::string& problem) {
+        auto response = std::make_shared<HttpResponse>();
+        response->request = request;
+        response->error = problem;
+        deliver(response);
+    }
+
+    // Until a request or shutdown comes; libcurl is opened for the first request alone.
+    bool waitForFirstRequest() {
+        std::unique_lock<std::mutex> lock(mutex);
+        firstRequest.wait(lock, [this] { return isStopping.load() || !queued.empty(); });
+        return !isStopping.load();
+    }
+
     void run() {
+        if (!waitForFirstRequest() || !startCurl()) {
+            return;
+        }
         while (!isStopping.load()) {
             std::deque<HttpRequest> batch;
             {
@@ -187,19 +237,19 @@ struct HttpClient::Impl {
                 start(request);
             }
             int stillRunning = 0;
-            curl_multi_perform(multi, &stillRunning);
+            curl->multiPerform(multi, &stillRunning);
             int messages = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &messages)) {
+            while (CURLMsg* message = curl->multiInfoRead(multi, &messages)) {
                 if (message->msg == CURLMSG_DONE) {
                     finish(message->easy_handle, message->data.result);
                 }
             }
-            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+            curl->multiPoll(multi, nullptr, 0, kPollMs, nullptr);
         }
         // Cancelled: the transfers are dropped without a word to their callers.
         for (Transfer& transfer : running) {
-            curl_multi_remove_handle(multi, transfer.easy);
-            curl_easy_cleanup(transfer.easy);
+            curl->multiRemoveHandle(multi, transfer.easy);
+            curl->easyCleanup(transfer.easy);
         }
         running.clear();
     }
@@ -225,51 +275,49 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {
-    static std::once_flag s_curlReady;
-    std::call_once(s_curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     // Built before the exit hook is registered, so it outlives the worker at exit.
     MainThreadQueue::getInstance();
     m_impl->owner = this;
-    m_impl->multi = curl_multi_init();
-    if (m_impl->multi == nullptr) {
-        log("HttpClient: cannot start libcurl; every request will fail");
-        return;
-    }
     m_impl->worker = std::thread([impl = m_impl.get()] { impl->run(); });
 }
 
 HttpClient::~HttpClient() {
     m_impl->isAlive->store(false);
-    m_impl->isStopping.store(true);
-    if (m_impl->multi != nullptr) {
-        curl_multi_wakeup(m_impl->multi);
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->isStopping.store(true);
+        if (m_impl->multi != nullptr) {
+            m_impl->curl->multiWakeup(m_impl->multi);
+        }
     }
+    m_impl->firstRequest.notify_all();
     if (m_impl->worker.joinable()) {
         m_impl->worker.join();
     }
     if (m_impl->multi != nullptr) {
-        curl_multi_cleanup(m_impl->multi);
+        m_impl->curl->multiCleanup(m_impl->multi);
     }
 }
 
 void HttpClient::send(const HttpRequest& request) {
     m_impl->pending.fetch_add(1);
     std::string problem = checkRequest(request);
-    if (problem.empty() && m_impl->multi == nullptr) {
-        problem = "libcurl did not start";
+    if (problem.empty()) {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (!m_impl->failure.empty()) {
+            problem = m_impl->failure;
+        } else {
+            m_impl->queued.push_back(request);
+            if (m_impl->multi != nullptr) {
+                m_impl->curl->multiWakeup(m_impl->multi);
+            }
+        }
     }
     if (!problem.empty()) {
-        auto response = std::make_shared<HttpResponse>();
-        response->request = request;
-        response->error = problem;
-        m_impl->deliver(response);
+        m_impl->fail(request, problem);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_impl->mutex);
-        m_impl->queued.push_back(request);
-    }
-    curl_multi_wakeup(m_impl->multi);
+    m_impl->firstRequest.notify_all();
 }
 
 size_t HttpClient::pendingCount() const {

@@ -56,7 +56,9 @@ public:
 };
 
 /// Asynchronous GET over libcurl on a worker thread: only http and https, TLS verified,
-/// redirects limited, body size capped. Completions always run on the main thread.
+/// redirects limited, body size capped. Completions always run on the main thread. The
+/// worker opens libcurl for the first request (CurlLibrary), so a game that sends nothing
+/// never loads it; when it cannot be opened every request fails with the reason.
 /// Requests still in flight at destroyInstance() are cancelled; their call-backs never run.
 class HttpClient {
 public:

@@ -1,10 +1,12 @@
 #include "engine/io/HttpClient.h"
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/io/CurlLibrary.h"
 #include "engine/io/support/LoopbackHttpServer.h"
 #include "engine/io/support/LoopbackTlsServer.h"
 #include "support/LogCapture.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,41 @@ protected:
 
     LoopbackHttpServer m_server;
 };
+
+bool curlIsLoaded() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);
+    }
+    return library != nullptr;
+}
+
+// libcurl and its dependencies cost a start 15 ms: a client loads it for its first request,
+// on its worker, and not before.
+TEST_F(HttpClientTest, LibcurlIsLoadedForTheFirstRequestAndNotBefore) {
+    if (curlIsLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded libcurl (ctest runs each alone)";
+    }
+    HttpClient::getInstance();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(curlIsLoaded()) << "a client that sent nothing loaded libcurl";
+    m_server.route("/first", Answer::with(200, "ok"));
+    auto first = get(m_server.url("/first"));
+    ASSERT_TRUE(runUntilDone());
+    EXPECT_TRUE(first->succeed) << first->error;
+    EXPECT_TRUE(curlIsLoaded());
+}
+
+TEST(CurlLibrary, AMissingOrWrongLibraryIsRefusedWithTheReason) {
+    std::string error;
+    EXPECT_EQ(engine::CurlLibrary::open("libno-such-curl.so.4", error), nullptr);
+    EXPECT_NE(error.find("cannot open libno-such-curl.so.4"), std::string::npos) << error;
+    // A library that is there but is not libcurl.
+    EXPECT_EQ(engine::CurlLibrary::open("libz.so.1", error), nullptr);
+    EXPECT_EQ(error, "libcurl has no curl_global_init");
+    ASSERT_NE(engine::CurlLibrary::get(error), nullptr) << error;
+    EXPECT_EQ(engine::CurlLibrary::get(error), engine::CurlLibrary::get(error)) << "opened once";
+}
 
 TEST_F(HttpClientTest, SuccessCarriesStatusBodyAndTag) {
     std::string body("binary\0body\xff", 12);
