@@ -189,11 +189,17 @@ int main(int argc, char** argv) {
     }
     run.beforeFrame = [&](unsigned int frame) {
         framesRun = frame + 1;
-        if (frame == 0) {
-            engine::Director::getInstance()->setStoppedOverlay(pause_overlay::create());
+        if (frame == 1) {
+            // Made once the first frame is up: its letters would hold that frame back by
+            // several milliseconds. A game already stopped shows its still again, with it.
+            engine::Director* director = engine::Director::getInstance();
+            director->setStoppedOverlay(pause_overlay::create());
+            if (!options.headless && !director->isAnimating()) {
+                director->drawStill();
+            }
         }
-        if (icon) {
-            icon->apply();
+        if (icon && frame >= 1) {
+            icon->apply();  // after the first frame, which it would only delay
         }
         keyTaps.beforeFrame();
         if (options.autoplay) {
