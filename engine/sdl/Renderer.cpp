@@ -54,12 +54,14 @@ unsigned int Renderer::generationOf(SDL_Renderer* renderer) {
 }
 
 void Renderer::setFrameTarget(const Target& target) {
+    flushClear();
     m_targets.assign(1, target);
     m_clips.assign(1, {});
     applyTarget();
 }
 
 void Renderer::pushTarget(const Target& target) {
+    flushClear();
     m_targets.push_back(target);
     m_clips.emplace_back();
     applyTarget();
@@ -71,6 +73,7 @@ void Renderer::popTarget() {
     if (m_targets.size() <= 1) {
         return;
     }
+    flushClear();
     m_targets.pop_back();
     m_clips.pop_back();
     applyTarget();
@@ -108,11 +111,40 @@ void Renderer::applyClip() {
 }
 
 void Renderer::clear(const Color4B& color) {
+    m_clearPending = true;
+    m_clearColor = color;
+}
+
+void Renderer::flushClear() {
+    if (!m_clearPending) {
+        return;
+    }
+    m_clearPending = false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b,
+                           m_clearColor.a);
     SDL_RenderClear(m_renderer);
     applyClip();
+}
+
+bool Renderer::coversWholeTarget(const SDL_FRect& onScreen) const {
+    const std::vector<Clip>& clips = m_clips.back();
+    if (!clips.empty() && clips.back().enabled) {
+        return false;
+    }
+    // SDL clears the whole output, letterbox bars too: the viewport must be all of it.
+    int outputWide = 0;
+    int outputHigh = 0;
+    SDL_Rect viewport{};
+    if (SDL_GetRendererOutputSize(m_renderer, &outputWide, &outputHigh) != 0) {
+        return false;
+    }
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    return viewport.x == 0 && viewport.y == 0 && viewport.w == outputWide &&
+           viewport.h == outputHigh && onScreen.x <= 0.0f && onScreen.y <= 0.0f &&
+           onScreen.x + onScreen.w >= static_cast<float>(outputWide) &&
+           onScreen.y + onScreen.h >= static_cast<float>(outputHigh);
 }
 
 void Renderer::worldToPixel(float x, float y, float& px, float& py) const {
@@ -234,6 +266,7 @@ SDL_Texture* Renderer::resampleOnce(SDL_Texture* pixels, const SDL_Rect& source,
     if (!SDL_RenderTargetSupported(m_renderer)) {
         return nullptr;
     }
+    flushClear();  // it belongs to the target drawn into now
     SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, wide, high);
     if (copy == nullptr) {
@@ -275,6 +308,14 @@ int Renderer::coveredPixels(float start, float length) const {
 void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
                     const Color4B& tint, bool blend, bool flipX, bool flipY, bool pixelForPixel,
                     bool smooth) {
+    if (m_clearPending) {
+        if (!blend && coversWholeTarget(destination)) {
+            m_clearPending = false;
+            ++m_clearsSkipped;
+        } else {
+            flushClear();
+        }
+    }
     int flip = SDL_FLIP_NONE;
     if (flipX) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -316,6 +357,7 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
     if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
         return;
     }
+    flushClear();
     // An opaque fill needs no blending, which in software is most of the cost.
     SDL_SetRenderDrawBlendMode(m_renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -359,6 +401,7 @@ void Renderer::popClipRect() {
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    const_cast<Renderer*>(this)->flushClear();
     const Target& target = m_targets.back();
     int w = target.pixelsWide;
     int h = target.pixelsHigh;

@@ -65,8 +65,12 @@ public:
     void popTarget();
     const Target& getTarget() const;
 
-    /// Fills the whole target with `color` (clip ignored).
+    /// Fills the whole target with `color` (clip ignored). The fill waits for the next
+    /// thing done with the target, and is left out when that is an opaque picture drawn over
+    /// all of it: a full-screen sky would paint every cleared pixel again.
     void clear(const Color4B& color);
+    /// Does a clear still waiting (before the target is shown or read from outside).
+    void flushClear();
     /// Draws the `sourcePixels` of `texture` over `localRect` (node points) placed by
     /// `transform`, tinted by `tint` (its alpha is the opacity). Null draws nothing.
     void drawTexture(TextureHandle* texture, const Rect& sourcePixels, const Rect& localRect,
@@ -87,7 +91,12 @@ public:
 
     /// Quads drawn since resetStats().
     unsigned int getDrawCount() const { return m_drawCount; }
-    void resetStats() { m_drawCount = 0; }
+    /// Clears left out since resetStats(), an opaque picture covering the whole target.
+    unsigned int getClearsSkipped() const { return m_clearsSkipped; }
+    void resetStats() {
+        m_drawCount = 0;
+        m_clearsSkipped = 0;
+    }
 
 private:
     friend class TextureHandle;
@@ -96,6 +105,9 @@ private:
     /// The renderer of a Window: draws with `renderer`; the frame is `frameTexture`, or the
     /// renderer's own output when that is null.
     Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture);
+    /// True when `onScreen` (pixels of the current viewport) covers all of the target's
+    /// output with no clip in force: nothing of a clear before it would be seen.
+    bool coversWholeTarget(const SDL_FRect& onScreen) const;
 
     struct Clip {
         bool enabled = false;
@@ -136,6 +148,11 @@ private:
     std::vector<std::vector<Clip>> m_clips;
     unsigned int m_drawCount = 0;
     bool m_software = false;
+    /// A clear() not yet done, and its colour.
+    bool m_clearPending = false;
+    Color4B m_clearColor;
+    /// Clears left out because an opaque picture covered the whole target.
+    unsigned int m_clearsSkipped = 0;
 };
 
 }  // namespace engine

@@ -242,6 +242,10 @@ void Window::beginFrame(float scaleX, float scaleY, float originX, float originY
 }
 
 void Window::endFrame() {
+    // A frame that drew nothing over its clear still shows the clear.
+    if (m_renderer != nullptr) {
+        m_renderer->flushClear();
+    }
     if (m_window == nullptr) {
         return;
     }
@@ -261,6 +265,9 @@ void Window::endFrame() {
 }
 
 bool Window::readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    if (m_renderer != nullptr) {
+        m_renderer->flushClear();
+    }
     if (m_surface != nullptr) {
         rgba.resize(static_cast<size_t>(m_frameWidth) * static_cast<size_t>(m_frameHeight) * 4);
         if (SDL_ConvertPixels(m_frameWidth, m_frameHeight, m_surface->format->format,
