@@ -71,7 +71,7 @@ void storeRow(const std::vector<Pixel>& sums, const Axis& across, unsigned char*
         Pixel sum{0.0f, 0.0f, 0.0f, 0.0f};
         for (int k = 0; k < pixels.count; ++k) {
             sum += across.weights[pixels.weights + static_cast<size_t>(k)] *
-                   sums[static_cast<size_t>(pixels.first + k)];
+                   sums[static_cast<size_t>(pixels.first) + static_cast<size_t>(k)];
         }
         store(sum, rgba);
         rgba += 4;

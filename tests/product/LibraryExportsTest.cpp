@@ -26,7 +26,7 @@ std::set<std::string> exportedNames() {
         const size_t type = text.find(' ');
         const size_t name = type == std::string::npos ? type : text.find(' ', type + 1);
         if (name != std::string::npos) {
-            names.insert(text.substr(name + 1, text.find_last_not_of("\n") - name));
+            names.insert(text.substr(name + 1, text.find_last_not_of('\n') - name));
         }
     }
     pclose(pipe);
