@@ -8,6 +8,7 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextureHandle.h"
 #include "engine/sdl/Window.h"
+#include "engine/sdl/support/SmallFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,11 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSide = 8;
+using smallframe::kSide;
+using smallframe::openHeadless;
+using smallframe::solid;
+
 const Color4B kClear(200, 30, 40, 255);
-
-std::unique_ptr<Window> openHeadless() {
-    WindowSettings settings;
-    settings.frameWidth = kSide;
-    settings.frameHeight = kSide;
-    settings.headless = true;
-    return Window::open(settings);
-}
-
-std::vector<unsigned char> solid(const Color4B& color) {
-    std::vector<unsigned char> rgba;
-    for (int i = 0; i < kSide * kSide; ++i) {
-        rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
-    }
-    return rgba;
-}
 
 Color4B pixelAt(const std::vector<unsigned char>& rgba, int x, int y) {
     const unsigned char* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];

@@ -9,6 +9,7 @@
 #include "engine/base/Rect.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
+#include "engine/sdl/support/SmallFrame.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +23,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSide = 8;
-
-std::unique_ptr<Window> openHeadless() {
-    WindowSettings settings;
-    settings.frameWidth = kSide;
-    settings.frameHeight = kSide;
-    settings.headless = true;
-    return Window::open(settings);
-}
-
-std::vector<unsigned char> solid(const Color4B& color) {
-    std::vector<unsigned char> rgba;
-    for (int i = 0; i < kSide * kSide; ++i) {
-        rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
-    }
-    return rgba;
-}
+using smallframe::kSide;
+using smallframe::openHeadless;
+using smallframe::solid;
 
 // Draws the measured pixels `source` of `texture` over the whole frame of `window` (one
 // point a pixel) and reads the centre's colour.
