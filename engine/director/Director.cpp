@@ -50,6 +50,8 @@ Director::Director()
     m_scheduler->setActionManager(m_actionManager.get());
     m_eventDispatcher->setRunningSceneSource([this]() { return m_runningScene; });
     TextureCache::getInstance()->setHeldScaleSource([this]() { return getPictureHoldScale(); });
+    TextureCache::getInstance()->setUploadTarget(
+        [this]() { return m_view != nullptr ? m_view->getRenderer() : nullptr; });
 }
 
 Director::~Director() {
@@ -57,6 +59,7 @@ Director::~Director() {
     // Nodes still alive elsewhere look for the Director in their destructors; from here on
     // they find none, and the managers below go.
     TextureCache::getInstance()->setHeldScaleSource(nullptr);
+    TextureCache::getInstance()->setUploadTarget(nullptr);
     m_eventDispatcher->removeAllEventListeners();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
@@ -130,6 +133,7 @@ void Director::endTransition(TransitionScene* transition) {
         }
         outgoing->cleanup();
         outgoing->release();
+        m_screenLeft = true;
     }
     m_eventDispatcher->setEnabled(true);
     if (incoming != nullptr) {
@@ -172,6 +176,7 @@ void Director::applyPendingScene() {
         previous->onExit();
         previous->cleanup();
         previous->release();
+        m_screenLeft = true;
     }
     next->onEnter();
     if (m_runningScene == next) {
@@ -246,6 +251,12 @@ void Director::mainLoop(float dt) {
     }
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();
+    if (m_screenLeft) {
+        // The pictures only the screen left behind showed go with it: a large screen's
+        // skies are most of the memory. Going back decodes them again.
+        m_screenLeft = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
     m_inFrame = false;
 }
 

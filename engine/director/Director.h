@@ -164,6 +164,8 @@ private:
     DrawnFrames m_drawnFrames;
     bool m_animating = true;
     bool m_drawingEnabled = true;
+    /// A scene was let go this frame: the pictures only it used go at the frame's end.
+    bool m_screenLeft = false;
     bool m_inFrame = false;
     bool m_resumeWithoutJump = false;
     TransitionScene* m_finishedTransition = nullptr;

@@ -52,6 +52,7 @@ void Image::clear() {
     m_pixels.clear();
     m_width = 0;
     m_height = 0;
+    m_placement = PartPlacement{};
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length) {
@@ -64,7 +65,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length,
 }
 
 bool Image::decode(const unsigned char* data, size_t length, const PictureLimits& limits,
-                   const std::string& source) {
+                   const std::string& source, const PicturePart& part) {
     clear();
     const std::string prefix = source.empty() ? "Image: " : "Image: \"" + source + "\": ";
     // Every picture, from a file or from memory, is looked at before the decoder sees it:
@@ -80,8 +81,8 @@ bool Image::decode(const unsigned char* data, size_t length, const PictureLimits
     }
     const Format format = check.format == PictureFormat::Png ? Format::Png : Format::Jpeg;
     std::string error;
-    if (!ImageCodec::decode(codecFormat(format), data, length, m_pixels, m_width, m_height,
-                            error)) {
+    if (!ImageCodec::decode(codecFormat(format), data, length, part, m_pixels, m_width, m_height,
+                            m_placement, error)) {
         clear();
         log("%s%s", prefix.c_str(), error.c_str());
         return false;
@@ -103,6 +104,16 @@ bool Image::initWithImageFile(const std::string& path, const PictureLimits& limi
     return decode(data.data(), data.size(), limits, path);
 }
 
+bool Image::initWithImageFile(const std::string& path, const PicturePart& part) {
+    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.empty()) {
+        clear();
+        log("Image: cannot read the picture file \"%s\"", path.c_str());
+        return false;
+    }
+    return decode(data.data(), data.size(), PictureLimits(), path, part);
+}
+
 bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
     clear();
     if (rgba == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
@@ -113,6 +124,7 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
     m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     m_width = width;
     m_height = height;
+    m_placement = PartPlacement{width, height, 0, 0};
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/PicturePart.h"
 #include "engine/base/Ref.h"
 #include "engine/io/PictureGuard.h"
 
@@ -28,6 +29,8 @@ public:
     [[nodiscard]] bool initWithImageFile(const std::string& path);
     /// The same, refusing a picture beyond `limits` before it is decoded.
     [[nodiscard]] bool initWithImageFile(const std::string& path, const PictureLimits& limits);
+    /// Decodes only the middle `part` of a picture file; getPlacement() says where it lies.
+    [[nodiscard]] bool initWithImageFile(const std::string& path, const PicturePart& part);
     /// Takes a copy of raw RGBA8888 pixels.
     [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height);
 
@@ -40,6 +43,8 @@ public:
     int getWidth() const;
     /// Height in pixels; 0 when empty.
     int getHeight() const;
+    /// Where the pixels lie in the picture they were decoded from (all of it but for a part).
+    const PartPlacement& getPlacement() const { return m_placement; }
     /// The pixels, rows of width x 4 bytes; null when empty.
     const unsigned char* getData() const;
     /// Gives the pixels away whole, leaving the image empty: a texture takes a decoded
@@ -50,11 +55,12 @@ private:
     void clear();
     /// The one guarded decode; `source` (a path, or empty) is named in the log line.
     bool decode(const unsigned char* data, size_t length, const PictureLimits& limits,
-                const std::string& source);
+                const std::string& source, const PicturePart& part = {});
 
     std::vector<unsigned char> m_pixels;
     int m_width = 0;
     int m_height = 0;
+    PartPlacement m_placement;
 };
 
 }  // namespace engine

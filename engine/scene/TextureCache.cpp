@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 
+#include <cstdio>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -20,17 +21,49 @@ TextureCache::~TextureCache() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
+    return addImage(name, PicturePart{});
+}
+
+std::string TextureCache::resolve(const std::string& name) {
     if (name.empty()) {
-        return nullptr;
+        return {};
     }
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty() && m_reportedMissing.insert(name).second) {
+        log("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
+    }
+    return path;
+}
+
+Size TextureCache::measureImage(const std::string& name) {
+    const std::string path = resolve(name);
+    if (path.empty() || m_reportedMissing.count(path) != 0) {
+        return Size::ZERO;
+    }
+    if (const Texture2D* cached = getTextureForKey(path)) {
+        return Size(static_cast<float>(cached->getPixelsWide()),
+                    static_cast<float>(cached->getPixelsHigh()));
+    }
+    const Measure measure = measureOf(path);
+    if (measure.wide > 0 && measure.high > 0) {
+        return Size(static_cast<float>(measure.wide), static_cast<float>(measure.high));
+    }
+    // Not on its folder's list: what its header says, without decoding it.
+    const std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    const PictureCheck check = checkPicture(bytes.data(), bytes.size(), PictureLimits());
+    if (!check.isSafe()) {
+        return Size::ZERO;
+    }
+    return Size(static_cast<float>(check.width), static_cast<float>(check.height));
+}
+
+Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& part) {
+    const std::string path = resolve(name);
     if (path.empty()) {
-        if (m_reportedMissing.insert(name).second) {
-            log("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
-        }
         return nullptr;
     }
-    if (Texture2D* cached = getTextureForKey(path)) {
+    const std::string key = part.isWhole() ? path : path + partSuffix(part);
+    if (Texture2D* cached = getTextureForKey(key)) {
         return cached;
     }
     // A picture that gave nothing once is treated as missing from then on: it is neither
@@ -41,24 +74,27 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
     // in one line that names it. So is a read again for a later renderer.
     Image image;
-    if (!image.initWithImageFile(path)) {
+    if (!(part.isWhole() ? image.initWithImageFile(path) : image.initWithImageFile(path, part))) {
         m_reportedMissing.insert(path);
         return nullptr;
     }
-    const Measure measure = measureOf(path);
-    PictureFit fit;
-    fit.measuresWide = measure.wide;
-    fit.measuresHigh = measure.high;
-    fit.heldPerMeasured = m_heldScale ? m_heldScale() : 0.0f;
+    const PictureFit fit = fitOf(path, image.getPlacement(), image.getWidth(), image.getHeight());
     const int wide = image.getWidth();
     const int high = image.getHeight();
     std::unique_ptr<TextureHandle> pixels =
-        TextureHandle::fromDecoded(image.takeData(), wide, high, fit, decodeAgain(path));
+        TextureHandle::fromDecoded(image.takeData(), wide, high, fit, decodeAgain(path, part));
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
             log("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide, high);
         }
         return nullptr;
+    }
+    if (m_uploadTarget) {
+        // Uploaded now, while the screen that wants it is made: its decoded pixels go before
+        // the next picture is decoded, and never meet a cross-fade's pictures in memory.
+        if (Renderer* renderer = m_uploadTarget()) {
+            pixels->uploadTo(*renderer);
+        }
     }
     auto* texture = new Texture2D();
     if (!texture->initWithHandle(std::move(pixels))) {
@@ -67,14 +103,57 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     texture->setPath(path);
-    m_textures[path] = texture;  // the cache keeps the first reference
+    m_textures[key] = texture;  // the cache keeps the first reference
     return texture;
 }
 
-PixelSource TextureCache::decodeAgain(const std::string& path) {
-    return [path](std::vector<unsigned char>& rgba, int& wide, int& high) {
+std::string TextureCache::partSuffix(const PicturePart& part) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, "#middle %.4fx%.4f", static_cast<double>(part.wideShare),
+                  static_cast<double>(part.highShare));
+    return suffix;
+}
+
+PictureFit TextureCache::fitOf(const std::string& path, const PartPlacement& placement, int wide,
+                               int high) {
+    const Measure measure = measureOf(path);
+    PictureFit fit;
+    fit.measuresWide = measure.wide;
+    fit.measuresHigh = measure.high;
+    fit.heldPerMeasured = m_heldScale ? m_heldScale() : 0.0f;
+    if (placement.fileWide > 0 && placement.fileHigh > 0 &&
+        (wide != placement.fileWide || high != placement.fileHigh)) {
+        // A part: where it lies in what the whole picture measures.
+        fit.measuresWide = measure.wide > 0 ? measure.wide : placement.fileWide;
+        fit.measuresHigh = measure.high > 0 ? measure.high : placement.fileHigh;
+        const float x =
+            static_cast<float>(fit.measuresWide) / static_cast<float>(placement.fileWide);
+        const float y =
+            static_cast<float>(fit.measuresHigh) / static_cast<float>(placement.fileHigh);
+        fit.partLeft = static_cast<float>(placement.left) * x;
+        fit.partTop = static_cast<float>(placement.top) * y;
+        fit.partWide = static_cast<float>(wide) * x;
+        fit.partHigh = static_cast<float>(high) * y;
+    }
+    return fit;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+PixelSource TextureCache::decodeAgain(const std::string& path, const PicturePart& part) {
+    return [path, part](std::vector<unsigned char>& rgba, int& wide, int& high) {
         Image again;
-        if (!again.initWithImageFile(path)) {
+        if (!(part.isWhole() ? again.initWithImageFile(path)
+                             : again.initWithImageFile(path, part))) {
             return false;
         }
         wide = again.getWidth();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/PicturePart.h"
+#include "engine/base/Size.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/sdl/TextureHandle.h"
 
@@ -35,11 +37,25 @@ public:
     /// picture; that is logged once per name. The cache keeps the texture; retain it to
     /// keep it beyond removeAllTextures().
     Texture2D* addImage(const std::string& name);
+    /// The same, holding only the middle `part` of the picture: a picture that never moves
+    /// and is larger than the screen need not hold what lies beyond its edges. It measures
+    /// what the whole picture measures, and draws nothing outside the part; cached apart
+    /// from the whole picture.
+    Texture2D* addImage(const std::string& name, const PicturePart& part);
+    /// What picture `name` measures, in pixels (its folder's list, else its header), without
+    /// decoding it; zero when it is missing or not a picture.
+    Size measureImage(const std::string& name);
+    /// Where pictures go as soon as they are made (the Director tells it: the view's
+    /// renderer, while there is one), so that their decoded pixels are let go at once.
+    void setUploadTarget(std::function<Renderer*()> target) { m_uploadTarget = std::move(target); }
     /// Caches `texture` under `key` (replacing any texture there); returns it.
     Texture2D* addTexture(Texture2D* texture, const std::string& key);
     /// The cached texture of full path `key`, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
+    /// Drops every texture nothing but the cache holds (the pictures of a screen left);
+    /// they are decoded again when asked for.
+    void removeUnusedTextures();
     void removeTextureForKey(const std::string& key);
     /// Drops every texture (and the record of missing names).
     void removeAllTextures();
@@ -62,12 +78,20 @@ private:
     FolderSizes readFolderSizes(const std::string& folder) const;
     /// The file at `path` decoded again through Image, for a renderer that needs the pixels
     /// after the first one took them.
-    static PixelSource decodeAgain(const std::string& path);
+    static PixelSource decodeAgain(const std::string& path, const PicturePart& part);
+    /// The full path of picture `name`, or empty (logged once) when it is not found.
+    std::string resolve(const std::string& name);
+    /// The key suffix of a part's texture.
+    static std::string partSuffix(const PicturePart& part);
+    /// How the decoded pixels of `path` are held: `wide` × `high` of them, placed in the
+    /// file as `placement` says.
+    PictureFit fitOf(const std::string& path, const PartPlacement& placement, int wide, int high);
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unordered_set<std::string> m_reportedMissing;
     std::unordered_map<std::string, FolderSizes> m_folderSizes;
     std::function<float()> m_heldScale;
+    std::function<Renderer*()> m_uploadTarget;
 };
 
 }  // namespace engine

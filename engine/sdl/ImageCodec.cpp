@@ -1,5 +1,7 @@
 #include "engine/sdl/ImageCodec.h"
 
+#include "engine/sdl/PngDecoder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -64,29 +66,20 @@ SDL_RWops* openBufferStream(std::vector<unsigned char>& buffer) {
     return stream;
 }
 
-}  // namespace
-
-bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
-                        std::vector<unsigned char>& rgba, int& wide, int& high,
-                        std::string& error) {
-    const char* name = format == Format::Png ? "PNG" : "JPEG";
-    if (data == nullptr || length == 0 || length > static_cast<size_t>(INT_MAX)) {
-        error = std::string("cannot decode the ") + name + " picture: no data";
-        return false;
-    }
+// A JPEG through SDL_image, converted straight into the caller's pixels.
+bool decodeJpeg(const unsigned char* data, size_t length, std::vector<unsigned char>& rgba,
+                int& wide, int& high, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
     SDL_Surface* decoded = nullptr;
     if (stream != nullptr) {
-        decoded = format == Format::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+        decoded = IMG_LoadJPG_RW(stream);
         SDL_RWclose(stream);
     }
     if (decoded == nullptr) {
-        error = std::string("cannot decode the ") + name + " picture: " + SDL_GetError();
+        error = std::string("cannot decode the JPEG picture: ") + SDL_GetError();
         return false;
     }
-    // Converted straight into the caller's pixels, so a large picture is held twice while it
-    // loads, not three times; a picture with a palette or a colour key (grey and palette
-    // PNGs, a transparent colour) goes through a surface, which knows them.
+    // A grey JPEG has a palette, which a surface knows how to turn into colours.
     wide = decoded->w;
     high = decoded->h;
     rgba.resize(static_cast<size_t>(wide) * static_cast<size_t>(high) * 4);
@@ -113,6 +106,61 @@ bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
         wide = high = 0;
         return false;
     }
+    return true;
+}
+
+// The middle `part` of `wide` × `high` pixels moved to the front of `rgba`, which then holds
+// only them.
+void keepMiddle(const PicturePart& part, std::vector<unsigned char>& rgba, int& wide, int& high,
+                PartPlacement& kept) {
+    kept.fileWide = wide;
+    kept.fileHigh = high;
+    int keptWide = wide;
+    int keptHigh = high;
+    middlePixels(wide, part.wideShare, kept.left, keptWide);
+    middlePixels(high, part.highShare, kept.top, keptHigh);
+    if (keptWide == wide && keptHigh == high) {
+        return;
+    }
+    const size_t fileRow = static_cast<size_t>(wide) * 4;
+    const size_t keptRow = static_cast<size_t>(keptWide) * 4;
+    std::vector<unsigned char> middle(keptRow * static_cast<size_t>(keptHigh));
+    for (int y = 0; y < keptHigh; ++y) {
+        std::memcpy(middle.data() + keptRow * static_cast<size_t>(y),
+                    rgba.data() + fileRow * static_cast<size_t>(kept.top + y) +
+                        static_cast<size_t>(kept.left) * 4,
+                    keptRow);
+    }
+    rgba.swap(middle);
+    wide = keptWide;
+    high = keptHigh;
+}
+
+}  // namespace
+
+bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
+                        std::vector<unsigned char>& rgba, int& wide, int& high,
+                        std::string& error) {
+    PartPlacement kept;
+    return decode(format, data, length, PicturePart{}, rgba, wide, high, kept, error);
+}
+
+bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
+                        const PicturePart& part, std::vector<unsigned char>& rgba, int& wide,
+                        int& high, PartPlacement& kept, std::string& error) {
+    kept = PartPlacement{};
+    if (data == nullptr || length == 0 || length > static_cast<size_t>(INT_MAX)) {
+        error = std::string("cannot decode the ") + (format == Format::Png ? "PNG" : "JPEG") +
+                " picture: no data";
+        return false;
+    }
+    if (format == Format::Png) {
+        return png_decoder::decode(data, length, part, rgba, wide, high, kept, error);
+    }
+    if (!decodeJpeg(data, length, rgba, wide, high, error)) {
+        return false;
+    }
+    keepMiddle(part, rgba, wide, high, kept);
     return true;
 }
 

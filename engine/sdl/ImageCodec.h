@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/PicturePart.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,8 +11,10 @@ namespace engine {
 /// Picture files in and out, for pixels held as RGBA8888 (4 bytes a pixel, rows top to
 /// bottom, no padding).
 ///
-/// Implements: PNG and JPEG decoding from bytes in memory (SDL_image); PNG and JPEG encoding
-/// to bytes in memory, with the alpha channel kept or dropped (a JPEG never has one).
+/// Implements: PNG decoding from bytes in memory (libpng, row by row, so that only the rows
+/// and columns of a part are ever held) and JPEG decoding (SDL_image); PNG and JPEG
+/// encoding to bytes in memory, with the alpha channel kept or dropped (a JPEG never has
+/// one).
 /// Does not: look at the data before decoding (Image turns away oversized or cut-short
 /// pictures first, since the decoders trust their input), write files (Image writes the
 /// encoded bytes whole, or not at all), other formats, animation, colour profiles.
@@ -23,6 +27,11 @@ public:
     [[nodiscard]] static bool decode(Format format, const unsigned char* data, size_t length,
                                      std::vector<unsigned char>& rgba, int& wide, int& high,
                                      std::string& error);
+    /// The same, keeping only the middle `part` of the picture (middlePixels() on each
+    /// axis); `kept` says where the pixels lie in the file.
+    [[nodiscard]] static bool decode(Format format, const unsigned char* data, size_t length,
+                                     const PicturePart& part, std::vector<unsigned char>& rgba,
+                                     int& wide, int& high, PartPlacement& kept, std::string& error);
 
     /// Encodes `wide` × `high` RGBA8888 pixels as a `format` picture into `bytes`;
     /// `dropAlpha` keeps RGB only (always so for JPEG, at quality 90). False on failure, with

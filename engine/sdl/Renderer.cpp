@@ -55,6 +55,7 @@ unsigned int Renderer::generationOf(SDL_Renderer* renderer) {
 
 void Renderer::setFrameTarget(const Target& target) {
     flushClear();
+    ++m_framesBegun;
     m_targets.assign(1, target);
     m_clips.assign(1, {});
     applyTarget();
@@ -165,16 +166,57 @@ struct Placement {
 
 // A rectangle of the pixels a texture measures, in the pixels it holds.
 Rect heldPixelsOf(const TextureHandle& texture, const Rect& measured) {
-    const int measuresWide = texture.getPixelsWide();
-    const int measuresHigh = texture.getPixelsHigh();
-    if (measuresWide <= 0 || measuresHigh <= 0 ||
-        (texture.getHeldWide() == measuresWide && texture.getHeldHigh() == measuresHigh)) {
+    const TextureHandle::Part part = texture.getHeldPart();
+    if (part.wide <= 0.0f || part.high <= 0.0f ||
+        (!texture.holdsPartOnly() && texture.getHeldWide() == texture.getPixelsWide() &&
+         texture.getHeldHigh() == texture.getPixelsHigh())) {
         return measured;
     }
-    const float x = static_cast<float>(texture.getHeldWide()) / static_cast<float>(measuresWide);
-    const float y = static_cast<float>(texture.getHeldHigh()) / static_cast<float>(measuresHigh);
-    return {measured.origin.x * x, measured.origin.y * y, measured.size.width * x,
-            measured.size.height * y};
+    const float x = static_cast<float>(texture.getHeldWide()) / part.wide;
+    const float y = static_cast<float>(texture.getHeldHigh()) / part.high;
+    return {(measured.origin.x - part.left) * x, (measured.origin.y - part.top) * y,
+            measured.size.width * x, measured.size.height * y};
+}
+
+// A draw of `source` (measured pixels) over `local` cut to the part of the picture the
+// texture holds, `local` cut in step (mirrored where the picture is flipped); false when
+// none of it is held.
+bool cutToHeldPart(const TextureHandle& texture, Rect& source, Rect& local, bool flipX,
+                   bool flipY) {
+    if (!texture.holdsPartOnly()) {
+        return true;
+    }
+    const TextureHandle::Part part = texture.getHeldPart();
+    const float left = std::max(source.origin.x, part.left);
+    const float right = std::min(source.getMaxX(), part.left + part.wide);
+    const float top = std::max(source.origin.y, part.top);
+    const float bottom = std::min(source.getMaxY(), part.top + part.high);
+    if (!(right > left) || !(bottom > top) || !(source.size.width > 0.0f) ||
+        !(source.size.height > 0.0f)) {
+        return false;
+    }
+    // Shares of the source kept, across from its left and down from its top; a local
+    // rectangle runs up from its bottom.
+    float across0 = (left - source.origin.x) / source.size.width;
+    float across1 = (right - source.origin.x) / source.size.width;
+    float down0 = (top - source.origin.y) / source.size.height;
+    float down1 = (bottom - source.origin.y) / source.size.height;
+    if (flipX) {
+        std::swap(across0, across1);
+        across0 = 1.0f - across0;
+        across1 = 1.0f - across1;
+    }
+    float up0 = 1.0f - down1;
+    float up1 = 1.0f - down0;
+    if (flipY) {
+        up0 = down0;
+        up1 = down1;
+    }
+    local =
+        Rect(local.origin.x + across0 * local.size.width, local.origin.y + up0 * local.size.height,
+             (across1 - across0) * local.size.width, (up1 - up0) * local.size.height);
+    source = Rect(left, top, right - left, bottom - top);
+    return true;
 }
 
 SDL_Rect toSourceRect(const Rect& sourcePixels) {
@@ -215,11 +257,16 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
     if (sdlTexture == nullptr) {
         return;
     }
-    const Placement placement = place(*this, localRect, transform);
+    Rect measuredSource = sourcePixels;
+    Rect local = localRect;
+    if (!cutToHeldPart(*texture, measuredSource, local, flipX, flipY)) {
+        return;
+    }
+    const Placement placement = place(*this, local, transform);
     if (placement.rect.w <= 0.0f || placement.rect.h <= 0.0f) {
         return;
     }
-    const SDL_Rect source = toSourceRect(heldPixelsOf(*texture, sourcePixels));
+    const SDL_Rect source = toSourceRect(heldPixelsOf(*texture, measuredSource));
     if (source.w <= 0 || source.h <= 0) {
         return;
     }

@@ -58,8 +58,11 @@ public:
     /// A number unique to this renderer's life (an address can be reused by a later one).
     unsigned int getGeneration() const { return m_generation; }
 
-    /// Makes `target` the bottom target (the frame); clears the target stack.
+    /// Makes `target` the bottom target (the frame); clears the target stack. Called once
+    /// at the start of every frame.
     void setFrameTarget(const Target& target);
+    /// The frames begun so far (setFrameTarget() calls).
+    unsigned int getFramesBegun() const { return m_framesBegun; }
     /// Draws into `target` until popTarget().
     void pushTarget(const Target& target);
     void popTarget();
@@ -147,6 +150,7 @@ private:
     std::vector<Target> m_targets;
     std::vector<std::vector<Clip>> m_clips;
     unsigned int m_drawCount = 0;
+    unsigned int m_framesBegun = 0;
     bool m_software = false;
     /// A clear() not yet done, and its colour.
     bool m_clearPending = false;

@@ -142,14 +142,28 @@ bool TextureHandle::reload() {
     return true;
 }
 
+TextureHandle::Part TextureHandle::getHeldPart() const {
+    if (holdsPartOnly()) {
+        return {m_fit.partLeft, m_fit.partTop, m_fit.partWide, m_fit.partHigh};
+    }
+    return {0.0f, 0.0f, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)};
+}
+
 void TextureHandle::fit(const PictureFit& fit) {
     if (m_surface == nullptr) {
         return;
     }
+    m_fit = fit;
     const int measuresWide = fit.measuresWide > 0 ? fit.measuresWide : m_surface->w;
     const int measuresHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_surface->h;
-    const int wide = heldSize(m_surface->w, measuresWide, fit.heldPerMeasured);
-    const int high = heldSize(m_surface->h, measuresHigh, fit.heldPerMeasured);
+    // Held pixels show the part, when there is one: it is what a pixel is measured against.
+    const bool part = fit.partWide > 0.0f && fit.partHigh > 0.0f;
+    const int shownWide =
+        part ? std::max(1, static_cast<int>(std::lround(fit.partWide))) : measuresWide;
+    const int shownHigh =
+        part ? std::max(1, static_cast<int>(std::lround(fit.partHigh))) : measuresHigh;
+    const int wide = heldSize(m_surface->w, shownWide, fit.heldPerMeasured);
+    const int high = heldSize(m_surface->h, shownHigh, fit.heldPerMeasured);
     m_pixelsWide = measuresWide;
     m_pixelsHigh = measuresHigh;
     if (wide == m_surface->w && high == m_surface->h) {
@@ -270,6 +284,10 @@ bool TextureHandle::ScaleKey::operator==(const ScaleKey& other) const {
            pixelsHigh == other.pixelsHigh;
 }
 
+bool TextureHandle::uploadTo(Renderer& renderer) {
+    return textureFor(renderer.sdlRenderer()) != nullptr;
+}
+
 bool TextureHandle::isAvailableTo(const Renderer& renderer) {
     return !isRendererTexture() || textureFor(renderer.sdlRenderer()) != nullptr;
 }
@@ -328,13 +346,18 @@ SDL_Texture* TextureHandle::steadyCopyFor(Renderer& renderer, const SDL_Rect& so
         return m_steadyCopy;
     }
     // A size seen once may be a step of a scale action; resampling for it would cost more
-    // than the scaled draw it saves. Wait until the same size comes twice in a row.
-    if (!(m_lastScaleRequest == key)) {
+    // than the scaled draw it saves. Wait until the same size comes in two frames in a row:
+    // never in the first frame, which is then shown as soon as its pictures are up (a GPU
+    // driver's first render target can cost more than the whole frame).
+    const unsigned int frame = renderer.getFramesBegun();
+    if (!(m_lastScaleRequest == key) || m_lastScaleFrame == frame) {
         m_lastScaleRequest = key;
+        m_lastScaleFrame = frame;
         return nullptr;
     }
     releaseSteadyCopy();
     m_lastScaleRequest = key;
+    m_lastScaleFrame = frame;
     SDL_Texture* pixels = textureFor(sdlRenderer);
     SDL_Texture* copy =
         pixels != nullptr ? renderer.resampleOnce(pixels, source, pixelsWide, pixelsHigh, m_smooth)

@@ -22,6 +22,12 @@ struct PictureFit {
     /// The most pixels to hold per measured pixel: a picture with more is shrunk to that.
     /// 0, or more than the picture has: keep every pixel.
     float heldPerMeasured = 0.0f;
+    /// The part of the picture its pixels show, in measured pixels (a picture held only
+    /// where it can be seen); 0 wide or high: all of it.
+    float partLeft = 0.0f;
+    float partTop = 0.0f;
+    float partWide = 0.0f;
+    float partHigh = 0.0f;
 };
 
 /// Where a picture's pixels can be had again (its file decoded once more): RGBA8888 into
@@ -86,6 +92,16 @@ public:
     /// The pixels it holds (a renderer texture holds what it measures).
     int getHeldWide() const { return m_heldWide; }
     int getHeldHigh() const { return m_heldHigh; }
+    /// The part of what it measures that its pixels show, in measured pixels: all of it
+    /// but for a picture made with a part (PictureFit); the rest is never drawn.
+    struct Part {
+        float left = 0.0f;
+        float top = 0.0f;
+        float wide = 0.0f;
+        float high = 0.0f;
+    };
+    Part getHeldPart() const;
+    bool holdsPartOnly() const { return m_fit.partWide > 0.0f && m_fit.partHigh > 0.0f; }
     /// A picture still in memory: measures and holds as `fit` says, its pixels shrunk once
     /// with an area filter when it holds more than that. Nothing for a renderer texture.
     void fit(const PictureFit& fit);
@@ -99,6 +115,10 @@ public:
     /// True when `renderer` can draw it (or draw into it): always for a picture, and for a
     /// renderer texture while `renderer` is the live renderer that made it.
     bool isAvailableTo(const Renderer& renderer);
+
+    /// Hands a picture's pixels to `renderer` now instead of at its first draw there (a
+    /// picture with a PixelSource lets its pixels in memory go). False when it cannot be.
+    bool uploadTo(Renderer& renderer);
 
     /// Smooth (linear) or pixelated (nearest) scaling; smooth by default.
     void setSmooth(bool smooth);
@@ -126,7 +146,7 @@ private:
     /// The texture to draw with on `renderer`, uploaded on first use (null when none can be).
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     /// The held pixels `source` drawn `pixelsWide` × `pixelsHigh`, resampled once by
-    /// `renderer`, made on the second request in a row for the same size (a steady scale);
+    /// `renderer`, made when the same size is asked for in two frames in a row (a steady scale);
     /// null before that or when it cannot be made.
     SDL_Texture* steadyCopyFor(Renderer& renderer, const SDL_Rect& source, int pixelsWide,
                                int pixelsHigh);
@@ -169,6 +189,7 @@ private:
     unsigned int m_steadyGeneration = 0;
     ScaleKey m_steadyKey;
     ScaleKey m_lastScaleRequest;
+    unsigned int m_lastScaleFrame = 0;
     bool m_steadyFailed = false;
     std::string m_name;
 };

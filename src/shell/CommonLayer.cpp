@@ -3,12 +3,44 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
+#include "engine/scene/TextureCache.h"
 #include "shell/VisibleRect.h"
 
 namespace {
 
 // Above every picture a screen lays out, so the buttons are always on top.
 constexpr int kMenuZOrder = 99;
+
+// Kept beyond each visible edge of a background, in points: what a smooth scale reads
+// of the pixels next to the edge.
+constexpr float kBackgroundMargin = 2.0f;
+
+// The scale that fits a `picture` to the `visible` area: only one axis decides, the height
+// only for a picture already at least as wide as the visible area.
+float backgroundScale(const engine::Size& visible, const engine::Size& picture) {
+    if (picture.width <= 0.0f || picture.height <= 0.0f) {
+        return 1.0f;
+    }
+    if (visible.width > picture.width) {
+        return (visible.width + 1.0f) / picture.width;
+    }
+    if (visible.height > picture.height) {
+        return (visible.height + 1.0f) / picture.height;
+    }
+    return 1.0f;
+}
+
+// The middle of a `picture` drawn at `scale` over the middle of the `visible` area: all
+// that can ever be seen of it, since a background never moves.
+engine::PicturePart visibleMiddle(const engine::Size& visible, const engine::Size& picture,
+                                  float scale) {
+    engine::PicturePart part;
+    if (picture.width > 0.0f && picture.height > 0.0f && scale > 0.0f) {
+        part.wideShare = (visible.width + 2.0f * kBackgroundMargin) / (picture.width * scale);
+        part.highShare = (visible.height + 2.0f * kBackgroundMargin) / (picture.height * scale);
+    }
+    return part;
+}
 
 }  // namespace
 
@@ -95,7 +127,17 @@ void CommonLayer::addBackground() {
     if (m_backgroundImage.empty()) {
         return;
     }
-    m_backGroundSprite = engine::Sprite::create(m_backgroundImage);
+    // The picture is measured before it is decoded, so that only the part the screen can
+    // show is held: a tall sky is half again the screen.
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache* pictures = engine::TextureCache::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Size pixels = pictures->measureImage(m_backgroundImage);
+    const float contentScale = director->getContentScaleFactor();
+    const engine::Size measured(pixels.width / contentScale, pixels.height / contentScale);
+    engine::Texture2D* texture = pictures->addImage(
+        m_backgroundImage, visibleMiddle(visible, measured, backgroundScale(visible, measured)));
+    m_backGroundSprite = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
     if (m_backGroundSprite == nullptr) {
         // The engine has logged the missing picture; the screen goes on without a sky.
         return;
@@ -105,15 +147,7 @@ void CommonLayer::addBackground() {
 
     // Cover the visible width; only a picture that is already wide enough is fitted to the
     // height. The extra point hides a hairline of the clear colour at the edges.
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Size picture = m_backGroundSprite->getContentSize();
-    float scale = 1.0f;
-    if (visible.width > picture.width) {
-        scale = (visible.width + 1.0f) / picture.width;
-    } else if (visible.height > picture.height) {
-        scale = (visible.height + 1.0f) / picture.height;
-    }
-    m_backGroundSprite->setScale(scale);
+    m_backGroundSprite->setScale(backgroundScale(visible, m_backGroundSprite->getContentSize()));
 }
 
 bool CommonLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
