@@ -4,6 +4,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -25,6 +27,10 @@ namespace {
 
 const Color4B kBackground(20, 20, 20, 255);
 const Color4B kPaint(230, 120, 40, 255);
+const Color4B kTop(200, 30, 30, 255);
+const Color4B kLeft(30, 200, 30, 255);
+const Color4B kRight(230, 230, 30, 255);
+const Color4B kBottom(30, 30, 200, 255);
 
 class PictureSizes : public ::testing::Test {
 protected:
@@ -46,8 +52,37 @@ protected:
                                                                high, kPaint));
     }
 
+    // Three bands, 40 × 60 pixels: kTop above, kLeft beside kRight in the middle, kBottom
+    // below, so a part held of the middle band shows which pixels it kept.
+    void paintBands(const std::string& name) const {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const Color4B c = y < 20 ? kTop : y >= 40 ? kBottom : x < 20 ? kLeft : kRight;
+                rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        std::filesystem::create_directories(dir.file("profile"));
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(rgba.data(), 40, 60));
+        ASSERT_TRUE(image.saveToFile(dir.file("profile/" + name), false));
+    }
+
     testsupport::TempDir dir;
 };
+
+// A sprite of the bands, 10 × 15 points about the middle of the frame: pixels 90 to 109
+// across and 85 to 114 down; the middle band is rows 95 to 104.
+Scene* bandsScene(Texture2D* texture, bool flipX, bool flipY) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground), -1);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50.0f, 50.0f);
+    sprite->setFlippedX(flipX);
+    sprite->setFlippedY(flipY);
+    scene->addChild(sprite);
+    return scene;
+}
 
 TEST_F(PictureSizes, AListedPictureMeasuresItsListedSizeAndDrawsThere) {
     // Drawn for a 2-pixels-a-point screen: 40 × 20 pixels that measure 80 × 40.
@@ -87,6 +122,110 @@ TEST_F(PictureSizes, APictureWithMorePixelsThanTheScreenShowsIsShrunkAtLoad) {
     EXPECT_FLOAT_EQ(texture->getContentSize().width, 20.0f);
     EXPECT_EQ(texture->getHandle()->getHeldWide(), 40);
     EXPECT_EQ(texture->getHandle()->getHeldHigh(), 20);
+}
+
+TEST_F(PictureSizes, APartIsHeldAloneMeasuresTheWholePictureAndDrawsOnlyWhereItLies) {
+    paintBands("bands.png");
+    testsupport::HeadlessEngine engine(options());
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* part = cache->addImage("bands.png", PicturePart{1.0f, 0.25f});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getPixelsWide(), 40) << "it measures the whole picture";
+    EXPECT_EQ(part->getPixelsHigh(), 60);
+    EXPECT_FLOAT_EQ(part->getContentSize().height, 15.0f);
+    // The middle 16 rows (15 rounded outwards), shrunk to the half the screen shows.
+    EXPECT_EQ(part->getHandle()->getHeldWide(), 20);
+    EXPECT_EQ(part->getHandle()->getHeldHigh(), 8);
+    EXPECT_NE(cache->addImage("bands.png"), part) << "the whole picture is cached apart";
+    EXPECT_EQ(cache->addImage("bands.png", PicturePart{1.0f, 0.25f}), part);
+
+    const struct {
+        bool flipX;
+        bool flipY;
+        Color4B left;
+        Color4B right;
+    } cases[] = {
+        {false, false, kLeft, kRight},
+        {true, false, kRight, kLeft},
+        {false, true, kLeft, kRight},
+        {true, true, kRight, kLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flipX ? "flipped across" : "") +
+                     (c.flipY ? " flipped down" : ""));
+        engine.run(bandsScene(part, c.flipX, c.flipY));
+        EXPECT_EQ(engine.pixelAtPixel(92, 97), c.left);
+        EXPECT_EQ(engine.pixelAtPixel(107, 102), c.right);
+        EXPECT_EQ(engine.pixelAtPixel(100, 88), kBackground) << "the top band is not held";
+        EXPECT_EQ(engine.pixelAtPixel(100, 111), kBackground) << "nor the bottom band";
+        EXPECT_EQ(engine.pixelAtPixel(88, 100), kBackground);
+        EXPECT_EQ(engine.pixelAtPixel(111, 100), kBackground);
+    }
+    // The whole picture draws its middle exactly where the part does.
+    engine.run(bandsScene(cache->addImage("bands.png"), false, false));
+    EXPECT_EQ(engine.pixelAtPixel(92, 97), kLeft);
+    EXPECT_EQ(engine.pixelAtPixel(107, 102), kRight);
+    EXPECT_EQ(engine.pixelAtPixel(100, 88), kTop);
+    EXPECT_EQ(engine.pixelAtPixel(100, 111), kBottom);
+}
+
+TEST_F(PictureSizes, APictureIsMeasuredWithoutBeingDecoded) {
+    paint("listed.png", 40, 20);
+    paint("unlisted.png", 30, 10);
+    dir.write("profile/picture-sizes.txt", "listed.png 80 40\n");
+    testsupport::LogCapture log;
+    testsupport::HeadlessEngine engine(options());
+    TextureCache* cache = TextureCache::getInstance();
+    const size_t before = cache->getTextureCount();
+    EXPECT_EQ(cache->measureImage("listed.png"), Size(80.0f, 40.0f));
+    EXPECT_EQ(cache->measureImage("unlisted.png"), Size(30.0f, 10.0f)) << "its header's size";
+    EXPECT_EQ(cache->measureImage("missing.png"), Size::ZERO);
+    EXPECT_EQ(cache->getTextureCount(), before);
+    EXPECT_EQ(log.countContaining({"missing.png", "not found"}), 1u);
+}
+
+TEST_F(PictureSizes, APictureMadeWhileThereIsAScreenLetsItsDecodedPixelsGoAtOnce) {
+    paint("box.png", 40, 20);
+    testsupport::HeadlessEngine engine(options());
+    Texture2D* texture = TextureCache::getInstance()->addImage("box.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->getHandle()->holdsPixelsInMemory()) << "uploaded as it was made";
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground), -1);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50.0f, 50.0f);
+    scene->addChild(sprite);
+    engine.run(scene);
+    EXPECT_EQ(engine.pixelAtPixel(100, 100), kPaint);
+}
+
+TEST_F(PictureSizes, TheScreenLeftLetsGoOfThePicturesOnlyItShowed) {
+    paint("left.png", 40, 20);
+    paint("kept.png", 40, 20);
+    paint("next.png", 40, 20);
+    testsupport::HeadlessEngine engine(options());
+    TextureCache* cache = TextureCache::getInstance();
+    FileUtils* files = FileUtils::getInstance();
+    auto scene = [](std::initializer_list<const char*> pictures) {
+        Scene* made = Scene::create();
+        for (const char* picture : pictures) {
+            made->addChild(Sprite::create(picture));
+        }
+        return made;
+    };
+    engine.run(scene({"left.png", "kept.png"}));
+    Texture2D* held = cache->addImage("kept.png");
+    held->retain();  // held elsewhere too: it stays
+    engine.run(scene({"next.png"}));
+    engine.step();
+    EXPECT_EQ(cache->getTextureForKey(files->fullPathForFilename("left.png")), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(files->fullPathForFilename("kept.png")), held);
+    EXPECT_NE(cache->getTextureForKey(files->fullPathForFilename("next.png")), nullptr);
+    held->release();
+    // Asked for again, a picture let go is decoded again.
+    Texture2D* again = cache->addImage("left.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPixelsWide(), 40);
 }
 
 TEST_F(PictureSizes, BrokenLinesAreReportedAndTheirPicturesMeasureThemselves) {

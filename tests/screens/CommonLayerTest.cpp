@@ -2,10 +2,13 @@
 
 #include "engine/base/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/sdl/TextureHandle.h"
 #include "screens/Stage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -117,6 +120,17 @@ TEST_F(CommonLayerTest, BackgroundCoversTheVisibleWidthOrElseTheHeight) {
         EXPECT_EQ(sprite->getLocalZOrder(), 0) << name;
         EXPECT_EQ(layer->getBackgroundSize(), engine::Size(c.width, c.height)) << name;
         EXPECT_EQ(layer->getBackgroundImage(), name);
+        // A background never moves: of a picture larger than the screen, only the middle the
+        // screen shows (and two points beyond each edge) is held.
+        const engine::TextureHandle::Part held = sprite->getTexture()->getHandle()->getHeldPart();
+        const float shownWide = held.wide * c.scale;
+        const float shownHigh = held.high * c.scale;
+        EXPECT_GE(shownWide, std::min(640.0f, c.width * c.scale)) << name;
+        EXPECT_GE(shownHigh, std::min(1136.0f, c.height * c.scale)) << name;
+        EXPECT_LE(shownWide, 640.0f + 4.0f + 2.0f * c.scale) << name;
+        EXPECT_LE(shownHigh, 1136.0f + 4.0f + 2.0f * c.scale) << name;
+        EXPECT_FLOAT_EQ(held.left * 2.0f + held.wide, static_cast<float>(c.width)) << "the middle";
+        EXPECT_FLOAT_EQ(held.top * 2.0f + held.high, static_cast<float>(c.height)) << "the middle";
     }
 }
 

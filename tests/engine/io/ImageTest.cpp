@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -136,6 +137,125 @@ TEST(Image, EveryKindOfPngDecodesToRgba) {
                 << "pixel " << pixel;
         }
     }
+}
+
+// `rgba` (`wide` × `high`) written by libpng itself, interlaced or not: interlaced pictures
+// come in seven passes, which a row-by-row decoder must put together before it cuts.
+std::vector<unsigned char> libpngPng(const std::vector<unsigned char>& rgba, int wide, int high,
+                                     bool interlaced) {
+    std::vector<unsigned char> bytes;
+    std::vector<png_bytep> rows(static_cast<size_t>(high));
+    for (int y = 0; y < high; ++y) {
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * wide * 4;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, size_t length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(wide), static_cast<png_uint_32>(high), 8,
+                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// The middle part of a picture is exactly the middle of the whole picture, whatever wrote
+// it: rows and columns cut evenly from both ends, rounded outwards.
+TEST(Image, APartIsExactlyTheMiddleOfTheWholePicture) {
+    testsupport::TempDir dir;
+    const std::vector<unsigned char> pixels = pattern(9, 7);
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), 9, 7));
+    ASSERT_TRUE(source.saveToFile(dir.file("saved.jpg")));
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } files[] = {
+        {"plain.png", libpngPng(pixels, 9, 7, false)},
+        {"interlaced.png", libpngPng(pixels, 9, 7, true)},
+        {"saved.jpg", readBytes(dir.file("saved.jpg"))},
+    };
+    const struct {
+        engine::PicturePart part;
+        engine::PartPlacement placement;  // of the 9 × 7 picture
+        int wide;
+        int high;
+    } parts[] = {
+        {{1.0f, 1.0f}, {9, 7, 0, 0}, 9, 7},
+        {{0.5f, 0.5f}, {9, 7, 2, 1}, 5, 5},  // 4.5 of 9 and 3.5 of 7, rounded outwards
+        {{1.0f, 0.3f}, {9, 7, 0, 2}, 9, 3},
+        {{0.2f, 1.0f}, {9, 7, 3, 0}, 3, 7},
+        {{0.0f, 0.0f}, {9, 7, 4, 3}, 1, 1},  // nothing asked for: the middle pixel
+    };
+    for (const auto& file : files) {
+        ASSERT_FALSE(file.bytes.empty()) << file.name;
+        std::FILE* out = std::fopen(dir.file(file.name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        std::fclose(out);
+        Image whole;
+        ASSERT_TRUE(whole.initWithImageFile(dir.file(file.name))) << file.name;
+        for (const auto& c : parts) {
+            SCOPED_TRACE(std::string(file.name) + " " + std::to_string(c.part.wideShare) + " x " +
+                         std::to_string(c.part.highShare));
+            Image part;
+            ASSERT_TRUE(part.initWithImageFile(dir.file(file.name), c.part));
+            ASSERT_EQ(part.getWidth(), c.wide);
+            ASSERT_EQ(part.getHeight(), c.high);
+            const engine::PartPlacement& at = part.getPlacement();
+            EXPECT_EQ(at.fileWide, c.placement.fileWide);
+            EXPECT_EQ(at.fileHigh, c.placement.fileHigh);
+            EXPECT_EQ(at.left, c.placement.left);
+            EXPECT_EQ(at.top, c.placement.top);
+            for (int y = 0; y < c.high; ++y) {
+                const unsigned char* row = part.getData() + static_cast<size_t>(y) * c.wide * 4;
+                const unsigned char* inWhole =
+                    whole.getData() + (static_cast<size_t>(at.top + y) * 9 + at.left) * 4;
+                ASSERT_EQ(std::vector<unsigned char>(row, row + c.wide * 4),
+                          std::vector<unsigned char>(inWhole, inWhole + c.wide * 4))
+                    << "row " << y;
+            }
+        }
+    }
+    // The plain and interlaced files hold the very pixels they were written from.
+    Image interlaced;
+    ASSERT_TRUE(interlaced.initWithImageFile(dir.file("interlaced.png")));
+    EXPECT_EQ(
+        std::vector<unsigned char>(interlaced.getData(), interlaced.getData() + pixels.size()),
+        pixels);
+}
+
+// A part of a damaged picture fails as the whole picture does, leaving nothing behind.
+TEST(Image, APartOfADamagedPngIsACleanFailure) {
+    testsupport::TempDir dir;
+    std::vector<unsigned char> bytes = libpngPng(pattern(9, 7), 9, 7, false);
+    // The signature (8 bytes) and the header chunk (25), then the pixel data's chunk: its
+    // first byte starts the compressed stream.
+    ASSERT_GT(bytes.size(), 60u);
+    ASSERT_EQ(std::string(bytes.begin() + 37, bytes.begin() + 41), "IDAT");
+    bytes[41] ^= 0x5a;
+    std::FILE* out = std::fopen(dir.file("damaged.png").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    testsupport::LogCapture log;
+    Image part;
+    EXPECT_FALSE(part.initWithImageFile(dir.file("damaged.png"), engine::PicturePart{0.5f, 0.5f}));
+    EXPECT_EQ(part.getWidth(), 0);
+    EXPECT_EQ(part.getData(), nullptr);
+    EXPECT_EQ(log.countContaining({"damaged.png", "cannot decode the PNG picture"}), 1u);
 }
 
 TEST(Image, PngRoundTripKeepsEveryPixelAndAlphaOnRequest) {
