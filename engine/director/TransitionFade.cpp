@@ -19,7 +19,9 @@ Texture2D* ensureTarget(Texture2D* texture, Renderer& renderer, int width, int h
         texture->release();
     }
     auto* fresh = new Texture2D();
-    if (!fresh->initWithHandle(TextureHandle::createRenderTarget(renderer, width, height))) {
+    // Cleared opaque before every frame: no alpha of its own to keep.
+    if (!fresh->initWithHandle(TextureHandle::createRenderTarget(
+            renderer, width, height, TextureHandle::TargetAlpha::None))) {
         fresh->release();
         return nullptr;
     }

@@ -95,23 +95,22 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageFile(const std::string& path, const PictureLimits& limits) {
-    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
-    if (data.empty()) {
-        clear();
-        log("Image: cannot read the picture file \"%s\"", path.c_str());
-        return false;
-    }
-    return decode(data.data(), data.size(), limits, path);
+    return decodeFile(path, limits, PicturePart{});
 }
 
 bool Image::initWithImageFile(const std::string& path, const PicturePart& part) {
+    return decodeFile(path, PictureLimits(), part);
+}
+
+bool Image::decodeFile(const std::string& path, const PictureLimits& limits,
+                       const PicturePart& part) {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.empty()) {
         clear();
         log("Image: cannot read the picture file \"%s\"", path.c_str());
         return false;
     }
-    return decode(data.data(), data.size(), PictureLimits(), path, part);
+    return decode(data.data(), data.size(), limits, path, part);
 }
 
 bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {

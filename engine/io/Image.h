@@ -53,6 +53,8 @@ public:
 
 private:
     void clear();
+    /// A picture file read whole, then decoded.
+    bool decodeFile(const std::string& path, const PictureLimits& limits, const PicturePart& part);
     /// The one guarded decode; `source` (a path, or empty) is named in the log line.
     bool decode(const unsigned char* data, size_t length, const PictureLimits& limits,
                 const std::string& source, const PicturePart& part = {});

@@ -215,11 +215,14 @@ std::unique_ptr<TextureHandle> TextureHandle::adoptTexture(const Renderer& rende
 }
 
 std::unique_ptr<TextureHandle> TextureHandle::createRenderTarget(Renderer& renderer, int pixelsWide,
-                                                                 int pixelsHigh) {
+                                                                 int pixelsHigh,
+                                                                 TargetAlpha alpha) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer.sdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
+    const Uint32 format =
+        alpha == TargetAlpha::Kept ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* texture = SDL_CreateTexture(renderer.sdlRenderer(), format,
                                              SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
     if (texture == nullptr) {
         log("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh, SDL_GetError());

@@ -74,10 +74,15 @@ public:
                                                       int pixelsWide, int pixelsHigh,
                                                       const PictureFit& fit = {},
                                                       PixelSource source = {});
+    /// Whether a render target keeps an alpha channel.
+    enum class TargetAlpha { Kept, None };
     /// A render target of `renderer` (transparent blending on, smooth scaling); null (logged)
-    /// on failure.
+    /// on failure. Without alpha (a target always filled, such as a cross-fade's), a software
+    /// renderer lays it over at an opacity with its fast blend, which is many times cheaper
+    /// per pixel than one for pictures with alpha of their own.
     static std::unique_ptr<TextureHandle> createRenderTarget(Renderer& renderer, int pixelsWide,
-                                                             int pixelsHigh);
+                                                             int pixelsHigh,
+                                                             TargetAlpha alpha = TargetAlpha::Kept);
     /// `rgba` uploaded to `renderer` once, with no copy kept in memory; null on failure.
     static std::unique_ptr<TextureHandle> uploadRgba(Renderer& renderer, const unsigned char* rgba,
                                                      int pixelsWide, int pixelsHigh);

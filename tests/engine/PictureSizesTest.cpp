@@ -71,9 +71,10 @@ protected:
     testsupport::TempDir dir;
 };
 
-// A sprite of the bands, 10 × 15 points about the middle of the frame: pixels 90 to 109
-// across and 85 to 114 down; the middle band is rows 95 to 104.
-Scene* bandsScene(Texture2D* texture, bool flipX, bool flipY) {
+// A sprite of `texture` about the middle of the frame, over the background. Of the bands,
+// 10 × 15 points: pixels 90 to 109 across and 85 to 114 down; the middle band is rows 95
+// to 104.
+Scene* spriteScene(Texture2D* texture, bool flipX = false, bool flipY = false) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(kBackground), -1);
     Sprite* sprite = Sprite::createWithTexture(texture);
@@ -97,12 +98,7 @@ TEST_F(PictureSizes, AListedPictureMeasuresItsListedSizeAndDrawsThere) {
     EXPECT_FLOAT_EQ(texture->getContentSize().height, 10.0f);
     EXPECT_EQ(texture->getHandle()->getHeldWide(), 40) << "what the screen shows: kept whole";
 
-    Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create(kBackground), -1);
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(50.0f, 50.0f);
-    scene->addChild(sprite);
-    engine.run(scene);
+    engine.run(spriteScene(texture));
     // 20 × 10 points about the middle: pixels 80 to 119 across, 90 to 109 down.
     EXPECT_EQ(engine.pixelAtPixel(81, 91), kPaint);
     EXPECT_EQ(engine.pixelAtPixel(118, 108), kPaint);
@@ -153,7 +149,7 @@ TEST_F(PictureSizes, APartIsHeldAloneMeasuresTheWholePictureAndDrawsOnlyWhereItL
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.flipX ? "flipped across" : "") +
                      (c.flipY ? " flipped down" : ""));
-        engine.run(bandsScene(part, c.flipX, c.flipY));
+        engine.run(spriteScene(part, c.flipX, c.flipY));
         EXPECT_EQ(engine.pixelAtPixel(92, 97), c.left);
         EXPECT_EQ(engine.pixelAtPixel(107, 102), c.right);
         EXPECT_EQ(engine.pixelAtPixel(100, 88), kBackground) << "the top band is not held";
@@ -162,7 +158,7 @@ TEST_F(PictureSizes, APartIsHeldAloneMeasuresTheWholePictureAndDrawsOnlyWhereItL
         EXPECT_EQ(engine.pixelAtPixel(111, 100), kBackground);
     }
     // The whole picture draws its middle exactly where the part does.
-    engine.run(bandsScene(cache->addImage("bands.png"), false, false));
+    engine.run(spriteScene(cache->addImage("bands.png")));
     EXPECT_EQ(engine.pixelAtPixel(92, 97), kLeft);
     EXPECT_EQ(engine.pixelAtPixel(107, 102), kRight);
     EXPECT_EQ(engine.pixelAtPixel(100, 88), kTop);
@@ -190,12 +186,7 @@ TEST_F(PictureSizes, APictureMadeWhileThereIsAScreenLetsItsDecodedPixelsGoAtOnce
     Texture2D* texture = TextureCache::getInstance()->addImage("box.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->getHandle()->holdsPixelsInMemory()) << "uploaded as it was made";
-    Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create(kBackground), -1);
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(50.0f, 50.0f);
-    scene->addChild(sprite);
-    engine.run(scene);
+    engine.run(spriteScene(texture));
     EXPECT_EQ(engine.pixelAtPixel(100, 100), kPaint);
 }
 
