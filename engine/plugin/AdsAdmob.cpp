@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,8 @@ uint8_t mix(uint8_t from, uint8_t to, float amount) {
 
 // The panel's pixels: fill, a thin border and rounded corners, edges smoothed by coverage
 // so it stays tidy at any content scale.
-Texture2D* makePanelTexture(const Size& points, float scale) {
-    const int wide = std::max(1, static_cast<int>(std::lround(points.width * scale)));
-    const int high = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+// The placeholder's rounded panel, `wide` × `high` pixels of RGBA.
+std::vector<unsigned char> paintPanel(int wide, int high, float scale) {
     const float radius = std::min({kBannerCornerRadius * scale, wide / 2.0f, high / 2.0f});
     const float border = std::max(1.0f, kBannerBorder * scale);
     std::vector<unsigned char> rgba(static_cast<size_t>(wide) * static_cast<size_t>(high) * 4);
@@ -72,8 +72,24 @@ Texture2D* makePanelTexture(const Size& points, float scale) {
                 std::lround(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage));
         }
     }
+    return rgba;
+}
+
+Texture2D* makePanelTexture(const Size& points, float scale) {
+    const int wide = std::max(1, static_cast<int>(std::lround(points.width * scale)));
+    const int high = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    // Painted again should another renderer need it, so the renderer alone holds it: the
+    // banner is as wide as the screen.
+    PixelSource again = [wide, high, scale](std::vector<unsigned char>& rgba, int& pixelsWide,
+                                            int& pixelsHigh) {
+        rgba = paintPanel(wide, high, scale);
+        pixelsWide = wide;
+        pixelsHigh = high;
+        return true;
+    };
     auto* texture = new Texture2D();
-    if (!texture->initWithData(rgba.data(), wide, high)) {
+    if (!texture->initWithHandle(TextureHandle::fromDecoded(paintPanel(wide, high, scale), wide,
+                                                            high, PictureFit{}, again))) {
         texture->release();
         return nullptr;
     }
