@@ -140,7 +140,8 @@ PictureFit TextureCache::fitOf(const std::string& path, const PartPlacement& pla
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->getReferenceCount() == 1) {
+        // Only a picture decoded from its file can be had again; one handed in is kept.
+        if (it->second->getReferenceCount() == 1 && !it->second->getPath().empty()) {
             it->second->release();
             it = m_textures.erase(it);
         } else {

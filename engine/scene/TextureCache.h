@@ -53,8 +53,9 @@ public:
     /// The cached texture of full path `key`, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
-    /// Drops every texture nothing but the cache holds (the pictures of a screen left);
-    /// they are decoded again when asked for.
+    /// Drops every picture decoded from a file that nothing but the cache holds (the
+    /// pictures of a screen left); they are decoded again when asked for. Textures handed
+    /// in through addTexture() stay.
     void removeUnusedTextures();
     void removeTextureForKey(const std::string& key);
     /// Drops every texture (and the record of missing names).

@@ -207,11 +207,17 @@ TEST_F(PictureSizes, TheScreenLeftLetsGoOfThePicturesOnlyItShowed) {
     engine.run(scene({"left.png", "kept.png"}));
     Texture2D* held = cache->addImage("kept.png");
     held->retain();  // held elsewhere too: it stays
+    auto* handedIn = new Texture2D();
+    const unsigned char pixel[4] = {1, 2, 3, 255};
+    ASSERT_TRUE(handedIn->initWithData(pixel, 1, 1));
+    cache->addTexture(handedIn, "handed in");  // no file to decode again: it stays
+    handedIn->release();
     engine.run(scene({"next.png"}));
     engine.step();
     EXPECT_EQ(cache->getTextureForKey(files->fullPathForFilename("left.png")), nullptr);
     EXPECT_EQ(cache->getTextureForKey(files->fullPathForFilename("kept.png")), held);
     EXPECT_NE(cache->getTextureForKey(files->fullPathForFilename("next.png")), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("handed in"), handedIn);
     held->release();
     // Asked for again, a picture let go is decoded again.
     Texture2D* again = cache->addImage("left.png");
