@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace engine::png_decoder {

@@ -52,7 +52,8 @@ using PixelSource =
 ///
 /// Implements: pictures from RGBA8888 pixels (decoded files among them, read again through
 /// a PixelSource when a new renderer needs them) and from rendered text (FontCache); holding them
-/// at fewer pixels than they measure, shrunk once with an area filter; telling opaque pictures
+/// at fewer pixels than they measure, shrunk once with an area filter; holding only a part of
+/// what a picture measures (PictureFit), the renderer cutting a draw to it; telling opaque pictures
 /// (drawn without blending); render targets; one-off uploads; smooth (linear) or pixelated
 /// (nearest) scaling; a copy resampled once by the renderer to a steady size (see
 /// Renderer::drawTexture()).
