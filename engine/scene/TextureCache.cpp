@@ -28,7 +28,7 @@ std::string TextureCache::resolve(const std::string& name) {
     if (name.empty()) {
         return {};
     }
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty() && m_reportedMissing.insert(name).second) {
         log("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
     }
