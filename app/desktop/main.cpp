@@ -236,6 +236,10 @@ int main(int argc, char** argv) {
         }
     };
     application->setRunSettings(run);
+    if (!drawEveryFrame) {
+        // From the launch on, so that the first screen's pictures wait for a frame drawn.
+        engine::Director::getInstance()->setDrawingEnabled(false);
+    }
     const int status = application->run();
     AndroidMain::onStopWithoutActivity();
     // Closing the last connection checkpoints the store: only UserDefault.sqlite is left,

@@ -50,8 +50,11 @@ Director::Director()
     m_scheduler->setActionManager(m_actionManager.get());
     m_eventDispatcher->setRunningSceneSource([this]() { return m_runningScene; });
     TextureCache::getInstance()->setHeldScaleSource([this]() { return getPictureHoldScale(); });
-    TextureCache::getInstance()->setUploadTarget(
-        [this]() { return m_view != nullptr ? m_view->getRenderer() : nullptr; });
+    // Only while frames are drawn: a run that draws none (headless, but for the frame a
+    // screenshot keeps) would upload pictures it never shows.
+    TextureCache::getInstance()->setUploadTarget([this]() {
+        return m_drawingEnabled && m_view != nullptr ? m_view->getRenderer() : nullptr;
+    });
 }
 
 Director::~Director() {

@@ -113,7 +113,10 @@ TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
         "2",          "--assets",   builtAssets(), "--data",  dir.file("data")};
     testsupport::Child child(hostLaunch(arguments), dir, "killed");
     ASSERT_TRUE(child.isStarted());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Killed as soon as a point has been stored (its submission is logged after the store
+    // commits), however slow the machine or its emulator: a fixed wait may come too early.
+    ASSERT_TRUE(child.waitForErrors("High score submitted"))
+        << "no point scored: " << child.errorsSoFar();
     child.kill();
 
     const HostRun after = runGame({"--frames", "1"}, dir);

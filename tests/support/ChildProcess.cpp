@@ -106,12 +106,25 @@ std::string Child::outputSoFar() const {
     return readFile(m_out);
 }
 
+std::string Child::errorsSoFar() const {
+    return readFile(m_err);
+}
+
 bool Child::waitForOutput(const std::string& text, std::chrono::milliseconds deadline) {
+    return waitForText(m_out, text, deadline);
+}
+
+bool Child::waitForErrors(const std::string& text, std::chrono::milliseconds deadline) {
+    return waitForText(m_err, text, deadline);
+}
+
+bool Child::waitForText(const std::string& path, const std::string& text,
+                        std::chrono::milliseconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     auto pause = std::chrono::milliseconds(1);
-    while (outputSoFar().find(text) == std::string::npos) {
+    while (readFile(path).find(text) == std::string::npos) {
         if (!isRunning() || std::chrono::steady_clock::now() > until) {
-            return outputSoFar().find(text) != std::string::npos;
+            return readFile(path).find(text) != std::string::npos;
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(10));

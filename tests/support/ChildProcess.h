@@ -97,9 +97,15 @@ public:
     /// What the child has written on standard output so far.
     std::string outputSoFar() const;
 
+    /// What the child has written on standard error so far.
+    std::string errorsSoFar() const;
+
     /// Waits until the child's standard output holds `text`. False when the child ends
     /// without writing it or `deadline` passes first; the child goes on running either way.
     bool waitForOutput(const std::string& text,
+                       std::chrono::milliseconds deadline = std::chrono::seconds(60));
+    /// The same for its standard error (where the engine logs).
+    bool waitForErrors(const std::string& text,
                        std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
     /// Waits for the child to end. One still running after `deadline` is killed and
@@ -113,6 +119,9 @@ public:
 private:
     bool isRunning();
     pid_t reap(int options);
+
+    bool waitForText(const std::string& path, const std::string& text,
+                     std::chrono::milliseconds deadline);
 
     std::string m_program;
     pid_t m_pid = -1;
