@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 /// The middle of a picture, as shares of its width and height (1: all of it): what a
@@ -27,5 +29,10 @@ struct PartPlacement {
 /// middle stays the middle. A share of 1 or more (or not a number) keeps every pixel; at
 /// least one is kept.
 void middlePixels(int size, float share, int& first, int& count);
+
+/// Cuts `wide` × `high` RGBA8888 pixels in `rgba` to their middle `part` (middlePixels() on
+/// each axis), which `rgba` then holds alone; `placement` says where they lay.
+void cutToMiddle(const PicturePart& part, std::vector<unsigned char>& rgba, int& wide, int& high,
+                 PartPlacement& placement);
 
 }  // namespace engine

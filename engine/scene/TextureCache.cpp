@@ -74,7 +74,7 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
     // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
     // in one line that names it. So is a read again for a later renderer.
     Image image;
-    if (!(part.isWhole() ? image.initWithImageFile(path) : image.initWithImageFile(path, part))) {
+    if (!image.initWithImageFile(path, part)) {
         m_reportedMissing.insert(path);
         return nullptr;
     }
@@ -153,8 +153,7 @@ void TextureCache::removeUnusedTextures() {
 PixelSource TextureCache::decodeAgain(const std::string& path, const PicturePart& part) {
     return [path, part](std::vector<unsigned char>& rgba, int& wide, int& high) {
         Image again;
-        if (!(part.isWhole() ? again.initWithImageFile(path)
-                             : again.initWithImageFile(path, part))) {
+        if (!again.initWithImageFile(path, part)) {
             return false;
         }
         wide = again.getWidth();

@@ -109,33 +109,6 @@ bool decodeJpeg(const unsigned char* data, size_t length, std::vector<unsigned c
     return true;
 }
 
-// The middle `part` of `wide` × `high` pixels moved to the front of `rgba`, which then holds
-// only them.
-void keepMiddle(const PicturePart& part, std::vector<unsigned char>& rgba, int& wide, int& high,
-                PartPlacement& kept) {
-    kept.fileWide = wide;
-    kept.fileHigh = high;
-    int keptWide = wide;
-    int keptHigh = high;
-    middlePixels(wide, part.wideShare, kept.left, keptWide);
-    middlePixels(high, part.highShare, kept.top, keptHigh);
-    if (keptWide == wide && keptHigh == high) {
-        return;
-    }
-    const size_t fileRow = static_cast<size_t>(wide) * 4;
-    const size_t keptRow = static_cast<size_t>(keptWide) * 4;
-    std::vector<unsigned char> middle(keptRow * static_cast<size_t>(keptHigh));
-    for (int y = 0; y < keptHigh; ++y) {
-        std::memcpy(middle.data() + keptRow * static_cast<size_t>(y),
-                    rgba.data() + fileRow * static_cast<size_t>(kept.top + y) +
-                        static_cast<size_t>(kept.left) * 4,
-                    keptRow);
-    }
-    rgba.swap(middle);
-    wide = keptWide;
-    high = keptHigh;
-}
-
 }  // namespace
 
 bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
@@ -160,7 +133,7 @@ bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
     if (!decodeJpeg(data, length, rgba, wide, high, error)) {
         return false;
     }
-    keepMiddle(part, rgba, wide, high, kept);
+    cutToMiddle(part, rgba, wide, high, kept);
     return true;
 }
 

@@ -75,26 +75,23 @@ bool readRows(png_structp png, png_infop info, const PicturePart& part,
     if (png_get_rowbytes(png, info) != fileRow) {
         png_error(png, "the picture does not turn into 4 bytes a pixel");
     }
+    if (passes > 1) {
+        // Every pass adds pixels to every row: the whole picture is needed until the last.
+        rgba.resize(fileRow * static_cast<size_t>(placement.fileHigh));
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int y = 0; y < placement.fileHigh; ++y) {
+                png_read_row(png, rgba.data() + fileRow * static_cast<size_t>(y), nullptr);
+            }
+        }
+        wide = placement.fileWide;
+        high = placement.fileHigh;
+        cutToMiddle(part, rgba, wide, high, placement);
+        return true;
+    }
     middlePixels(placement.fileWide, part.wideShare, placement.left, wide);
     middlePixels(placement.fileHigh, part.highShare, placement.top, high);
     const size_t keptRow = static_cast<size_t>(wide) * 4;
     const size_t skipped = static_cast<size_t>(placement.left) * 4;
-    if (passes > 1) {
-        // Every pass adds pixels to every row: the whole picture is needed until the last.
-        scratch.resize(fileRow * static_cast<size_t>(placement.fileHigh));
-        for (int pass = 0; pass < passes; ++pass) {
-            for (int y = 0; y < placement.fileHigh; ++y) {
-                png_read_row(png, scratch.data() + fileRow * static_cast<size_t>(y), nullptr);
-            }
-        }
-        rgba.resize(keptRow * static_cast<size_t>(high));
-        for (int y = 0; y < high; ++y) {
-            std::memcpy(rgba.data() + keptRow * static_cast<size_t>(y),
-                        scratch.data() + fileRow * static_cast<size_t>(placement.top + y) + skipped,
-                        keptRow);
-        }
-        return true;
-    }
     rgba.resize(keptRow * static_cast<size_t>(high));
     scratch.resize(fileRow);
     const bool wholeRows = wide == placement.fileWide;
