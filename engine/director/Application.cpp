@@ -112,6 +112,7 @@ int Application::run() {
     const uint64_t frequency = Platform::getCounterFrequency();
     uint64_t last = Platform::getCounter();
     FixedStepClock clock(Director::FIXED_FRAME_STEP);
+    clock.makeStepDue();
     unsigned int frame = 0;
     m_quitRequested = false;
     const auto done = [&] {

@@ -12,7 +12,7 @@ FixedStepClock::FixedStepClock(double step, int maxSteps, double snap)
 
 int FixedStepClock::advance(double elapsed) {
     if (!(elapsed > 0.0)) {
-        return 0;
+        elapsed = 0.0;  // a clock that stood still or went back brings no time
     }
     for (int whole = 1; whole <= 2; ++whole) {
         if (std::fabs(elapsed - whole * m_step) < m_snap) {

@@ -17,6 +17,9 @@ public:
     int advance(double elapsed);
     /// Forgets the remainder (after a pause: the time away is not game time).
     void reset() { m_remainder = 0.0; }
+    /// Makes a step due now, whatever time the next advance() brings: a window's first
+    /// frame shows as soon as it is ready, not a step's time later.
+    void makeStepDue() { m_remainder = m_step; }
 
     /// Seconds until the next step is due.
     double untilNextStep() const { return m_step - m_remainder; }

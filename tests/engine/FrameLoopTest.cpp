@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,20 @@ TEST(FixedStepClock, FrameTimesBecomeWholeStepsWhateverTheDisplay) {
             steps.push_back(clock.advance(t));
         }
         EXPECT_EQ(steps, c.steps) << c.display;
+    }
+}
+
+TEST(FixedStepClock, AStepMadeDueRunsAtOnceAndTheClockThenKeepsTime) {
+    constexpr double kStep = 1.0 / 60.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A window's first frame: no time has passed yet, and none that can be read.
+    for (double first : {0.0, 0.0001, -1.0, nan}) {
+        FixedStepClock clock(kStep);
+        clock.makeStepDue();
+        EXPECT_EQ(clock.advance(first), 1) << first;
+        // The step due was spent: the next one comes a step's time later, not sooner.
+        EXPECT_EQ(clock.advance(kStep / 2), 0) << first;
+        EXPECT_EQ(clock.advance(kStep / 2), 1) << first;
     }
 }
 
