@@ -52,7 +52,7 @@ test: build
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
 # The whole suite cross-built for aarch64 and run under qemu-user; the build machine's own
-# tools (rsvg-convert, javac) still come from scripts/deps.
+# tools (rsvg-convert, optipng, javac) still come from scripts/deps.
 test-arm64:
 	@scripts/deps test
 	@scripts/deps-arm64 $(ARM64_SYSROOT)

@@ -5,7 +5,7 @@
 #   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
 #         [-DBRIMBLE_SYSROOT=DIR]
 #
-# Programs the build runs itself (rsvg-convert, javac, bash) are the build machine's own.
+# Programs the build runs itself (rsvg-convert, optipng, javac, bash) are the build machine's own.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -49,32 +48,36 @@ Axis spansOf(int from, int to) {
 
 // A pixel's channels as one vector (four lanes: the compiler's SIMD on every target).
 using Pixel = float __attribute__((vector_size(16)));
-using Bytes = unsigned char __attribute__((vector_size(4)));
-using Integers = int __attribute__((vector_size(16)));
 
-// Alpha-weighted colours back to plain RGBA8888, rounded.
-void store(const Pixel& sum, unsigned char* rgba) {
+// Alpha-weighted colours back to plain channels, rounded up by a half (the byte conversion
+// then cuts) and at most 255: still floats, so that a whole row goes to bytes in one
+// vectorised loop.
+Pixel unweighted(const Pixel& sum) {
     if (!(sum[3] > 0.0f)) {
-        std::memset(rgba, 0, 4);
-        return;
+        return Pixel{0.0f, 0.0f, 0.0f, 0.0f};
     }
     const float unweight = 1.0f / sum[3];
-    Pixel plain = sum * Pixel{unweight, unweight, unweight, 1.0f} + 0.5f;
-    plain = plain > 255.0f ? Pixel{255.0f, 255.0f, 255.0f, 255.0f} : plain;
-    const Bytes bytes = __builtin_convertvector(__builtin_convertvector(plain, Integers), Bytes);
-    std::memcpy(rgba, &bytes, sizeof bytes);
+    const Pixel plain = sum * Pixel{unweight, unweight, unweight, 1.0f} + 0.5f;
+    return plain > 255.0f ? Pixel{255.0f, 255.0f, 255.0f, 255.0f} : plain;
 }
 
-// One row of alpha-weighted sums, shrunk across into `rgba`.
-void storeRow(const std::vector<Pixel>& sums, const Axis& across, unsigned char* rgba) {
-    for (const Span& pixels : across.spans) {
+// One row of alpha-weighted sums, shrunk across into `rgba`; `plain` holds a row of the
+// result as floats on the way.
+void storeRow(const std::vector<Pixel>& sums, const Axis& across, std::vector<Pixel>& plain,
+              unsigned char* rgba) {
+    for (size_t d = 0; d < across.spans.size(); ++d) {
+        const Span& pixels = across.spans[d];
         Pixel sum{0.0f, 0.0f, 0.0f, 0.0f};
         for (int k = 0; k < pixels.count; ++k) {
             sum += across.weights[pixels.weights + static_cast<size_t>(k)] *
                    sums[static_cast<size_t>(pixels.first) + static_cast<size_t>(k)];
         }
-        store(sum, rgba);
-        rgba += 4;
+        plain[d] = unweighted(sum);
+    }
+    // A plain loop over the row's channels, which the compilers vectorise.
+    const float* channels = reinterpret_cast<const float*>(plain.data());
+    for (size_t i = 0; i < plain.size() * 4; ++i) {
+        rgba[i] = static_cast<unsigned char>(static_cast<int>(channels[i]));
     }
 }
 
@@ -109,6 +112,7 @@ bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide,
     const auto width = static_cast<size_t>(wide);
     std::vector<Pixel> source(width);
     std::vector<Pixel> sums[2] = {std::vector<Pixel>(width), std::vector<Pixel>(width)};
+    std::vector<Pixel> plain(static_cast<size_t>(toWide));
     int finished = 0;  // rows of the result stored so far
     for (int y = 0; y < high; ++y) {
         const unsigned char* row = rgba + static_cast<size_t>(y) * width * 4;
@@ -134,7 +138,7 @@ bool shrinkRgbaByArea(const unsigned char* rgba, int wide, int high, int toWide,
         const Span& current = down.spans[static_cast<size_t>(finished)];
         if (y + 1 == current.first + current.count) {
             std::vector<Pixel>& sum = sums[finished % 2];
-            storeRow(sum, across, out + static_cast<size_t>(finished) * toWide * 4);
+            storeRow(sum, across, plain, out + static_cast<size_t>(finished) * toWide * 4);
             std::fill(sum.begin(), sum.end(), Pixel{0.0f, 0.0f, 0.0f, 0.0f});
             if (++finished == toHigh) {
                 break;
