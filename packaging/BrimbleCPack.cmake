@@ -35,9 +35,11 @@ The pictures of every screen profile, the sounds and the font of Brimble, a
 one-tap arcade game in which an egg jumps up a column of sliding nests.]=])
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME brimble)
-# libcurl is opened at run time, on the first HTTP request, so dpkg-shlibdeps cannot see it;
-# 7.85 brought the protocol lists the client sets.
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "brimble-data (= ${PROJECT_VERSION}), libcurl4 (>= 7.85.0)")
+# libcurl and SDL2_mixer are opened at run time, on the first HTTP request and when the audio
+# device opens, so dpkg-shlibdeps cannot see them; 7.85 brought the protocol lists the client
+# sets, and 2.6 made Mix_LoadWAV and Mix_PlayChannel functions.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
+    "brimble-data (= ${PROJECT_VERSION}), libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # libbrimble.so ships inside the package; dpkg-shlibdeps must find it there rather than
 # look for a package that provides it.

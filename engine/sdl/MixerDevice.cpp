@@ -1,7 +1,8 @@
 #include "engine/sdl/MixerDevice.h"
 
+#include "engine/sdl/MixerLibrary.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,12 +16,19 @@ int mixerVolume(float volume) {
 
 }  // namespace
 
+// Only a loaded library can have made a clip or a track, or play one: before it, every call
+// below does nothing, as the mixer does with no device.
+
 SoundClip::~SoundClip() {
-    Mix_FreeChunk(m_chunk);  // halts any channel playing it first
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->freeChunk(m_chunk);  // halts any channel playing it first
+    }
 }
 
 MusicTrack::~MusicTrack() {
-    Mix_FreeMusic(m_music);
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->freeMusic(m_music);
+    }
 }
 
 MixerDevice::~MixerDevice() {
@@ -37,38 +45,43 @@ MixerDevice::OpenResult MixerDevice::open(const Settings& settings, std::string&
     if (asked != nullptr && std::strcmp(asked, "dummy") == 0) {
         return OpenResult::Silent;
     }
+    const MixerLibrary* mix = MixerLibrary::get(error);
+    if (mix == nullptr) {
+        return OpenResult::NoAudio;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return OpenResult::NoAudio;
     }
-    Mix_Init(MIX_INIT_MP3);
+    mix->init(MIX_INIT_MP3);
     // The sample format is fixed (SDL converts for the device) so effects can be resampled
     // for pitch without caring what the hardware wants.
-    if (Mix_OpenAudioDevice(settings.frequency, AUDIO_S16SYS, 2, settings.bufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+    if (mix->openAudioDevice(settings.frequency, AUDIO_S16SYS, 2, settings.bufferFrames, nullptr,
+                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
         0) {
-        error = Mix_GetError();
-        Mix_Quit();
+        error = SDL_GetError();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return OpenResult::NoDevice;
     }
     int frequency = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &m_outputChannels);
+    mix->querySpec(&frequency, &format, &m_outputChannels);
     m_signed16 = format == AUDIO_S16SYS;
-    Mix_AllocateChannels(settings.channels);
+    mix->allocateChannels(settings.channels);
     m_open = true;
     return OpenResult::Opened;
 }
 
 void MixerDevice::close() {
-    if (!m_open) {
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    if (!m_open || mix == nullptr) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->haltChannel(-1);
+    mix->haltMusic();
+    mix->closeAudio();
+    mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
     m_signed16 = false;
@@ -76,7 +89,8 @@ void MixerDevice::close() {
 }
 
 std::unique_ptr<SoundClip> MixerDevice::loadClip(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    Mix_Chunk* chunk = mix != nullptr ? mix->loadWav(path.c_str()) : nullptr;
     if (chunk == nullptr) {
         return nullptr;
     }
@@ -87,15 +101,19 @@ std::unique_ptr<SoundClip> MixerDevice::loadClip(const std::string& path) {
 
 std::unique_ptr<SoundClip> MixerDevice::makeClip(std::vector<int16_t> samples,
                                                  const SoundClip& model) {
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    if (mix == nullptr) {
+        return nullptr;
+    }
     std::unique_ptr<SoundClip> clip(new SoundClip());
     clip->m_samples = std::move(samples);
     clip->m_chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->m_samples.data()),
+        mix->quickLoadRaw(reinterpret_cast<Uint8*>(clip->m_samples.data()),
                           static_cast<Uint32>(clip->m_samples.size() * sizeof(int16_t)));
     if (clip->m_chunk == nullptr) {
         return nullptr;
     }
-    Mix_VolumeChunk(clip->m_chunk, Mix_VolumeChunk(model.m_chunk, -1));
+    mix->volumeChunk(clip->m_chunk, mix->volumeChunk(model.m_chunk, -1));
     return clip;
 }
 
@@ -105,31 +123,40 @@ const int16_t* MixerDevice::getSamples(const SoundClip& clip, size_t& count) con
 }
 
 int MixerDevice::play(SoundClip& clip, bool loop) {
-    return Mix_PlayChannel(-1, clip.m_chunk, loop ? -1 : 0);
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    return mix != nullptr ? mix->playChannel(-1, clip.m_chunk, loop ? -1 : 0) : -1;
 }
 
 void MixerDevice::setChannelGain(int channel, float gain) {
-    Mix_Volume(channel, mixerVolume(gain));
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->volume(channel, mixerVolume(gain));
+    }
 }
 
 void MixerDevice::setChannelPanning(int channel, uint8_t left, uint8_t right) {
-    Mix_SetPanning(channel, left, right);
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->setPanning(channel, left, right);
+    }
 }
 
 bool MixerDevice::isChannelPlaying(int channel) const {
-    return Mix_Playing(channel) != 0;
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    return mix != nullptr && mix->playing(channel) != 0;
 }
 
 void MixerDevice::haltChannel(int channel) {
-    Mix_HaltChannel(channel);
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->haltChannel(channel);
+    }
 }
 
 void MixerDevice::haltAllChannels() {
-    Mix_HaltChannel(-1);
+    haltChannel(-1);
 }
 
 std::unique_ptr<MusicTrack> MixerDevice::loadMusic(const std::string& path) {
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    Mix_Music* music = mix != nullptr ? mix->loadMusic(path.c_str()) : nullptr;
     if (music == nullptr) {
         return nullptr;
     }
@@ -139,27 +166,37 @@ std::unique_ptr<MusicTrack> MixerDevice::loadMusic(const std::string& path) {
 }
 
 bool MixerDevice::playMusic(MusicTrack& track, bool loop) {
-    return Mix_PlayMusic(track.m_music, loop ? -1 : 1) == 0;
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    return mix != nullptr && mix->playMusic(track.m_music, loop ? -1 : 1) == 0;
 }
 
 void MixerDevice::haltMusic() {
-    Mix_HaltMusic();
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->haltMusic();
+    }
 }
 
 void MixerDevice::pauseMusic() {
-    Mix_PauseMusic();
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->pauseMusic();
+    }
 }
 
 void MixerDevice::resumeMusic() {
-    Mix_ResumeMusic();
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->resumeMusic();
+    }
 }
 
 bool MixerDevice::isMusicPlaying() const {
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    const MixerLibrary* mix = MixerLibrary::loaded();
+    return mix != nullptr && mix->playingMusic() != 0 && mix->pausedMusic() == 0;
 }
 
 void MixerDevice::setMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) {
+        mix->volumeMusic(mixerVolume(volume));
+    }
 }
 
 }  // namespace engine

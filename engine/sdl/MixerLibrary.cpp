@@ -1,0 +1,85 @@
+#include "engine/sdl/MixerLibrary.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+struct Opened {
+    bool tried = false;
+    std::unique_ptr<MixerLibrary> library;
+    std::string error;
+};
+
+Opened& opened() {
+    static Opened s_opened;
+    return s_opened;
+}
+
+// The function called `name` in `object` into `slot`; false (the name in `error`) when the
+// library has none.
+template <typename Function>
+bool bind(void* object, const char* name, Function& slot, std::string& error) {
+    slot = reinterpret_cast<Function>(SDL_LoadFunction(object, name));
+    if (slot == nullptr) {
+        error = std::string("SDL2_mixer has no ") + name;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerLibrary> MixerLibrary::open(const char* name, std::string& error) {
+    void* object = SDL_LoadObject(name);
+    if (object == nullptr) {
+        error = std::string("cannot open ") + name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    auto mix = std::make_unique<MixerLibrary>();
+    const bool bound = bind(object, "Mix_Init", mix->init, error) &&
+                       bind(object, "Mix_Quit", mix->quit, error) &&
+                       bind(object, "Mix_OpenAudioDevice", mix->openAudioDevice, error) &&
+                       bind(object, "Mix_CloseAudio", mix->closeAudio, error) &&
+                       bind(object, "Mix_QuerySpec", mix->querySpec, error) &&
+                       bind(object, "Mix_AllocateChannels", mix->allocateChannels, error) &&
+                       bind(object, "Mix_LoadWAV", mix->loadWav, error) &&
+                       bind(object, "Mix_QuickLoad_RAW", mix->quickLoadRaw, error) &&
+                       bind(object, "Mix_FreeChunk", mix->freeChunk, error) &&
+                       bind(object, "Mix_VolumeChunk", mix->volumeChunk, error) &&
+                       bind(object, "Mix_PlayChannel", mix->playChannel, error) &&
+                       bind(object, "Mix_Volume", mix->volume, error) &&
+                       bind(object, "Mix_SetPanning", mix->setPanning, error) &&
+                       bind(object, "Mix_Playing", mix->playing, error) &&
+                       bind(object, "Mix_HaltChannel", mix->haltChannel, error) &&
+                       bind(object, "Mix_LoadMUS", mix->loadMusic, error) &&
+                       bind(object, "Mix_FreeMusic", mix->freeMusic, error) &&
+                       bind(object, "Mix_PlayMusic", mix->playMusic, error) &&
+                       bind(object, "Mix_HaltMusic", mix->haltMusic, error) &&
+                       bind(object, "Mix_PauseMusic", mix->pauseMusic, error) &&
+                       bind(object, "Mix_ResumeMusic", mix->resumeMusic, error) &&
+                       bind(object, "Mix_PlayingMusic", mix->playingMusic, error) &&
+                       bind(object, "Mix_PausedMusic", mix->pausedMusic, error) &&
+                       bind(object, "Mix_VolumeMusic", mix->volumeMusic, error);
+    if (!bound) {
+        SDL_UnloadObject(object);
+        return nullptr;
+    }
+    return mix;
+}
+
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+    Opened& state = opened();
+    if (!state.tried) {
+        state.tried = true;
+        state.library = open("libSDL2_mixer-2.0.so.0", state.error);
+    }
+    error = state.error;
+    return state.library.get();
+}
+
+const MixerLibrary* MixerLibrary::loaded() {
+    return opened().library.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// SDL2_mixer is opened with the audio device, not at the start: this program does not link
+// it, so the process holds the library only once the engine has opened it. A program of its
+// own, because a process can load a library only once.
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/sdl/MixerLibrary.h"
+#include "support/TempDir.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool mixerLoaded() {
+    void* held = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (held != nullptr) {
+        dlclose(held);  // only the reference just taken
+    }
+    return held != nullptr;
+}
+
+TEST(MixerLoad, TheLibraryLoadsWithTheDeviceAndNotBefore) {
+    testsupport::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("output.raw").c_str(), 1);
+    ASSERT_FALSE(mixerLoaded()) << "linked into the program: a launch would load it";
+
+    // As a launch makes it: the device waits for the first frame, and so does the library.
+    engine::AudioEngine::deferDeviceToFirstFrame();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->preloadEffect("sounds/missing.wav");
+    audio->setBackgroundMusicVolume(0.5f);
+    EXPECT_FALSE(mixerLoaded()) << "loaded before the first frame";
+
+    engine::AudioEngine::openDeferredDevice();
+    EXPECT_TRUE(audio->hasDevice());
+    EXPECT_TRUE(mixerLoaded());
+    engine::AudioEngine::end();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(MixerLoad, ALibraryThatIsMissingOrIsNotTheMixerIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libbrimble-no-such-mixer.so.0", "cannot open libbrimble-no-such-mixer.so.0"},
+        // A real library without the mixer's functions.
+        {"libSDL2-2.0.so.0", "SDL2_mixer has no Mix_Init"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(engine::MixerLibrary::open(c.name, error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+}  // namespace
