@@ -79,10 +79,9 @@ void Application::runFixedSteps(int steps, unsigned int& frame) {
         if (m_runSettings.beforeFrame) {
             m_runSettings.beforeFrame(frame);
         }
-        const bool wanted = director->isDrawingEnabled();
-        director->setDrawingEnabled(wanted && i + 1 == steps);
-        director->stepFrame();
-        director->setDrawingEnabled(wanted);
+        // Not by switching drawing off: pictures made in an unshown step still go to the
+        // screen as they are made, instead of waiting in memory for the frame that shows them.
+        director->stepFrame(i + 1 == steps);
         ++frame;
         if (!director->isAnimating() || m_quitRequested) {
             break;  // the script sent the app away, or asked to stop

@@ -208,8 +208,10 @@ void Director::setAnimationInterval(float seconds) {
     }
 }
 
-void Director::stepFrame() {
+void Director::stepFrame(bool draw) {
+    m_drawThisFrame = draw;
     mainLoop(FIXED_FRAME_STEP);
+    m_drawThisFrame = true;
 }
 
 void Director::mainLoop(float dt) {
@@ -240,7 +242,7 @@ void Director::mainLoop(float dt) {
         }
     }
     m_scheduler->update(m_deltaTime);
-    if (m_drawingEnabled && m_view != nullptr) {
+    if (m_drawingEnabled && m_drawThisFrame && m_view != nullptr) {
         drawScene();
     }
     std::vector<std::function<void()>> afterDraw;

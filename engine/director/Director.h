@@ -75,8 +75,9 @@ public:
     /// Runs one frame of `dt` seconds (capped at MAX_FRAME_STEP). Does nothing while the
     /// loop is stopped. The host calls it with measured time.
     void mainLoop(float dt);
-    /// Runs one frame of exactly FIXED_FRAME_STEP (headless hosts, tests).
-    void stepFrame();
+    /// Runs one frame of exactly FIXED_FRAME_STEP (headless hosts, tests); `draw` false
+    /// runs it without drawing it (a step of a display frame that shows only its last).
+    void stepFrame(bool draw = true);
     /// The time step of the last frame, seconds.
     float getDeltaTime() const { return m_deltaTime; }
     /// Frames run so far.
@@ -164,6 +165,7 @@ private:
     DrawnFrames m_drawnFrames;
     bool m_animating = true;
     bool m_drawingEnabled = true;
+    bool m_drawThisFrame = true;  // false for a step a window's frame runs but does not show
     /// A scene was let go this frame: the pictures only it used go at the frame's end.
     bool m_screenLeft = false;
     bool m_inFrame = false;

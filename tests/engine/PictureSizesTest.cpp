@@ -3,6 +3,7 @@
 // keep their sizes in points and draw where they did.
 
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/scene/LayerColor.h"
@@ -188,6 +189,23 @@ TEST_F(PictureSizes, APictureMadeWhileThereIsAScreenLetsItsDecodedPixelsGoAtOnce
     EXPECT_FALSE(texture->getHandle()->holdsPixelsInMemory()) << "uploaded as it was made";
     engine.run(spriteScene(texture));
     EXPECT_EQ(engine.pixelAtPixel(100, 100), kPaint);
+}
+
+TEST_F(PictureSizes, APictureMadeInAStepNotDrawnIsUploadedAsItIsMadeToo) {
+    // A late window frame runs two steps and draws only the last: a screen made in the
+    // first must not keep its decoded pixels waiting for the frame that shows it.
+    paint("box.png", 40, 20);
+    testsupport::HeadlessEngine engine(options());
+    engine.run(Scene::create());
+    Texture2D* made = nullptr;
+    engine.director()->getScheduler()->performFunctionInMainThread(
+        [&made] { made = TextureCache::getInstance()->addImage("box.png"); });
+    const unsigned int drawn = engine.director()->getDrawnFrames().count;
+    engine.director()->stepFrame(false);
+    EXPECT_EQ(engine.director()->getDrawnFrames().count, drawn) << "the step was not drawn";
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->getHandle()->holdsPixelsInMemory()) << "uploaded as it was made";
+    EXPECT_TRUE(engine.director()->isDrawingEnabled()) << "the step left drawing as it was";
 }
 
 TEST_F(PictureSizes, TheScreenLeftLetsGoOfThePicturesOnlyItShowed) {
