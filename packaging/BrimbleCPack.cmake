@@ -35,11 +35,12 @@ The pictures of every screen profile, the sounds and the font of Brimble, a
 one-tap arcade game in which an egg jumps up a column of sliding nests.]=])
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME brimble)
-# libcurl and SDL2_mixer are opened at run time, on the first HTTP request and when the audio
-# device opens, so dpkg-shlibdeps cannot see them; 7.85 brought the protocol lists the client
-# sets, and 2.6 made Mix_LoadWAV and Mix_PlayChannel functions.
+# libcurl, SDL2_mixer and SDL2_image are opened at run time (the first HTTP request, the audio
+# device, the first JPEG or picture written), so dpkg-shlibdeps cannot see them; 7.85 brought
+# the protocol lists the client sets, and 2.6 made Mix_LoadWAV and Mix_PlayChannel functions
+# (SDL2_image is asked for at the same release, the one the game is tested with).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-    "brimble-data (= ${PROJECT_VERSION}), libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
+    "brimble-data (= ${PROJECT_VERSION}), libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-image-2.0-0 (>= 2.6.0)")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # libbrimble.so ships inside the package; dpkg-shlibdeps must find it there rather than
 # look for a package that provides it.

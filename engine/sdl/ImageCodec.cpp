@@ -1,9 +1,9 @@
 #include "engine/sdl/ImageCodec.h"
 
+#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/PngDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <climits>
 #include <cstdint>
@@ -69,10 +69,15 @@ SDL_RWops* openBufferStream(std::vector<unsigned char>& buffer) {
 // A JPEG through SDL_image, converted straight into the caller's pixels.
 bool decodeJpeg(const unsigned char* data, size_t length, std::vector<unsigned char>& rgba,
                 int& wide, int& high, std::string& error) {
+    const ImageLibrary* library = ImageLibrary::get(error);
+    if (library == nullptr) {
+        error = "cannot decode the JPEG picture: " + error;
+        return false;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
     SDL_Surface* decoded = nullptr;
     if (stream != nullptr) {
-        decoded = IMG_LoadJPG_RW(stream);
+        decoded = library->loadJpgRw(stream);
         SDL_RWclose(stream);
     }
     if (decoded == nullptr) {
@@ -140,6 +145,11 @@ bool ImageCodec::decode(Format format, const unsigned char* data, size_t length,
 bool ImageCodec::encode(Format format, const unsigned char* rgba, int wide, int high,
                         bool dropAlpha, std::vector<unsigned char>& bytes, std::string& error) {
     bytes.clear();
+    const ImageLibrary* library = ImageLibrary::get(error);
+    if (library == nullptr) {
+        error = "cannot write the picture: " + error;
+        return false;
+    }
     SDL_Surface* pixels =
         rgba != nullptr && wide > 0 && high > 0 ? wrapRgba(rgba, wide, high) : nullptr;
     if (pixels == nullptr) {
@@ -159,8 +169,8 @@ bool ImageCodec::encode(Format format, const unsigned char* rgba, int wide, int 
     bool ok = stream != nullptr;
     if (ok) {
         const int written = format == Format::Png
-                                ? IMG_SavePNG_RW(toWrite, stream, 0)
-                                : IMG_SaveJPG_RW(toWrite, stream, 0, kJpegQuality);
+                                ? library->savePngRw(toWrite, stream, 0)
+                                : library->saveJpgRw(toWrite, stream, 0, kJpegQuality);
         SDL_RWclose(stream);
         ok = written == 0 && !bytes.empty();
     }

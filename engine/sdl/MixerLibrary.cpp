@@ -1,6 +1,6 @@
 #include "engine/sdl/MixerLibrary.h"
 
-#include <SDL.h>
+#include "engine/sdl/SharedObject.h"
 
 namespace engine {
 namespace {
@@ -16,24 +16,17 @@ Opened& opened() {
     return s_opened;
 }
 
-// The function called `name` in `object` into `slot`; false (the name in `error`) when the
-// library has none.
+// The mixer's function called `function` into `slot`.
 template <typename Function>
-bool bind(void* object, const char* name, Function& slot, std::string& error) {
-    slot = reinterpret_cast<Function>(SDL_LoadFunction(object, name));
-    if (slot == nullptr) {
-        error = std::string("SDL2_mixer has no ") + name;
-        return false;
-    }
-    return true;
+bool bind(void* object, const char* function, Function& slot, std::string& error) {
+    return shared_object::bind(object, "SDL2_mixer", function, slot, error);
 }
 
 }  // namespace
 
 std::unique_ptr<MixerLibrary> MixerLibrary::open(const char* name, std::string& error) {
-    void* object = SDL_LoadObject(name);
+    void* object = shared_object::open(name, error);
     if (object == nullptr) {
-        error = std::string("cannot open ") + name + ": " + SDL_GetError();
         return nullptr;
     }
     auto mix = std::make_unique<MixerLibrary>();
@@ -62,7 +55,7 @@ std::unique_ptr<MixerLibrary> MixerLibrary::open(const char* name, std::string& 
                        bind(object, "Mix_PausedMusic", mix->pausedMusic, error) &&
                        bind(object, "Mix_VolumeMusic", mix->volumeMusic, error);
     if (!bound) {
-        SDL_UnloadObject(object);
+        shared_object::close(object);
         return nullptr;
     }
     return mix;

@@ -1,35 +1,45 @@
 // libbrimble.so shows the programs that load it its entry points and what the desktop host
 // calls, and keeps the rest to itself: every name it shows is one more the dynamic loader
-// may have to look up at start. Read from its dynamic symbol table with nm.
+// may have to look up at start. Read from its dynamic symbol table with nm. Nor does it ask
+// the loader for the libraries it opens when first needed (readelf's list of those it
+// needs), which would load them and all they bring at every start.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The lines `command` prints.
+std::vector<std::string> linesOf(const std::string& command) {
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return lines;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        lines.emplace_back(line);
+    }
+    pclose(pipe);
+    return lines;
+}
 
 /// The names libbrimble.so defines in its dynamic symbol table, demangled.
 std::set<std::string> exportedNames() {
     std::set<std::string> names;
-    const std::string command =
-        "nm -D --defined-only --demangle '" BRIMBLE_LIBRARY_PATH "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return names;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    for (const std::string& text :
+         linesOf("nm -D --defined-only --demangle '" BRIMBLE_LIBRARY_PATH "' 2>/dev/null")) {
         // "VALUE TYPE NAME": the name is the rest of the line, spaces and all.
-        std::string text(line);
         const size_t type = text.find(' ');
         const size_t name = type == std::string::npos ? type : text.find(' ', type + 1);
         if (name != std::string::npos) {
             names.insert(text.substr(name + 1, text.find_last_not_of('\n') - name));
         }
     }
-    pclose(pipe);
     return names;
 }
 
@@ -59,6 +69,20 @@ TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
           "engine::AudioEngine::", "engine::HttpClient::", "sql::", "Sqlite3Helper::",
           "FacebookHelper::", "vesk::StringUtil::", "User::"}) {
         EXPECT_FALSE(anyStartsWith(names, hidden)) << hidden << "... is shown";
+    }
+}
+
+TEST(LibraryExports, TheLibrariesOpenedWhenFirstNeededAreNotLoadedAtTheStart) {
+    std::string needed;
+    for (const std::string& line : linesOf("readelf -d '" BRIMBLE_LIBRARY_PATH "' 2>/dev/null")) {
+        if (line.find("(NEEDED)") != std::string::npos) {
+            needed += line;
+        }
+    }
+    ASSERT_NE(needed.find("libSDL2-2.0.so"), std::string::npos)
+        << "readelf read no needed library from " BRIMBLE_LIBRARY_PATH;
+    for (const char* opened : {"libSDL2_mixer", "libSDL2_image", "libcurl"}) {
+        EXPECT_EQ(needed.find(opened), std::string::npos) << opened << " in:\n" << needed;
     }
 }
 
