@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -32,10 +34,18 @@ int heldSize(int held, int measured, float scale) {
     return static_cast<int>(std::max<long>(wanted, 1));
 }
 
-// R, G, B, A bytes turned into B, G, R, A where they lie.
+// R, G, B, A bytes turned into B, G, R, A where they lie. A pixel at a time as one 32-bit
+// word, which the compilers vectorise (byte by byte it was a millisecond for a sky).
 void swapRedAndBlue(unsigned char* pixels, size_t bytes) {
     for (size_t at = 0; at + 3 < bytes; at += 4) {
-        std::swap(pixels[at], pixels[at + 2]);
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, pixels + at, sizeof pixel);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+#else
+        pixel = (pixel & 0x00FF00FFu) | ((pixel >> 16) & 0xFF00u) | ((pixel & 0xFF00u) << 16);
+#endif
+        std::memcpy(pixels + at, &pixel, sizeof pixel);
     }
 }
 
