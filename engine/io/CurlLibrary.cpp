@@ -1,31 +1,23 @@
 #include "engine/io/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/sdl/SharedObject.h"
 
 #include <mutex>
 
 namespace engine {
 namespace {
 
-// The function called `name` in `library` into `slot`; false (the name in `error`) when
-// the library has none.
+// The libcurl function called `name` into `slot`.
 template <typename Function>
 bool bind(void* library, const char* name, Function& slot, std::string& error) {
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    if (slot == nullptr) {
-        error = std::string("libcurl has no ") + name;
-        return false;
-    }
-    return true;
+    return shared_object::bind(library, "libcurl", name, slot, error);
 }
 
 }  // namespace
 
 std::unique_ptr<CurlLibrary> CurlLibrary::open(const char* name, std::string& error) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    void* library = shared_object::open(name, error);
     if (library == nullptr) {
-        const char* reason = dlerror();
-        error = std::string("cannot open ") + name + ": " + (reason != nullptr ? reason : "?");
         return nullptr;
     }
     auto curl = std::make_unique<CurlLibrary>();
@@ -44,7 +36,7 @@ std::unique_ptr<CurlLibrary> CurlLibrary::open(const char* name, std::string& er
                        bind(library, "curl_easy_getinfo", curl->easyGetinfo, error) &&
                        bind(library, "curl_easy_strerror", curl->easyStrerror, error);
     if (!bound) {
-        dlclose(library);
+        shared_object::close(library);
         return nullptr;
     }
     if (curl->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

@@ -5,7 +5,7 @@
 namespace engine::shared_object {
 
 /// The shared library called `name` (SDL_LoadObject), or null with the reason in `error`.
-/// For the libraries the backend opens at run time, when first needed, so that a launch
+/// For the libraries the engine opens at run time, when first needed, so that a launch
 /// neither loads nor binds them and everything they bring before its first frame.
 void* open(const char* name, std::string& error);
 /// Lets go of a library open() gave.

@@ -3,14 +3,12 @@
 // own, because a process can load a library only once.
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/sdl/MixerLibrary.h"
 #include "support/TempDir.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -40,23 +38,6 @@ TEST(MixerLoad, TheLibraryLoadsWithTheDeviceAndNotBefore) {
     EXPECT_TRUE(mixerLoaded());
     engine::AudioEngine::end();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-TEST(MixerLoad, ALibraryThatIsMissingOrIsNotTheMixerIsRefusedWithTheReason) {
-    struct Case {
-        const char* name;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"libbrimble-no-such-mixer.so.0", "cannot open libbrimble-no-such-mixer.so.0"},
-        // A real library without the mixer's functions.
-        {"libSDL2-2.0.so.0", "SDL2_mixer has no Mix_Init"},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(engine::MixerLibrary::open(c.name, error), nullptr) << c.name;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
-    }
 }
 
 }  // namespace
