@@ -209,12 +209,14 @@ void Director::setAnimationInterval(float seconds) {
 }
 
 void Director::stepFrame(bool draw) {
-    m_drawThisFrame = draw;
-    mainLoop(FIXED_FRAME_STEP);
-    m_drawThisFrame = true;
+    runFrame(FIXED_FRAME_STEP, draw);
 }
 
 void Director::mainLoop(float dt) {
+    runFrame(dt, true);
+}
+
+void Director::runFrame(float dt, bool draw) {
     if (!m_animating) {
         return;
     }
@@ -242,7 +244,7 @@ void Director::mainLoop(float dt) {
         }
     }
     m_scheduler->update(m_deltaTime);
-    if (m_drawingEnabled && m_drawThisFrame && m_view != nullptr) {
+    if (draw && m_drawingEnabled && m_view != nullptr) {
         drawScene();
     }
     std::vector<std::function<void()>> afterDraw;

@@ -147,6 +147,8 @@ private:
     Director();
     ~Director();
 
+    /// One frame of `dt` seconds, drawn when `draw` (and drawing is on).
+    void runFrame(float dt, bool draw);
     void applyPendingScene();
     void endTransition(TransitionScene* transition);
     void drawScene();
@@ -165,7 +167,6 @@ private:
     DrawnFrames m_drawnFrames;
     bool m_animating = true;
     bool m_drawingEnabled = true;
-    bool m_drawThisFrame = true;  // false for a step a window's frame runs but does not show
     /// A scene was let go this frame: the pictures only it used go at the frame's end.
     bool m_screenLeft = false;
     bool m_inFrame = false;
