@@ -163,7 +163,6 @@ bool Window::openWindowed(const WindowSettings& settings) {
         SDL_SetTextureScaleMode(m_frameTexture, SDL_ScaleModeLinear);
     }
     computeLetterbox();
-    m_controllers = std::make_unique<GameControllers>();
     if (placement && placement->fullscreen) {
         setFullscreen(true);
     }
@@ -249,6 +248,15 @@ void Window::endFrame() {
     if (m_window == nullptr) {
         return;
     }
+    present();
+    if (m_controllers == nullptr) {
+        // Starting the controllers searches every input device: nothing a first frame needs,
+        // and no button can matter before one is shown.
+        m_controllers = std::make_unique<GameControllers>();
+    }
+}
+
+void Window::present() {
     if (m_frameTexture == nullptr) {
         // Drawn straight into the window, bars cleared with the rest.
         SDL_RenderPresent(m_sdlRenderer);

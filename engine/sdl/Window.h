@@ -71,9 +71,10 @@ struct WindowEvents {
 /// left mouse button as touch 0 (moves only while pressed; cancelled when the window loses
 /// the focus with the button down); a touch screen's fingers as touches 1 on; keys and game
 /// controller buttons as engine key codes (see KeyMapping), game controllers opened and
-/// closed as they are plugged in and out; Ctrl+Q and the close button as quit, P and a
-/// controller's start button as a pause press; minimising or losing focus as background,
-/// restoring or regaining it as foreground; reading the frame back.
+/// closed as they are plugged in and out (from the first frame shown on); Ctrl+Q and the
+/// close button as quit, P and a controller's start button as a pause press; minimising or
+/// losing focus as background, restoring or regaining it as foreground; reading the frame
+/// back.
 /// Does not: several windows, text input, other mouse buttons or the wheel; read a frame
 /// drawn straight into the window back.
 class Window {
@@ -94,7 +95,8 @@ public:
     /// Targets the frame; `scaleX`/`scaleY` are frame pixels per design point (the window
     /// turns them into its own).
     void beginFrame(float scaleX, float scaleY, float originX, float originY);
-    /// Windowed: shows the frame. Headless: nothing (the surface holds the pixels).
+    /// Windowed: shows the frame, and after the first one starts the game controllers.
+    /// Headless: nothing (the surface holds the pixels).
     void endFrame();
     /// The last drawn frame at the frame's pixel size, RGBA8888 rows top to bottom. False
     /// (logged) for a window that draws straight at its own size (see keepFramePixels).
@@ -117,6 +119,7 @@ private:
     bool openWindowed(const WindowSettings& settings);
     bool openHeadless();
     void computeLetterbox();
+    void present();
     void applyHostAction(HostAction action, WindowEvents& result);
     void handleMouse(const SDL_Event& event, std::vector<InputEvent>& input);
     void handleFinger(const SDL_Event& event, std::vector<InputEvent>& input);

@@ -353,6 +353,40 @@ TEST_F(WindowedView, FramesAreDrawnStraightIntoTheWindowsBoxWithBlackBars) {
     EXPECT_EQ(log.countContaining({"keepFramePixels"}), 1u);
 }
 
+TEST(WindowedControllers, AreLookedForOnlyOnceTheFirstFrameIsShown) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Director::destroyInstance();
+    ViewSettings settings;
+    settings.frameSize = Size(720.0f, 1280.0f);
+    settings.headless = false;
+    View* view = View::createWithSettings("window", settings);
+    ASSERT_NE(view, nullptr);
+    Director::getInstance()->setView(view);
+    // The test's own hold on the joysticks, so a controller can be plugged in before the
+    // window looks for any.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    testsupport::LogCapture log;
+    view->pollEvents();
+    EXPECT_EQ(log.countContaining({"GameControllers:", "connected"}), 0u)
+        << "no controller is opened before a frame is shown";
+    view->beginFrame();
+    view->endFrame();
+    view->pollEvents();
+    EXPECT_EQ(log.countContaining({"GameControllers:", "connected"}), 1u)
+        << "the one plugged in before is found once the first frame is out";
+    view->beginFrame();
+    view->endFrame();
+    view->pollEvents();
+    EXPECT_EQ(log.countContaining({"GameControllers:", "connected"}), 1u) << "and only once";
+    Director::destroyInstance();
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST(WindowedCapture, AWindowThatKeepsTheFramesPixelsReadsThemBack) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     Director::destroyInstance();
