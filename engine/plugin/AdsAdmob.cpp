@@ -47,8 +47,14 @@ float insideRoundedRect(float x, float y, float w, float h, float radius) {
     return toEdge;
 }
 
+// A channel value from 0 to 255 to the nearest byte; inline, as the panel asks it of every
+// pixel (std::lround is a call into the maths library).
+uint8_t roundToByte(float value) {
+    return static_cast<uint8_t>(value + 0.5f);
+}
+
 uint8_t mix(uint8_t from, uint8_t to, float amount) {
-    return static_cast<uint8_t>(std::lround(from + (to - from) * amount));
+    return roundToByte(static_cast<float>(from) + static_cast<float>(to - from) * amount);
 }
 
 // The panel's pixels: fill, a thin border and rounded corners, edges smoothed by coverage
@@ -68,8 +74,7 @@ std::vector<unsigned char> paintPanel(int wide, int high, float scale) {
             pixel[0] = mix(kBannerEdge.r, kBannerFill.r, fillAmount);
             pixel[1] = mix(kBannerEdge.g, kBannerFill.g, fillAmount);
             pixel[2] = mix(kBannerEdge.b, kBannerFill.b, fillAmount);
-            pixel[3] = static_cast<uint8_t>(
-                std::lround(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage));
+            pixel[3] = roundToByte(mix(kBannerEdge.a, kBannerFill.a, fillAmount) * coverage);
         }
     }
     return rgba;
