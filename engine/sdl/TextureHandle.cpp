@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,9 +16,10 @@
 namespace engine {
 namespace {
 
-// Pictures are held as B, G, R, A bytes: the renderers' own ARGB8888 on little-endian
-// machines, and alpha always the fourth byte, as the area filter wants it.
-constexpr Uint32 kHeldFormat = SDL_PIXELFORMAT_BGRA32;
+// The byte order pictures are held in: the one the drawing renderer takes without
+// converting them (see setHeldFormat()). Alpha is the fourth byte in both, as the area
+// filter wants it.
+std::atomic<Uint32> g_heldFormat{SDL_PIXELFORMAT_BGRA32};
 
 // The held size along one axis: `measured` times `scale`, rounded, at least 1 pixel and
 // never more than `held` (a picture never grows). A pixel less than `held` is `held`: a
@@ -51,12 +53,40 @@ void swapRedAndBlue(unsigned char* pixels, size_t bytes) {
 
 }  // namespace
 
+Uint32 TextureHandle::heldFormatFor(const SDL_RendererInfo& renderer) {
+    // SDL's software renderer blits onto the window's own B, G, R, A pixels (little-endian
+    // ARGB8888), converting anything else on every draw. OpenGL's keeps R, G, B, A bytes as
+    // they are, where B, G, R, A ones are turned round on upload.
+    if (std::strcmp(renderer.name != nullptr ? renderer.name : "", "software") == 0) {
+        return SDL_PIXELFORMAT_BGRA32;
+    }
+    for (Uint32 i = 0; i < renderer.num_texture_formats && i < 16; ++i) {
+        if (renderer.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) {
+            return SDL_PIXELFORMAT_RGBA32;
+        }
+    }
+    return SDL_PIXELFORMAT_BGRA32;
+}
+
+void TextureHandle::setHeldFormat(Uint32 format) {
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_BGRA32) {
+        log("Texture2D: pictures are held as RGBA32 or BGRA32, not %s; keeping %s",
+            SDL_GetPixelFormatName(format), SDL_GetPixelFormatName(g_heldFormat));
+        return;
+    }
+    g_heldFormat = format;
+}
+
+Uint32 TextureHandle::getHeldFormat() {
+    return g_heldFormat;
+}
+
 std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) {
     if (surface == nullptr) {
         return nullptr;
     }
-    // What the renderers draw into, so blits need no conversion.
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, kHeldFormat, 0);
+    // What the drawing renderer takes, so that uploads and blits need no conversion.
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, g_heldFormat, 0);
     if (copy == nullptr) {
         log("Texture2D: cannot convert pixels: %s", SDL_GetError());
         return nullptr;
@@ -106,12 +136,15 @@ bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWid
     if (pixelsWide <= 0 || pixelsHigh <= 0 || rgba.size() < bytes) {
         return false;
     }
-    // The decoder's own bytes, turned round where they lie: a large picture is never held
-    // twice while it loads.
+    // The decoder's own bytes, turned round where they lie when the renderer wants them so:
+    // a large picture is never held twice while it loads.
     m_takenPixels = std::move(rgba);
-    swapRedAndBlue(m_takenPixels.data(), bytes);
+    const Uint32 format = g_heldFormat;
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        swapRedAndBlue(m_takenPixels.data(), bytes);
+    }
     m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_takenPixels.data(), pixelsWide, pixelsHigh, 32,
-                                                   pixelsWide * 4, kHeldFormat);
+                                                   pixelsWide * 4, format);
     if (m_surface == nullptr) {
         releasePixels();
         return false;
@@ -179,7 +212,8 @@ void TextureHandle::fit(const PictureFit& fit) {
     if (wide == m_surface->w && high == m_surface->h) {
         return;
     }
-    SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, kHeldFormat);
+    SDL_Surface* smaller =
+        SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, m_surface->format->format);
     if (smaller == nullptr || smaller->pitch != wide * 4 || m_surface->pitch != m_surface->w * 4 ||
         !shrinkRgbaByArea(static_cast<const unsigned char*>(m_surface->pixels), m_surface->w,
                           m_surface->h, wide, high, static_cast<unsigned char*>(smaller->pixels))) {

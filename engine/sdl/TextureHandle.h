@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_RendererInfo;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -87,6 +89,18 @@ public:
     /// `rgba` uploaded to `renderer` once, with no copy kept in memory; null on failure.
     static std::unique_ptr<TextureHandle> uploadRgba(Renderer& renderer, const unsigned char* rgba,
                                                      int pixelsWide, int pixelsHigh);
+
+    /// The byte order for pictures a renderer that says `renderer` of itself draws without
+    /// converting them: SDL_PIXELFORMAT_RGBA32 (R, G, B, A bytes, as OpenGL takes them) or
+    /// SDL_PIXELFORMAT_BGRA32 (the software renderer's, and any that says nothing).
+    static uint32_t heldFormatFor(const SDL_RendererInfo& renderer);
+    /// Pictures made from now on are held in `format`, SDL_PIXELFORMAT_RGBA32 or
+    /// SDL_PIXELFORMAT_BGRA32 (the default); anything else is refused (logged). The window
+    /// sets it for the renderer it makes, the last one made being the one that draws. A
+    /// picture held in the other order is still drawn right, converted on upload.
+    static void setHeldFormat(uint32_t format);
+    /// The byte order pictures are held in now.
+    static uint32_t getHeldFormat();
 
     ~TextureHandle();
     TextureHandle(const TextureHandle&) = delete;

@@ -5,6 +5,7 @@
 #include "engine/sdl/GameControllers.h"
 #include "engine/sdl/KeyMapping.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/TextureHandle.h"
 
 #include <SDL.h>
 
@@ -51,6 +52,10 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         return nullptr;
     }
     window->m_renderer.reset(new Renderer(window->m_sdlRenderer, window->m_frameTexture));
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(window->m_sdlRenderer, &info) == 0) {
+        TextureHandle::setHeldFormat(TextureHandle::heldFormatFor(info));
+    }
     return window;
 }
 

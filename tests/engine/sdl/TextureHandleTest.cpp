@@ -12,8 +12,10 @@
 #include "engine/sdl/support/SmallFrame.h"
 #include "support/LogCapture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -223,6 +225,60 @@ TEST(TextureHandle, AFileMeasuresWhatItsFitSaysAndNeverGrows) {
     picture->fit(fit);
     EXPECT_EQ(picture->getHeldWide(), 4);
     EXPECT_EQ(picture->getPixelsWide(), 20);
+}
+
+TEST(TextureHandle, PicturesAreHeldInTheByteOrderTheRendererTakes) {
+    struct Case {
+        const char* name;
+        std::vector<Uint32> formats;
+        Uint32 held;
+    };
+    const Case cases[] = {
+        {"software", {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}, SDL_PIXELFORMAT_BGRA32},
+        {"opengl", {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}, SDL_PIXELFORMAT_RGBA32},
+        {"opengles2", {SDL_PIXELFORMAT_ARGB8888}, SDL_PIXELFORMAT_BGRA32},
+        {nullptr, {}, SDL_PIXELFORMAT_BGRA32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name != nullptr ? c.name : "a renderer with no name");
+        SDL_RendererInfo info{};
+        info.name = c.name;
+        info.num_texture_formats = static_cast<Uint32>(c.formats.size());
+        std::copy(c.formats.begin(), c.formats.end(), info.texture_formats);
+        EXPECT_EQ(TextureHandle::heldFormatFor(info), c.held);
+    }
+}
+
+TEST(TextureHandle, PicturesHeldInEitherByteOrderAreDrawnInTheirOwnColours) {
+    std::unique_ptr<Window> window = openHeadless();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TextureHandle::getHeldFormat(), SDL_PIXELFORMAT_BGRA32)
+        << "the software renderer's own order";
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_BGRA32}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        TextureHandle::setHeldFormat(format);
+        ASSERT_EQ(TextureHandle::getHeldFormat(), format);
+        std::unique_ptr<TextureHandle> decoded =
+            TextureHandle::fromDecoded(solid(Color4B(30, 60, 90, 255)), kSide, kSide);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(drawAndReadCentre(*window, decoded.get()), Color4B(30, 60, 90, 255));
+        // Shrunk, a picture stays in its own order.
+        const std::vector<unsigned char> pixels = halves();
+        std::unique_ptr<TextureHandle> shrunk =
+            TextureHandle::fromRgba(pixels.data(), kSide, kSide);
+        ASSERT_NE(shrunk, nullptr);
+        PictureFit fit;
+        fit.heldPerMeasured = 0.5f;
+        shrunk->fit(fit);
+        ASSERT_EQ(shrunk->getHeldWide(), kSide / 2);
+        const float half = kSide / 2.0f;
+        EXPECT_EQ(drawPartAndReadCentre(*window, shrunk.get(), Rect(0, 0, half, kSide)),
+                  Color4B(240, 0, 10, 255));
+    }
+    testsupport::LogCapture log;
+    TextureHandle::setHeldFormat(SDL_PIXELFORMAT_RGB24);
+    EXPECT_EQ(TextureHandle::getHeldFormat(), SDL_PIXELFORMAT_BGRA32) << "refused";
+    EXPECT_EQ(log.countContaining({"Texture2D:", "SDL_PIXELFORMAT_RGB24"}), 1u);
 }
 
 TEST(TextureHandle, OpaquePicturesAreToldFromSeeThroughOnes) {
