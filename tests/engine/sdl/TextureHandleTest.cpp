@@ -250,6 +250,10 @@ TEST(TextureHandle, PicturesAreHeldInTheByteOrderTheRendererTakes) {
 }
 
 TEST(TextureHandle, PicturesHeldInEitherByteOrderAreDrawnInTheirOwnColours) {
+    // Whatever fails below, the tests after this one find the order a window leaves.
+    struct Restore {
+        ~Restore() { TextureHandle::setHeldFormat(SDL_PIXELFORMAT_BGRA32); }
+    } restore;
     std::unique_ptr<Window> window = openHeadless();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TextureHandle::getHeldFormat(), SDL_PIXELFORMAT_BGRA32)
