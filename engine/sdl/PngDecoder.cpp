@@ -1,5 +1,7 @@
 #include "engine/sdl/PngDecoder.h"
 
+#include "engine/sdl/PngQuickDecoder.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -115,6 +117,9 @@ bool decode(const unsigned char* data, size_t length, const PicturePart& part,
             std::string& error) {
     wide = high = 0;
     placement = PartPlacement{};
+    if (png_quick_decoder::decode(data, length, part, rgba, wide, high, placement)) {
+        return true;
+    }
     Reading reading;
     reading.data = data;
     reading.length = data != nullptr ? length : 0;

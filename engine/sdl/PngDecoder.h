@@ -8,9 +8,10 @@
 
 namespace engine {
 
-/// PNG pictures decoded with libpng into RGBA8888 (4 bytes a pixel, rows top to bottom, no
-/// padding), row by row: of a part, only its rows and columns are ever held, so a picture
-/// much larger than the part costs no more memory than the part.
+/// PNG pictures decoded into RGBA8888 (4 bytes a pixel, rows top to bottom, no padding): the
+/// common kind through PngQuickDecoder, every other with libpng, row by row: of a part, only
+/// its rows and columns are ever held, so a picture much larger than the part costs no more
+/// memory than the part.
 ///
 /// Implements: every colour type and bit depth (palettes, grey, a transparent colour turned
 /// into alpha, 16-bit channels cut to 8), interlaced pictures (decoded whole, then cut).
