@@ -2,9 +2,9 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace engine::png_quick_decoder {
 namespace {
@@ -152,32 +152,63 @@ bool unfilterRow(unsigned char filter, unsigned char* row, const unsigned char* 
     }
 }
 
-// The kept pixels of one undone row, as RGBA.
-void keepRow(const unsigned char* samples, size_t channels, int wide, unsigned char* into) {
+// The kept pixels of one undone row, as RGBA, written over the buffer the rows are in: the
+// row's samples go through `scratch` first, so that its pixels can be widened in any order.
+void keepRow(const unsigned char* samples, size_t channels, int wide, unsigned char* into,
+             std::vector<unsigned char>& scratch) {
     if (channels == 4) {
-        std::memcpy(into, samples, static_cast<size_t>(wide) * 4);
+        std::memmove(into, samples, static_cast<size_t>(wide) * 4);
         return;
     }
-    for (int x = 0; x < wide; ++x, samples += 3, into += 4) {
-        into[0] = samples[0];
-        into[1] = samples[1];
-        into[2] = samples[2];
+    scratch.assign(samples, samples + static_cast<size_t>(wide) * 3);
+    const unsigned char* from = scratch.data();
+    for (int x = 0; x < wide; ++x, from += 3, into += 4) {
+        into[0] = from[0];
+        into[1] = from[1];
+        into[2] = from[2];
         into[3] = 0xff;
     }
 }
 
-// Every row inflated at once, exactly as many bytes as the header says; null otherwise.
-std::unique_ptr<unsigned char[]> inflateRows(const Stream& stream, size_t rowsLength) {
-    // Not zeroed: every byte is written by the inflate, or the picture is not taken.
-    std::unique_ptr<unsigned char[]> rows(new unsigned char[rowsLength]);
+// The inflated rows and the kept pixels share one buffer, the rows placed this far in: far
+// enough that the kept pixels, written from its start a row at a time, never reach a row
+// not yet kept. (RGBA rows are never longer kept than inflated, so they start at 0; an
+// RGB row grows by a third.) The difference between two rows' ends is linear in the row,
+// so the first and the last kept rows give the largest.
+size_t rowsOffset(size_t rowLength, size_t channels, const PartPlacement& at, int keptWide,
+                  int keptHigh) {
+    const auto keptRow = static_cast<int64_t>(keptWide) * 4;
+    const auto skipped = static_cast<int64_t>(at.left) * static_cast<int64_t>(channels) + 1;
+    auto overtaking = [&](int64_t row) {
+        const int64_t nextRowStart = (at.top + row + 1) * static_cast<int64_t>(rowLength) + skipped;
+        return (row + 1) * keptRow - nextRowStart;
+    };
+    return static_cast<size_t>(std::max({int64_t{0}, overtaking(0), overtaking(keptHigh - 1)}));
+}
+
+// Every row inflated at once into `into`, exactly as many bytes as the header says.
+bool inflateRows(const Stream& stream, unsigned char* into, size_t rowsLength) {
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (inflater == nullptr) {
-        return nullptr;
+        return false;
     }
     const libdeflate_result result = libdeflate_zlib_decompress(
-        inflater, stream.bytes, stream.length, rows.get(), rowsLength, nullptr);
+        inflater, stream.bytes, stream.length, into, rowsLength, nullptr);
     libdeflate_free_decompressor(inflater);
-    return result == LIBDEFLATE_SUCCESS ? std::move(rows) : nullptr;
+    return result == LIBDEFLATE_SUCCESS;
+}
+
+// Undoes the filters of the first `count` rows; false at a filter PNG does not have.
+bool unfilterRows(unsigned char* rows, size_t rowLength, size_t channels, int count) {
+    const unsigned char* above = nullptr;
+    for (int y = 0; y < count; ++y) {
+        unsigned char* row = rows + static_cast<size_t>(y) * rowLength;
+        if (!unfilterRow(row[0], row + 1, above, rowLength - 1, channels)) {
+            return false;
+        }
+        above = row + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -190,16 +221,11 @@ bool decode(const unsigned char* data, size_t length, const PicturePart& part,
         return false;
     }
     const uint64_t samplesPerRow = uint64_t{header.wide} * header.channels;
-    const uint64_t rowsLength64 = (samplesPerRow + 1) * header.high;
-    if (rowsLength64 > kMostInflatedBytes) {
+    if ((samplesPerRow + 1) * header.high > kMostInflatedBytes) {
         return false;
     }
     const auto rowLength = static_cast<size_t>(samplesPerRow + 1);
-    const std::unique_ptr<unsigned char[]> rows =
-        inflateRows(stream, static_cast<size_t>(rowsLength64));
-    if (rows == nullptr) {
-        return false;
-    }
+    const size_t rowsLength = rowLength * header.high;
     PartPlacement at;
     at.fileWide = static_cast<int>(header.wide);
     at.fileHigh = static_cast<int>(header.high);
@@ -207,22 +233,24 @@ bool decode(const unsigned char* data, size_t length, const PicturePart& part,
     int keptHigh = 0;
     middlePixels(at.fileWide, part.wideShare, at.left, keptWide);
     middlePixels(at.fileHigh, part.highShare, at.top, keptHigh);
-    // Rows below the part are never undone: nothing kept needs them.
-    const unsigned char* above = nullptr;
-    for (int y = 0; y < at.top + keptHigh; ++y) {
-        unsigned char* row = rows.get() + static_cast<size_t>(y) * rowLength;
-        if (!unfilterRow(row[0], row + 1, above, rowLength - 1, header.channels)) {
-            return false;
-        }
-        above = row + 1;
-    }
     const size_t keptRow = static_cast<size_t>(keptWide) * 4;
-    rgba.resize(keptRow * static_cast<size_t>(keptHigh));
-    for (int y = 0; y < keptHigh; ++y) {
-        const unsigned char* row = rows.get() + static_cast<size_t>(at.top + y) * rowLength + 1;
-        keepRow(row + static_cast<size_t>(at.left) * header.channels, header.channels, keptWide,
-                rgba.data() + keptRow * static_cast<size_t>(y));
+    const size_t keptLength = keptRow * static_cast<size_t>(keptHigh);
+    const size_t offset = rowsOffset(rowLength, header.channels, at, keptWide, keptHigh);
+    std::vector<unsigned char> buffer(std::max(keptLength, offset + rowsLength));
+    unsigned char* rows = buffer.data() + offset;
+    // Rows below the part are never undone: nothing kept needs them.
+    if (!inflateRows(stream, rows, rowsLength) ||
+        !unfilterRows(rows, rowLength, header.channels, at.top + keptHigh)) {
+        return false;
     }
+    std::vector<unsigned char> scratch;
+    for (int y = 0; y < keptHigh; ++y) {
+        const unsigned char* row = rows + static_cast<size_t>(at.top + y) * rowLength + 1;
+        keepRow(row + static_cast<size_t>(at.left) * header.channels, header.channels, keptWide,
+                buffer.data() + keptRow * static_cast<size_t>(y), scratch);
+    }
+    buffer.resize(keptLength);
+    rgba = std::move(buffer);
     wide = keptWide;
     high = keptHigh;
     placement = at;
