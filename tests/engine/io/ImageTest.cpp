@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/PngWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -143,32 +144,10 @@ TEST(Image, EveryKindOfPngDecodesToRgba) {
 // come in seven passes, which a row-by-row decoder must put together before it cuts.
 std::vector<unsigned char> libpngPng(const std::vector<unsigned char>& rgba, int wide, int high,
                                      bool interlaced) {
-    std::vector<unsigned char> bytes;
-    std::vector<png_bytep> rows(static_cast<size_t>(high));
-    for (int y = 0; y < high; ++y) {
-        rows[static_cast<size_t>(y)] =
-            const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * wide * 4;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp writer, png_bytep data, size_t length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(wide), static_cast<png_uint_32>(high), 8,
-                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    testsupport::PngSpec spec;
+    spec.interlaced = interlaced;
+    spec.filters = PNG_ALL_FILTERS;
+    return testsupport::writePng(rgba, wide, high, spec);
 }
 
 // The middle part of a picture is exactly the middle of the whole picture, whatever wrote
