@@ -282,6 +282,8 @@ void Director::drawScene() {
     const auto shown = std::chrono::steady_clock::now();
     if (m_drawnFrames.count == 0) {
         m_drawnFrames.first = shown;
+        // What the first screen did not take of the pictures decoded ahead is of no use now.
+        TextureCache::getInstance()->dropDecodedAhead();
     }
     m_drawnFrames.last = shown;
     ++m_drawnFrames.count;

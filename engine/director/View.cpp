@@ -69,6 +69,12 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
     window.keepFramePixels = settings.keepFramePixels;
     window.frameFromDisplay = settings.frameFromDisplay;
     window.placementFile = settings.placementFile;
+    if (settings.beforeRenderer) {
+        window.beforeRenderer = [&settings](int frameWidth, int frameHeight) {
+            settings.beforeRenderer(
+                Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
+        };
+    }
     m_window = Window::open(window);
     if (m_window == nullptr) {
         log("View \"%s\": no drawing surface", viewName.c_str());
@@ -96,27 +102,36 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     updateDesignResolution();
 }
 
+Size View::visibleSizeFor(const Size& frame, const Size& design, ResolutionPolicy policy) {
+    const double frameW = frame.width;
+    const double frameH = frame.height;
+    switch (policy) {
+    case ResolutionPolicy::FixedWidth:
+        return Size(design.width, ceilTolerant(frameH / (frameW / design.width)));
+    case ResolutionPolicy::FixedHeight:
+        return Size(ceilTolerant(frameW / (frameH / design.height)), design.height);
+    case ResolutionPolicy::ExactFit:
+        break;
+    }
+    return design;
+}
+
 void View::updateDesignResolution() {
     const double frameW = m_frameSize.width;
     const double frameH = m_frameSize.height;
     switch (m_policy) {
-    case ResolutionPolicy::FixedWidth: {
-        const double scale = frameW / m_designSize.width;
-        m_scaleX = m_scaleY = static_cast<float>(scale);
-        m_designSize.height = ceilTolerant(frameH / scale);
+    case ResolutionPolicy::FixedWidth:
+        m_scaleX = m_scaleY = static_cast<float>(frameW / m_designSize.width);
         break;
-    }
-    case ResolutionPolicy::FixedHeight: {
-        const double scale = frameH / m_designSize.height;
-        m_scaleX = m_scaleY = static_cast<float>(scale);
-        m_designSize.width = ceilTolerant(frameW / scale);
+    case ResolutionPolicy::FixedHeight:
+        m_scaleX = m_scaleY = static_cast<float>(frameH / m_designSize.height);
         break;
-    }
     case ResolutionPolicy::ExactFit:
         m_scaleX = static_cast<float>(frameW / m_designSize.width);
         m_scaleY = static_cast<float>(frameH / m_designSize.height);
         break;
     }
+    m_designSize = visibleSizeFor(m_frameSize, m_designSize, m_policy);
     m_visibleSize = m_designSize;
     m_visibleOrigin = Vec2::ZERO;
 }

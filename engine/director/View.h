@@ -9,6 +9,7 @@
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/sdl/Window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct ViewSettings {
     /// Windowed only: a file of the game's own that keeps the window's place, size and
     /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
     std::string placementFile;
+    /// Windowed only: called with the frame (pixels) just before the renderer starts, a
+    /// launch's longest wait (WindowSettings::beforeRenderer).
+    std::function<void(const Size& frame)> beforeRenderer;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -76,6 +80,9 @@ public:
     float getLargestPixelsPerPoint() const;
     /// Visible area in design points.
     Size getVisibleSize() const { return m_visibleSize; }
+    /// The visible area, in points, of a `frame` (pixels) with design resolution `design`
+    /// under `policy`: what a view of that frame will show, known before it is made.
+    static Size visibleSizeFor(const Size& frame, const Size& design, ResolutionPolicy policy);
     Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
     Rect getVisibleRect() const { return {m_visibleOrigin, m_visibleSize}; }
 

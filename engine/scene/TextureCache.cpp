@@ -71,18 +71,16 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
     if (m_reportedMissing.count(path) != 0) {
         return nullptr;
     }
-    // Through Image, the one guarded decode: a damaged or cut-short file is refused there,
-    // in one line that names it. So is a read again for a later renderer.
-    Image image;
-    if (!image.initWithImageFile(path, part)) {
+    DecodedPicture picture;
+    if (!decodedPicture(path, part, picture)) {
         m_reportedMissing.insert(path);
         return nullptr;
     }
-    const PictureFit fit = fitOf(path, image.getPlacement(), image.getWidth(), image.getHeight());
-    const int wide = image.getWidth();
-    const int high = image.getHeight();
-    std::unique_ptr<TextureHandle> pixels =
-        TextureHandle::fromDecoded(image.takeData(), wide, high, fit, decodeAgain(path, part));
+    const PictureFit fit = fitOf(path, picture.placement, picture.wide, picture.high);
+    const int wide = picture.wide;
+    const int high = picture.high;
+    std::unique_ptr<TextureHandle> pixels = TextureHandle::fromDecoded(
+        std::move(picture.rgba), wide, high, fit, decodeAgain(path, part));
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
             log("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide, high);
@@ -105,6 +103,57 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
     texture->setPath(path);
     m_textures[key] = texture;  // the cache keeps the first reference
     return texture;
+}
+
+bool TextureCache::decodedPicture(const std::string& path, const PicturePart& part,
+                                  DecodedPicture& picture) {
+    if (m_ahead != nullptr && m_ahead->take(path, part, picture)) {
+        return true;
+    }
+    if (m_ahead != nullptr) {
+        ++m_decodedBesideAhead;
+    }
+    // A read again for a later renderer goes through Image too (decodeAgain).
+    Image image;
+    if (!image.initWithImageFile(path, part)) {
+        return false;
+    }
+    picture.wide = image.getWidth();
+    picture.high = image.getHeight();
+    picture.placement = image.getPlacement();
+    picture.rgba = image.takeData();
+    return true;
+}
+
+void TextureCache::decodeAhead(const std::vector<Ahead>& pictures) {
+    dropDecodedAhead();
+    std::vector<PicturePrefetch::Request> requests;
+    for (const Ahead& picture : pictures) {
+        std::string path = resolve(picture.name);
+        if (!path.empty()) {
+            requests.push_back({std::move(path), picture.part});
+        }
+    }
+    m_ahead = std::make_unique<PicturePrefetch>(std::move(requests));
+}
+
+TextureCache::AheadReport TextureCache::dropDecodedAhead() {
+    AheadReport report;
+    if (m_ahead != nullptr) {
+        report.requested = m_ahead->getRequestedCount();
+        report.taken = m_ahead->getTakenCount();
+        report.decodedHere = m_decodedBesideAhead;
+    }
+    if (report.requested > 0) {
+        // A list of the first screen's pictures that is out of step with the screen shows
+        // here: pictures decoded for nothing, or decoded while the renderer was up already.
+        log("TextureCache: %zu of %zu pictures decoded ahead were taken, %zu decoded beside "
+            "them",
+            report.taken, report.requested, report.decodedHere);
+    }
+    m_ahead.reset();
+    m_decodedBesideAhead = 0;
+    return report;
 }
 
 std::string TextureCache::partSuffix(const PicturePart& part) {
@@ -197,6 +246,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    dropDecodedAhead();
     for (auto& entry : m_textures) {
         entry.second->release();
     }

@@ -2,10 +2,12 @@
 
 #include "engine/base/PicturePart.h"
 #include "engine/base/Size.h"
+#include "engine/scene/PicturePrefetch.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/sdl/TextureHandle.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,8 +60,28 @@ public:
     /// in through addTexture() stay.
     void removeUnusedTextures();
     void removeTextureForKey(const std::string& key);
-    /// Drops every texture (and the record of missing names).
+    /// Drops every texture (and the record of missing names, and the pictures decoded ahead).
     void removeAllTextures();
+
+    /// A picture to decode ahead: a name as addImage() takes it, and its part.
+    struct Ahead {
+        std::string name;
+        PicturePart part;
+    };
+    /// Starts decoding `pictures` on a thread of their own (names resolved here, now), so
+    /// that addImage() of one of them only takes its pixels (PicturePrefetch). For the
+    /// first screen's pictures while the main thread waits for the renderer to start.
+    /// Replaces what was decoded ahead before.
+    void decodeAhead(const std::vector<Ahead>& pictures);
+    /// What came of the pictures decoded ahead: how many were asked for, how many addImage()
+    /// took, and how many pictures it decoded itself meanwhile.
+    struct AheadReport {
+        size_t requested = 0;
+        size_t taken = 0;
+        size_t decodedHere = 0;
+    };
+    /// Lets go of the pictures decoded ahead that nothing took (after the first frame).
+    AheadReport dropDecodedAhead();
     size_t getTextureCount() const { return m_textures.size(); }
 
     TextureCache(const TextureCache&) = delete;
@@ -88,7 +110,14 @@ private:
     /// file as `placement` says.
     PictureFit fitOf(const std::string& path, const PartPlacement& placement, int wide, int high);
 
+    /// The pixels of `path` and `part`: decoded ahead, or decoded now through Image, the
+    /// one guarded decode (a damaged or cut-short file is refused there, in one line that
+    /// names it). False when they cannot be had.
+    bool decodedPicture(const std::string& path, const PicturePart& part, DecodedPicture& picture);
+
     std::unordered_map<std::string, Texture2D*> m_textures;
+    std::unique_ptr<PicturePrefetch> m_ahead;
+    size_t m_decodedBesideAhead = 0;
     std::unordered_set<std::string> m_reportedMissing;
     std::unordered_map<std::string, FolderSizes> m_folderSizes;
     std::function<float()> m_heldScale;

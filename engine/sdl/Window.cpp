@@ -144,6 +144,9 @@ bool Window::openWindowed(const WindowSettings& settings) {
         log("Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
+    if (settings.beforeRenderer) {
+        settings.beforeRenderer(m_frameWidth, m_frameHeight);
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (settings.vsync) {
         flags |= SDL_RENDERER_PRESENTVSYNC;

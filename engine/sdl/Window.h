@@ -4,6 +4,7 @@
 #include "engine/sdl/WindowPlacement.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ struct WindowSettings {
     /// Windowed only: a file of the game's own that keeps the window's place, size and
     /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
     std::string placementFile;
+    /// Windowed only: called once the window is made and its frame known (given in pixels),
+    /// just before the renderer starts, a launch's longest wait: work for other threads
+    /// meanwhile starts here.
+    std::function<void(int frameWidth, int frameHeight)> beforeRenderer;
 };
 
 /// What the host loop must react to, from Window::pollEvents().

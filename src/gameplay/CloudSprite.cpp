@@ -24,6 +24,10 @@ CloudSprite* CloudSprite::create(int index) {
     return cloud;
 }
 
+std::string CloudSprite::pictureOf(int index) {
+    return engine::format("cloud_%d.png", index % 3 + 1);
+}
+
 CloudSprite::~CloudSprite() = default;
 
 void CloudSprite::setPosition(float x, float y) {
@@ -32,7 +36,7 @@ void CloudSprite::setPosition(float x, float y) {
 
 bool CloudSprite::initWithIndex(int index) {
     m_index = index;
-    if (!initWithFile(engine::format("cloud_%d.png", index % 3 + 1))) {
+    if (!initWithFile(pictureOf(index))) {
         engine::Sprite::init();
     }
     prepare();

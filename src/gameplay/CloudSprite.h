@@ -5,12 +5,16 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Sprite.h"
 
+#include <string>
+
 /// A cloud that drifts left at cloudSpeed and re-enters from two visible widths to the
 /// right, for ever. Its index picks its picture and its base position.
 class CloudSprite : public engine::Sprite {
 public:
     /// A cloud for `index` (0 and up), autoreleased, placed at its starting position.
     static CloudSprite* create(int index);
+    /// The picture of cloud `index`: three pictures, taken in turn.
+    static std::string pictureOf(int index);
 
     ~CloudSprite() override;
     using engine::Sprite::setPosition;

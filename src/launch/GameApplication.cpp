@@ -8,7 +8,9 @@
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/TextureCache.h"
 #include "launch/GameController.h"
+#include "screens/HomeLayer.h"
 #include "settings/SoundManager.h"
 #include "shell/GameParams.h"
 
@@ -45,6 +47,49 @@ void copyResource(tagResource& to, const tagResource& from) {
     std::copy(std::begin(from.directory), std::end(from.directory), std::begin(to.directory));
 }
 
+// The profile of a `frame` (pixels): search paths, designSize, profileInit.
+void chooseProfile(const engine::Size& frame) {
+    std::vector<std::string> searchPaths{"common"};
+
+    GameParams* params = GameParams::getInstance();
+    std::array<std::function<void()>, kProfiles.size()> operations;
+    for (size_t i = 0; i < kProfiles.size(); ++i) {
+        operations[i] = [params, init = kProfiles[i].init] { (params->*init)(); };
+    }
+
+    // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
+    // as the iphone4 profile.
+    profileInit = operations[1];
+    for (size_t i = 0; i < kProfiles.size(); ++i) {
+        tagResource resource;
+        copyResource(resource, kProfiles[i].resource);
+        if (resource.size.width >= frame.width && resource.size.height >= frame.height) {
+            designSize = kProfiles[i].design;
+            profileInit = operations[i];
+            searchPaths.emplace_back(resource.directory);
+            break;
+        }
+    }
+
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+}
+
+// Pixels of the art per design point: what its pictures measure at.
+float contentScaleOf(const engine::Size& design) {
+    return std::min(1536.0f / design.width, 2272.0f / design.height);
+}
+
+// While the window's renderer starts, the home screen's first pictures are decoded on a
+// thread of their own: the frame alone tells the profile, the visible area and the scale
+// the launch goes on to set.
+void decodeHomeScreenAhead(const engine::Size& frame) {
+    chooseProfile(frame);
+    const engine::Size visible =
+        engine::View::visibleSizeFor(frame, designSize, engine::ResolutionPolicy::FixedWidth);
+    engine::TextureCache::getInstance()->decodeAhead(
+        HomeLayer::picturesShownFirst(visible, contentScaleOf(designSize)));
+}
+
 }  // namespace
 
 GameApplication::GameApplication() = default;
@@ -55,7 +100,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     if (view == nullptr) {
-        view = engine::View::create("Unlimited");
+        engine::ViewSettings settings = engine::View::getDefaultSettings();
+        settings.beforeRenderer = decodeHomeScreenAhead;
+        view = engine::View::createWithSettings("Unlimited", settings);
         if (view == nullptr) {
             // Nothing can be shown or laid out without a screen; the engine has said why.
             engine::log("GameApplication: no view could be made; the game cannot start");
@@ -66,8 +113,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     setResourceSearchResolution();
 
-    director->setContentScaleFactor(
-        std::min(1536.0f / designSize.width, 2272.0f / designSize.height));
+    director->setContentScaleFactor(contentScaleOf(designSize));
     view->setDesignResolutionSize(designSize.width, designSize.height,
                                   engine::ResolutionPolicy::FixedWidth);
 
@@ -98,34 +144,10 @@ void GameApplication::initGLContextAttrs() {
 }
 
 void GameApplication::setResourceSearchResolution() {
-    std::vector<std::string> searchPaths{"common"};
-
-    GameParams* params = GameParams::getInstance();
-    std::array<std::function<void()>, kProfiles.size()> operations;
-    for (size_t i = 0; i < kProfiles.size(); ++i) {
-        operations[i] = [params, init = kProfiles[i].init] { (params->*init)(); };
-    }
-
     const engine::View* view = engine::Director::getInstance()->getView();
     ENGINE_ASSERT(view != nullptr,
                   "GameApplication: make the view before choosing the resources "
                   "(applicationDidFinishLaunching does)");
     // Without a view no row is compared: "common" alone, as for a screen no row serves.
-    const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(1e9f, 1e9f);
-
-    // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
-    // as the iphone4 profile.
-    profileInit = operations[1];
-    for (size_t i = 0; i < kProfiles.size(); ++i) {
-        tagResource resource;
-        copyResource(resource, kProfiles[i].resource);
-        if (resource.size.width >= frame.width && resource.size.height >= frame.height) {
-            designSize = kProfiles[i].design;
-            profileInit = operations[i];
-            searchPaths.emplace_back(resource.directory);
-            break;
-        }
-    }
-
-    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    chooseProfile(view != nullptr ? view->getFrameSize() : engine::Size(1e9f, 1e9f));
 }

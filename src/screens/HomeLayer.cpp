@@ -19,6 +19,7 @@
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -56,9 +57,41 @@ HomeLayer::HomeLayer() : m_playItem(nullptr), m_soundToggle(nullptr), m_musicTog
 
 HomeLayer::~HomeLayer() = default;
 
+namespace {
+
+// The sky chooseNextBackground() picked, until a home screen takes it.
+std::string& nextBackground() {
+    static std::string picked;
+    return picked;
+}
+
+}  // namespace
+
+std::string HomeLayer::chooseNextBackground() {
+    if (nextBackground().empty()) {
+        const unsigned int bit = platform::random32() & 1u;
+        nextBackground() = engine::format("bg_%u.png", bit + 1u);
+    }
+    return nextBackground();
+}
+
+std::vector<engine::TextureCache::Ahead> HomeLayer::picturesShownFirst(const engine::Size& visible,
+                                                                       float contentScale) {
+    const std::string sky = chooseNextBackground();
+    std::vector<engine::TextureCache::Ahead> pictures = {
+        {sky, CommonLayer::backgroundPartFor(sky, visible, contentScale)}};
+    for (int i = 0; i < std::min(kCloudCount, 3); ++i) {
+        pictures.push_back({CloudSprite::pictureOf(i), {}});
+    }
+    for (const char* picture : {"play.png", "logo.png", "music.png", "sound.png", "rate.png"}) {
+        pictures.push_back({picture, {}});
+    }
+    return pictures;
+}
+
 bool HomeLayer::init() {
-    const unsigned int bit = platform::random32() & 1u;
-    initWithBackground(engine::format("bg_%u.png", bit + 1u));
+    initWithBackground(chooseNextBackground());
+    nextBackground().clear();
     return true;
 }
 

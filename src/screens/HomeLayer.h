@@ -1,9 +1,14 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Size.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "shell/CommonLayer.h"
+
+#include <string>
+#include <vector>
 
 class ScaleMenuItem;
 
@@ -22,8 +27,17 @@ public:
 
     ~HomeLayer() override;
 
-    /// Picks "bg_1.png" or "bg_2.png" at random and builds the screen. Returns true.
+    /// Picks "bg_1.png" or "bg_2.png" at random (or takes the one chooseNextBackground()
+    /// picked) and builds the screen. Returns true.
     bool init() override;
+    /// Picks the next home screen's sky now, as its init() would have (the same random
+    /// draw, so a seeded run goes on alike), and returns its picture's name.
+    static std::string chooseNextBackground();
+    /// The pictures a home screen of `visible` points at content scale `contentScale` shows
+    /// in its first frame, its sky with the part it holds; the sky is picked now
+    /// (chooseNextBackground()). A launch decodes them while the renderer starts.
+    static std::vector<engine::TextureCache::Ahead> picturesShownFirst(const engine::Size& visible,
+                                                                       float contentScale);
     /// Each time: sign-in, the main music, the banner, the "Home Screen" view.
     void onEnter() override;
 

@@ -44,6 +44,14 @@ engine::PicturePart visibleMiddle(const engine::Size& visible, const engine::Siz
 
 }  // namespace
 
+engine::PicturePart CommonLayer::backgroundPartFor(const std::string& picture,
+                                                   const engine::Size& visible,
+                                                   float contentScale) {
+    const engine::Size pixels = engine::TextureCache::getInstance()->measureImage(picture);
+    const engine::Size measured(pixels.width / contentScale, pixels.height / contentScale);
+    return visibleMiddle(visible, measured, backgroundScale(visible, measured));
+}
+
 CommonLayer* CommonLayer::create() {
     CommonLayer* layer = new CommonLayer();
     layer->autorelease();
@@ -130,13 +138,10 @@ void CommonLayer::addBackground() {
     // The picture is measured before it is decoded, so that only the part the screen can
     // show is held: a tall sky is half again the screen.
     engine::Director* director = engine::Director::getInstance();
-    engine::TextureCache* pictures = engine::TextureCache::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    const engine::Size pixels = pictures->measureImage(m_backgroundImage);
-    const float contentScale = director->getContentScaleFactor();
-    const engine::Size measured(pixels.width / contentScale, pixels.height / contentScale);
-    engine::Texture2D* texture = pictures->addImage(
-        m_backgroundImage, visibleMiddle(visible, measured, backgroundScale(visible, measured)));
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(
+        m_backgroundImage,
+        backgroundPartFor(m_backgroundImage, visible, director->getContentScaleFactor()));
     m_backGroundSprite = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
     if (m_backGroundSprite == nullptr) {
         // The engine has logged the missing picture; the screen goes on without a sky.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/KeyCode.h"
+#include "engine/base/PicturePart.h"
 #include "engine/base/Size.h"
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
@@ -23,6 +24,10 @@ class CommonLayer : public engine::Layer {
 public:
     /// A new autoreleased layer without a background picture.
     static CommonLayer* create();
+    /// The part of background `picture` that a screen of `visible` points at content scale
+    /// `contentScale` shows: what addBackground() holds of it, known before the screen is.
+    static engine::PicturePart backgroundPartFor(const std::string& picture,
+                                                 const engine::Size& visible, float contentScale);
 
     ~CommonLayer() override;
 

@@ -36,6 +36,8 @@ TEST_P(FixedWidth, WidthFillsTheFrameAndTheHeightIsRoundedUp) {
     EXPECT_FLOAT_EQ(view->getScaleY(), c.scale);
     EXPECT_EQ(Director::getInstance()->getVisibleSize(), c.visible);
     EXPECT_EQ(Director::getInstance()->getWinSize(), c.visible);
+    // Known before the view is made, as a launch needs it while the renderer starts.
+    EXPECT_EQ(View::visibleSizeFor(c.frame, c.design, ResolutionPolicy::FixedWidth), c.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -387,6 +387,48 @@ TEST(WindowedControllers, AreLookedForOnlyOnceTheFirstFrameIsShown) {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+// What a launch does while the renderer starts begins in the hook: once the frame is known
+// and before the window has a renderer; a headless view, whose renderer costs nothing to
+// make, never calls it.
+TEST(BeforeRenderer, IsCalledOnceWithTheFrameBeforeTheWindowHasARenderer) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        Director::destroyInstance();
+        ViewSettings settings;
+        settings.frameSize = Size(360.0f, 640.0f);
+        settings.headless = headless;
+        settings.title = "before the renderer";
+        std::vector<Size> frames;
+        bool rendererMade = true;
+        settings.beforeRenderer = [&](const Size& frame) {
+            frames.push_back(frame);
+            SDL_Window* window = nullptr;
+            for (Uint32 id = 1; window == nullptr && id < 1000; ++id) {
+                SDL_Window* candidate = SDL_GetWindowFromID(id);
+                if (candidate != nullptr &&
+                    std::string(SDL_GetWindowTitle(candidate)) == "before the renderer") {
+                    window = candidate;
+                }
+            }
+            rendererMade = window == nullptr || SDL_GetRenderer(window) != nullptr;
+        };
+        View* view = View::createWithSettings("window", settings);
+        ASSERT_NE(view, nullptr);
+        Director::getInstance()->setView(view);
+        if (headless) {
+            EXPECT_TRUE(frames.empty());
+        } else {
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_FLOAT_EQ(frames[0].width, 360.0f);
+            EXPECT_FLOAT_EQ(frames[0].height, 640.0f);
+            EXPECT_FALSE(rendererMade) << "the window is there, its renderer not yet";
+        }
+        EXPECT_NE(view->getRenderer(), nullptr);
+    }
+    Director::destroyInstance();
+}
+
 TEST(WindowedCapture, AWindowThatKeepsTheFramesPixelsReadsThemBack) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     Director::destroyInstance();

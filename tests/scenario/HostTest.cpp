@@ -266,6 +266,13 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_NE(testsupport::readFile(recording).find("\nframe 432x768\n"), std::string::npos)
         << "the window picked its frame from the dummy display (1024 x 768)";
+    // While its renderer started, the window decoded ahead what the home screen then showed
+    // (and it picked the sky ahead too, which the replay below would show if it drew apart).
+    EXPECT_NE((played.out + played.err)
+                  .find("TextureCache: 9 of 9 pictures decoded ahead were taken, 0 decoded "
+                        "beside them"),
+              std::string::npos)
+        << played.out;
 
     const HostRun headless = runHost({"--headless", "--assets", builtAssets(), "--replay",
                                       recording, "--screenshot", dir.file("headless.png")},

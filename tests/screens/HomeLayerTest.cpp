@@ -4,6 +4,7 @@
 #include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/scene/TextureCache.h"
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
 #include "platform/Random.h"
@@ -70,6 +71,44 @@ TEST_F(HomeLayerTest, TheLowestRandomBitPicksTheSkyAndBothSkiesAppear) {
         seen.insert(home->getBackgroundImage());
     }
     EXPECT_EQ(seen, (std::set<std::string>{"bg_1.png", "bg_2.png"}));
+}
+
+// A launch picks the first home screen's sky before the screen is made, to decode it while
+// the renderer starts: the same draw from the same place in the sequence, so a seeded run
+// goes on as it would have.
+TEST_F(HomeLayerTest, TheSkyPickedAheadIsTheOneTheScreenShowsAndTheDrawsGoOnAlike) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        platform::seedRandom(seed);
+        HomeLayer* made = HomeLayer::create();
+        ASSERT_NE(made, nullptr);
+        const uint32_t after = platform::random32();
+
+        platform::seedRandom(seed);
+        const std::string picked = HomeLayer::chooseNextBackground();
+        EXPECT_EQ(HomeLayer::chooseNextBackground(), picked) << "picked once, until shown";
+        const uint32_t afterPicking = platform::random32();
+        HomeLayer* shown = HomeLayer::create();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getBackgroundImage(), picked);
+        EXPECT_EQ(shown->getBackgroundImage(), made->getBackgroundImage());
+        EXPECT_EQ(afterPicking, after);
+    }
+}
+
+// Every picture the home screen decodes for its first frame is among those a launch decodes
+// ahead, with the same part, and none of those is decoded for nothing.
+TEST_F(HomeLayerTest, ThePicturesDecodedAheadAreExactlyThoseTheScreenShowsFirst) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->removeAllTextures();
+    engine::Director* director = engine::Director::getInstance();
+    cache->decodeAhead(HomeLayer::picturesShownFirst(director->getVisibleSize(),
+                                                     director->getContentScaleFactor()));
+    enterHome();
+    const engine::TextureCache::AheadReport report = cache->dropDecodedAhead();
+    EXPECT_EQ(report.requested, 9u) << "a sky, three clouds, play, the logo, three buttons";
+    EXPECT_EQ(report.taken, report.requested);
+    EXPECT_EQ(report.decodedHere, 0u);
 }
 
 TEST_F(HomeLayerTest, ButtonsLogoAndCloudsAreLaidOutAgainstThePlayButton) {

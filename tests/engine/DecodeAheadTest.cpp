@@ -1,0 +1,166 @@
+// Pictures decoded ahead on a thread of their own: the texture cache takes exactly the
+// pixels it would have decoded itself, each once, and decodes itself whatever was not
+// asked for or did not decode. Also run under ThreadSanitizer (label "tsan").
+
+#include "engine/io/Image.h"
+#include "engine/scene/PicturePrefetch.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/scene/TextureCache.h"
+#include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
+#include "support/PngWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A picture whose every pixel differs, so that a part cut in the wrong place shows.
+std::string writePattern(const testsupport::TempDir& dir, const std::string& name, int wide,
+                         int high) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            rgba.insert(rgba.end(),
+                        {static_cast<unsigned char>(x * 9), static_cast<unsigned char>(y * 7),
+                         static_cast<unsigned char>(x + y), 255});
+        }
+    }
+    const std::vector<unsigned char> png = testsupport::writePng(rgba, wide, high);
+    return dir.write(name, std::string(png.begin(), png.end()));
+}
+
+DecodedPicture decodedByImage(const std::string& path, const PicturePart& part) {
+    Image image;
+    DecodedPicture picture;
+    EXPECT_TRUE(image.initWithImageFile(path, part)) << path;
+    picture.wide = image.getWidth();
+    picture.high = image.getHeight();
+    picture.placement = image.getPlacement();
+    picture.rgba = image.takeData();
+    return picture;
+}
+
+TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
+    testsupport::TempDir dir;
+    const std::string sky = writePattern(dir, "sky.png", 30, 40);
+    const std::string logo = writePattern(dir, "logo.png", 12, 6);
+    const PicturePart middle{1.0f, 0.5f};
+    PicturePrefetch ahead({{sky, middle}, {logo, {}}});
+    EXPECT_EQ(ahead.getRequestedCount(), 2u);
+
+    DecodedPicture picture;
+    EXPECT_FALSE(ahead.take(sky, PicturePart{}, picture)) << "the whole sky was not asked for";
+    EXPECT_FALSE(ahead.take(dir.file("other.png"), PicturePart{}, picture));
+    EXPECT_TRUE(picture.rgba.empty());
+    // Taken in the other order than decoded: the logo's take waits for the sky's decode.
+    for (const auto& [path, part] : {std::pair{logo, PicturePart{}}, std::pair{sky, middle}}) {
+        SCOPED_TRACE(path);
+        DecodedPicture taken;
+        ASSERT_TRUE(ahead.take(path, part, taken));
+        const DecodedPicture expected = decodedByImage(path, part);
+        EXPECT_EQ(taken.wide, expected.wide);
+        EXPECT_EQ(taken.high, expected.high);
+        EXPECT_EQ(taken.placement.top, expected.placement.top);
+        EXPECT_EQ(taken.placement.fileHigh, expected.placement.fileHigh);
+        EXPECT_EQ(taken.rgba, expected.rgba);
+        DecodedPicture again;
+        EXPECT_FALSE(ahead.take(path, part, again)) << "handed over once";
+    }
+    EXPECT_EQ(ahead.getTakenCount(), 2u);
+}
+
+TEST(PicturePrefetch, APictureThatDoesNotDecodeIsNotHandedOver) {
+    testsupport::TempDir dir;
+    const std::string damaged = dir.write("damaged.png", "\x89PNG\r\n\x1a\n not a picture");
+    const std::string missing = dir.file("missing.png");
+    testsupport::LogCapture log;
+    PicturePrefetch ahead({{damaged, {}}, {missing, {}}});
+    DecodedPicture picture;
+    EXPECT_FALSE(ahead.take(damaged, {}, picture));
+    EXPECT_FALSE(ahead.take(missing, {}, picture));
+    EXPECT_TRUE(picture.rgba.empty());
+    EXPECT_EQ(ahead.getTakenCount(), 0u);
+}
+
+TEST(PicturePrefetch, GoingAwayWhileDecodingStopsAndWaitsForTheThread) {
+    testsupport::TempDir dir;
+    const std::string path = writePattern(dir, "big.png", 400, 300);
+    for (int round = 0; round < 5; ++round) {
+        std::vector<PicturePrefetch::Request> requests(20, {path, {}});
+        PicturePrefetch ahead(std::move(requests));
+        if (round % 2 == 1) {
+            DecodedPicture picture;
+            EXPECT_TRUE(ahead.take(path, {}, picture));
+        }
+    }  // each destroyed with decodes still to do: no hang, no race (TSan), nothing leaked
+}
+
+class DecodeAhead : public ::testing::Test {
+protected:
+    testsupport::HeadlessEngine::Options options() const {
+        testsupport::HeadlessEngine::Options o;
+        o.frame = Size(200.0f, 200.0f);
+        o.design = Size(100.0f, 100.0f);
+        o.resourceRoot = dir.path();
+        o.searchPaths = {"profile"};
+        return o;
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(DecodeAhead, TheCacheTakesThePicturesDecodedAheadAndDecodesTheRestItself) {
+    writePattern(dir, "profile/sky.png", 60, 80);
+    writePattern(dir, "profile/cloud.png", 20, 10);
+    writePattern(dir, "profile/play.png", 16, 16);
+    testsupport::HeadlessEngine engine(options());
+    TextureCache* cache = TextureCache::getInstance();
+    const PicturePart middle{1.0f, 0.6f};
+    cache->decodeAhead({{"sky.png", middle}, {"cloud.png", {}}, {"nowhere.png", {}}});
+
+    Texture2D* sky = cache->addImage("sky.png", middle);
+    Texture2D* cloud = cache->addImage("cloud.png");
+    Texture2D* play = cache->addImage("play.png");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_NE(play, nullptr);
+    const TextureCache::AheadReport report = cache->dropDecodedAhead();
+    EXPECT_EQ(report.requested, 2u) << "a name the search paths do not find is not asked for";
+    EXPECT_EQ(report.taken, 2u);
+    EXPECT_EQ(report.decodedHere, 1u) << "play.png";
+
+    // The same textures as decoded on the spot: sizes in pixels, the part held.
+    const int skyHeldHigh = sky->getHandle()->getHeldHigh();
+    const float cloudWide = cloud->getContentSize().width;
+    cache->removeAllTextures();
+    Texture2D* skyAgain = cache->addImage("sky.png", middle);
+    Texture2D* cloudAgain = cache->addImage("cloud.png");
+    ASSERT_NE(skyAgain, nullptr);
+    ASSERT_NE(cloudAgain, nullptr);
+    EXPECT_EQ(skyAgain->getHandle()->getHeldHigh(), skyHeldHigh);
+    EXPECT_EQ(skyAgain->getPixelsHigh(), 80) << "a part measures the whole picture";
+    EXPECT_FLOAT_EQ(cloudAgain->getContentSize().width, cloudWide);
+    EXPECT_EQ(cache->dropDecodedAhead().requested, 0u) << "nothing decoded ahead any more";
+}
+
+TEST_F(DecodeAhead, APictureThatFailedAheadFailsInTheCacheAsAlways) {
+    dir.write("profile/damaged.png", "\x89PNG\r\n\x1a\n not a picture");
+    testsupport::HeadlessEngine engine(options());
+    TextureCache* cache = TextureCache::getInstance();
+    cache->decodeAhead({{"damaged.png", {}}});
+    testsupport::LogCapture log;
+    EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
+    EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
+    EXPECT_GE(log.countContaining({"damaged.png"}), 1u) << "the cache's own decode says why";
+    const TextureCache::AheadReport report = cache->dropDecodedAhead();
+    EXPECT_EQ(report.taken, 0u);
+    EXPECT_EQ(report.decodedHere, 1u) << "decoded again once, then known as missing";
+}
+
+}  // namespace
