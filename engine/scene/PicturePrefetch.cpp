@@ -13,6 +13,18 @@ bool samePart(const PicturePart& a, const PicturePart& b) {
 
 }  // namespace
 
+bool decodePicture(const std::string& path, const PicturePart& part, DecodedPicture& picture) {
+    Image image;
+    if (!image.initWithImageFile(path, part)) {
+        return false;
+    }
+    picture.wide = image.getWidth();
+    picture.high = image.getHeight();
+    picture.placement = image.getPlacement();
+    picture.rgba = image.takeData();
+    return true;
+}
+
 PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
     m_entries.reserve(requests.size());
     for (Request& request : requests) {
@@ -41,15 +53,8 @@ void PicturePrefetch::decodeAll() {
         }
         // Outside the lock: the main thread may take what is done meanwhile. Nothing else
         // touches this entry until it is marked done.
-        Image image;
         DecodedPicture picture;
-        const bool decoded = image.initWithImageFile(entry.request.path, entry.request.part);
-        if (decoded) {
-            picture.wide = image.getWidth();
-            picture.high = image.getHeight();
-            picture.placement = image.getPlacement();
-            picture.rgba = image.takeData();
-        }
+        const bool decoded = decodePicture(entry.request.path, entry.request.part, picture);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             entry.picture = std::move(picture);

@@ -20,6 +20,11 @@ struct DecodedPicture {
     PartPlacement placement;
 };
 
+/// `part` of the picture file at `path` decoded through Image, the one guarded decode (a
+/// damaged or cut-short file is refused there, in one line that names it).
+[[nodiscard]] bool decodePicture(const std::string& path, const PicturePart& part,
+                                 DecodedPicture& picture);
+
 /// Pictures decoded ahead, in order, on a thread of their own, while the main thread waits
 /// on something else (a window's renderer starting is a launch's longest wait): each through
 /// Image, as the texture cache would decode it on first use, and handed over once when the

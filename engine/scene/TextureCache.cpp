@@ -113,16 +113,7 @@ bool TextureCache::decodedPicture(const std::string& path, const PicturePart& pa
     if (m_ahead != nullptr) {
         ++m_decodedBesideAhead;
     }
-    // A read again for a later renderer goes through Image too (decodeAgain).
-    Image image;
-    if (!image.initWithImageFile(path, part)) {
-        return false;
-    }
-    picture.wide = image.getWidth();
-    picture.high = image.getHeight();
-    picture.placement = image.getPlacement();
-    picture.rgba = image.takeData();
-    return true;
+    return decodePicture(path, part, picture);
 }
 
 void TextureCache::decodeAhead(const std::vector<Ahead>& pictures) {
@@ -201,13 +192,13 @@ void TextureCache::removeUnusedTextures() {
 
 PixelSource TextureCache::decodeAgain(const std::string& path, const PicturePart& part) {
     return [path, part](std::vector<unsigned char>& rgba, int& wide, int& high) {
-        Image again;
-        if (!again.initWithImageFile(path, part)) {
+        DecodedPicture again;
+        if (!decodePicture(path, part, again)) {
             return false;
         }
-        wide = again.getWidth();
-        high = again.getHeight();
-        rgba = again.takeData();
+        wide = again.wide;
+        high = again.high;
+        rgba = std::move(again.rgba);
         return true;
     };
 }

@@ -110,9 +110,8 @@ private:
     /// file as `placement` says.
     PictureFit fitOf(const std::string& path, const PartPlacement& placement, int wide, int high);
 
-    /// The pixels of `path` and `part`: decoded ahead, or decoded now through Image, the
-    /// one guarded decode (a damaged or cut-short file is refused there, in one line that
-    /// names it). False when they cannot be had.
+    /// The pixels of `path` and `part`: decoded ahead, or decoded now (decodePicture(), as is
+    /// a read again for a later renderer). False when they cannot be had.
     bool decodedPicture(const std::string& path, const PicturePart& part, DecodedPicture& picture);
 
     std::unordered_map<std::string, Texture2D*> m_textures;

@@ -16,9 +16,9 @@ size_t channelsOf(int colour) {
 }
 
 std::vector<unsigned char> writePng(const std::vector<unsigned char>& samples, int wide, int high,
-                                    const PngSpec& spec) {
+                                    const PngKind& kind) {
     std::vector<unsigned char> bytes;
-    const size_t rowBytes = static_cast<size_t>(wide) * channelsOf(spec.colour) * spec.depth / 8;
+    const size_t rowBytes = static_cast<size_t>(wide) * channelsOf(kind.colour) * kind.depth / 8;
     std::vector<png_bytep> rows(static_cast<size_t>(high));
     for (int y = 0; y < high; ++y) {
         rows[static_cast<size_t>(y)] = const_cast<png_bytep>(samples.data()) + rowBytes * y;
@@ -37,25 +37,25 @@ std::vector<unsigned char> writePng(const std::vector<unsigned char>& samples, i
         },
         nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(wide), static_cast<png_uint_32>(high),
-                 spec.depth, spec.colour,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 kind.depth, kind.colour,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colour == PNG_COLOR_TYPE_PALETTE) {
+    if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[256];
         for (int i = 0; i < 256; ++i) {
             palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), 7};
         }
         png_set_PLTE(png, info, palette, 256);
     }
-    if (spec.transparentColour) {
+    if (kind.transparentColour) {
         png_color_16 colour{};
         colour.red = samples[0];
         colour.green = samples[1];
         colour.blue = samples[2];
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
-    png_set_compression_buffer_size(png, spec.chunkBytes);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kind.filters);
+    png_set_compression_buffer_size(png, kind.chunkBytes);
     png_set_compression_level(png, 1);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);

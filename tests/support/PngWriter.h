@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-struct PngSpec {
+struct PngKind {
     int colour = PNG_COLOR_TYPE_RGBA;
     int depth = 8;
     bool interlaced = false;
@@ -28,6 +28,6 @@ size_t channelsOf(int colour);
 /// `samples` (rows of `wide` pixels in the file's own layout, 16-bit samples big-endian)
 /// written by libpng; a palette picture gets a palette of 256 colours. Empty on failure.
 std::vector<unsigned char> writePng(const std::vector<unsigned char>& samples, int wide, int high,
-                                    const PngSpec& spec = {});
+                                    const PngKind& kind = {});
 
 }  // namespace testsupport

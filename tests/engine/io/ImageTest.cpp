@@ -144,10 +144,10 @@ TEST(Image, EveryKindOfPngDecodesToRgba) {
 // come in seven passes, which a row-by-row decoder must put together before it cuts.
 std::vector<unsigned char> libpngPng(const std::vector<unsigned char>& rgba, int wide, int high,
                                      bool interlaced) {
-    testsupport::PngSpec spec;
-    spec.interlaced = interlaced;
-    spec.filters = PNG_ALL_FILTERS;
-    return testsupport::writePng(rgba, wide, high, spec);
+    testsupport::PngKind kind;
+    kind.interlaced = interlaced;
+    kind.filters = PNG_ALL_FILTERS;
+    return testsupport::writePng(rgba, wide, high, kind);
 }
 
 // The middle part of a picture is exactly the middle of the whole picture, whatever wrote

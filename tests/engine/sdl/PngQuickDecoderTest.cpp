@@ -17,7 +17,7 @@
 
 using namespace engine;
 using testsupport::channelsOf;
-using testsupport::PngSpec;
+using testsupport::PngKind;
 using testsupport::writePng;
 
 namespace {
@@ -90,11 +90,11 @@ TEST(PngQuickDecoder, EveryFilterGivesBackThePixelsWrittenWholeAndInPart) {
         for (const auto& filter : filters) {
             // One pixel-data chunk, and chunks of 64 bytes that must be put together.
             for (const size_t chunkBytes : {size_t{8192}, size_t{64}}) {
-                PngSpec spec;
-                spec.colour = colour;
-                spec.filters = filter.filters;
-                spec.chunkBytes = chunkBytes;
-                const std::vector<unsigned char> png = writePng(samples, kWide, kHigh, spec);
+                PngKind kind;
+                kind.colour = colour;
+                kind.filters = filter.filters;
+                kind.chunkBytes = chunkBytes;
+                const std::vector<unsigned char> png = writePng(samples, kWide, kHigh, kind);
                 ASSERT_FALSE(png.empty());
                 for (const PicturePart& part : parts) {
                     SCOPED_TRACE(std::string(filter.what) + ", " + std::to_string(channels) +
@@ -171,9 +171,9 @@ std::vector<unsigned char> rowsOf(const std::vector<unsigned char>& samples, int
 
 // An RGB picture of `high` rows of 4 pixels whose compressed rows are `stream`.
 std::vector<unsigned char> rgbWithStream(int high, const std::vector<unsigned char>& stream) {
-    PngSpec spec;
-    spec.colour = PNG_COLOR_TYPE_RGB;
-    std::vector<unsigned char> png = writePng(samplesOf(4, high, 3), 4, high, spec);
+    PngKind kind;
+    kind.colour = PNG_COLOR_TYPE_RGB;
+    std::vector<unsigned char> png = writePng(samplesOf(4, high, 3), 4, high, kind);
     replaceChunk(png, "IDAT", stream);
     return png;
 }
@@ -198,8 +198,8 @@ LibpngAnswer throughTheDecoder(const std::vector<unsigned char>& png, const Pict
 // decoder's answer is libpng's, never a half-decoded picture.
 TEST(PngQuickDecoder, OtherKindsAndDamageAreLeftToLibpng) {
     const std::vector<unsigned char> rgb = samplesOf(6, 5, 3);
-    auto spec = [](int colour, int depth, bool interlaced, bool transparent) {
-        PngSpec made;
+    auto kindOf = [](int colour, int depth, bool interlaced, bool transparent) {
+        PngKind made;
         made.colour = colour;
         made.depth = depth;
         made.interlaced = interlaced;
@@ -207,7 +207,7 @@ TEST(PngQuickDecoder, OtherKindsAndDamageAreLeftToLibpng) {
         return made;
     };
     std::vector<unsigned char> wrongTextCrc =
-        writePng(rgb, 6, 5, spec(PNG_COLOR_TYPE_RGB, 8, false, false));
+        writePng(rgb, 6, 5, kindOf(PNG_COLOR_TYPE_RGB, 8, false, false));
     {
         // A text chunk before the pixel data, its CRC wrong: libpng drops the chunk.
         const std::vector<unsigned char> text = {'C', 'o', 'm', 'm', 'e', 'n', 't',
@@ -230,16 +230,16 @@ TEST(PngQuickDecoder, OtherKindsAndDamageAreLeftToLibpng) {
     } cases[] = {
         {"grey",
          writePng(std::vector<unsigned char>(30, 9), 6, 5,
-                  spec(PNG_COLOR_TYPE_GRAY, 8, false, false)),
+                  kindOf(PNG_COLOR_TYPE_GRAY, 8, false, false)),
          true},
         {"a palette",
          writePng(std::vector<unsigned char>(30, 9), 6, 5,
-                  spec(PNG_COLOR_TYPE_PALETTE, 8, false, false)),
+                  kindOf(PNG_COLOR_TYPE_PALETTE, 8, false, false)),
          true},
         {"16 bits a sample",
-         writePng(samplesOf(12, 5, 3), 6, 5, spec(PNG_COLOR_TYPE_RGB, 16, false, false)), true},
-        {"interlaced", writePng(rgb, 6, 5, spec(PNG_COLOR_TYPE_RGB, 8, true, false)), true},
-        {"a transparent colour", writePng(rgb, 6, 5, spec(PNG_COLOR_TYPE_RGB, 8, false, true)),
+         writePng(samplesOf(12, 5, 3), 6, 5, kindOf(PNG_COLOR_TYPE_RGB, 16, false, false)), true},
+        {"interlaced", writePng(rgb, 6, 5, kindOf(PNG_COLOR_TYPE_RGB, 8, true, false)), true},
+        {"a transparent colour", writePng(rgb, 6, 5, kindOf(PNG_COLOR_TYPE_RGB, 8, false, true)),
          true},
         {"a wrong CRC on a chunk libpng may drop", wrongTextCrc, true},
         {"a filter PNG does not have", rgbWithStream(5, compressed(rowsOf(samples, 1, 5))), false,
@@ -274,7 +274,7 @@ TEST(PngQuickDecoder, ALargerPictureGoesThroughLibpngRowByRow) {
             (static_cast<size_t>(side) * 4 + 1) * side <= png_quick_decoder::kMostInflatedBytes;
         EXPECT_EQ(fits, side == 1448);
         std::vector<unsigned char> samples(static_cast<size_t>(side) * side * 4, 0x5a);
-        const std::vector<unsigned char> png = writePng(samples, side, side, PngSpec{});
+        const std::vector<unsigned char> png = writePng(samples, side, side, PngKind{});
         const PicturePart middle{0.5f, 0.5f};
         EXPECT_EQ(quickly(png, middle).taken, fits);
         const LibpngAnswer answer = throughTheDecoder(png, middle);
