@@ -70,9 +70,9 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
     window.frameFromDisplay = settings.frameFromDisplay;
     window.placementFile = settings.placementFile;
     if (settings.beforeRenderer) {
-        window.beforeRenderer = [&settings](int frameWidth, int frameHeight) {
+        window.beforeRenderer = [&settings](int frameWidth, int frameHeight, float shownScale) {
             settings.beforeRenderer(
-                Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
+                Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight)), shownScale);
         };
     }
     m_window = Window::open(window);
@@ -116,21 +116,29 @@ Size View::visibleSizeFor(const Size& frame, const Size& design, ResolutionPolic
     return design;
 }
 
-void View::updateDesignResolution() {
-    const double frameW = m_frameSize.width;
-    const double frameH = m_frameSize.height;
-    switch (m_policy) {
-    case ResolutionPolicy::FixedWidth:
-        m_scaleX = m_scaleY = static_cast<float>(frameW / m_designSize.width);
-        break;
-    case ResolutionPolicy::FixedHeight:
-        m_scaleX = m_scaleY = static_cast<float>(frameH / m_designSize.height);
-        break;
+Vec2 View::scaleFor(const Size& frame, const Size& design, ResolutionPolicy policy) {
+    const double frameW = frame.width;
+    const double frameH = frame.height;
+    switch (policy) {
+    case ResolutionPolicy::FixedWidth: {
+        const auto scale = static_cast<float>(frameW / design.width);
+        return Vec2(scale, scale);
+    }
+    case ResolutionPolicy::FixedHeight: {
+        const auto scale = static_cast<float>(frameH / design.height);
+        return Vec2(scale, scale);
+    }
     case ResolutionPolicy::ExactFit:
-        m_scaleX = static_cast<float>(frameW / m_designSize.width);
-        m_scaleY = static_cast<float>(frameH / m_designSize.height);
         break;
     }
+    return Vec2(static_cast<float>(frameW / design.width),
+                static_cast<float>(frameH / design.height));
+}
+
+void View::updateDesignResolution() {
+    const Vec2 scale = scaleFor(m_frameSize, m_designSize, m_policy);
+    m_scaleX = scale.x;
+    m_scaleY = scale.y;
     m_designSize = visibleSizeFor(m_frameSize, m_designSize, m_policy);
     m_visibleSize = m_designSize;
     m_visibleOrigin = Vec2::ZERO;

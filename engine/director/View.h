@@ -39,8 +39,9 @@ struct ViewSettings {
     /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
     std::string placementFile;
     /// Windowed only: called with the frame (pixels) just before the renderer starts, a
-    /// launch's longest wait (WindowSettings::beforeRenderer).
-    std::function<void(const Size& frame)> beforeRenderer;
+    /// launch's longest wait, and the largest size the frame will be shown at over its own
+    /// (WindowSettings::beforeRenderer).
+    std::function<void(const Size& frame, float largestShownScale)> beforeRenderer;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -83,6 +84,8 @@ public:
     /// The visible area, in points, of a `frame` (pixels) with design resolution `design`
     /// under `policy`: what a view of that frame will show, known before it is made.
     static Size visibleSizeFor(const Size& frame, const Size& design, ResolutionPolicy policy);
+    /// Its pixels per design point, per axis (getScaleX(), getScaleY()), likewise.
+    static Vec2 scaleFor(const Size& frame, const Size& design, ResolutionPolicy policy);
     Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
     Rect getVisibleRect() const { return {m_visibleOrigin, m_visibleSize}; }
 

@@ -1,7 +1,5 @@
 #include "engine/scene/PicturePrefetch.h"
 
-#include "engine/io/Image.h"
-
 #include <utility>
 
 namespace engine {
@@ -12,18 +10,6 @@ bool samePart(const PicturePart& a, const PicturePart& b) {
 }
 
 }  // namespace
-
-bool decodePicture(const std::string& path, const PicturePart& part, DecodedPicture& picture) {
-    Image image;
-    if (!image.initWithImageFile(path, part)) {
-        return false;
-    }
-    picture.wide = image.getWidth();
-    picture.high = image.getHeight();
-    picture.placement = image.getPlacement();
-    picture.rgba = image.takeData();
-    return true;
-}
 
 PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
     m_entries.reserve(requests.size());
@@ -53,8 +39,14 @@ void PicturePrefetch::decodeAll() {
         }
         // Outside the lock: the main thread may take what is done meanwhile. Nothing else
         // touches this entry until it is marked done.
+        const Request& request = entry.request;
         DecodedPicture picture;
-        const bool decoded = decodePicture(entry.request.path, entry.request.part, picture);
+        const bool decoded = decodePicture(request.path, request.part, picture);
+        if (decoded && request.heldPerMeasured > 0.0f) {
+            // Pixels left whole when this fails: the handle made from them shrinks them.
+            (void)shrinkToHeld(picture,
+                               pictureFitFor(picture, request.listed, request.heldPerMeasured));
+        }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             entry.picture = std::move(picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/PicturePart.h"
+#include "engine/scene/DecodedPicture.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,31 +12,22 @@
 
 namespace engine {
 
-/// A picture decoded as the texture cache decodes it: RGBA8888 pixels and where they lie in
-/// the file.
-struct DecodedPicture {
-    std::vector<unsigned char> rgba;
-    int wide = 0;
-    int high = 0;
-    PartPlacement placement;
-};
-
-/// `part` of the picture file at `path` decoded through Image, the one guarded decode (a
-/// damaged or cut-short file is refused there, in one line that names it).
-[[nodiscard]] bool decodePicture(const std::string& path, const PicturePart& part,
-                                 DecodedPicture& picture);
-
 /// Pictures decoded ahead, in order, on a thread of their own, while the main thread waits
 /// on something else (a window's renderer starting is a launch's longest wait): each through
-/// Image, as the texture cache would decode it on first use, and handed over once when the
-/// cache asks for the same file and part. A picture that does not decode is not handed
-/// over: the cache decodes it itself and reports the failure as it always does.
+/// Image, as the texture cache would decode it on first use, shrunk to the pixels it will
+/// hold when the request says how many those are, and handed over once when the cache asks
+/// for the same file and part. A picture that does not decode is not handed over: the cache
+/// decodes it itself and reports the failure as it always does.
 class PicturePrefetch {
 public:
     struct Request {
         /// A full path.
         std::string path;
         PicturePart part;
+        /// What its folder's list says it measures, and the most pixels to hold per
+        /// measured pixel (pictureFitFor()); 0 keeps every pixel decoded.
+        ListedSize listed;
+        float heldPerMeasured = 0.0f;
     };
 
     /// Starts decoding `requests`.

@@ -44,7 +44,7 @@ Size TextureCache::measureImage(const std::string& name) {
         return Size(static_cast<float>(cached->getPixelsWide()),
                     static_cast<float>(cached->getPixelsHigh()));
     }
-    const Measure measure = measureOf(path);
+    const ListedSize measure = measureOf(path);
     if (measure.wide > 0 && measure.high > 0) {
         return Size(static_cast<float>(measure.wide), static_cast<float>(measure.high));
     }
@@ -76,7 +76,7 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
         m_reportedMissing.insert(path);
         return nullptr;
     }
-    const PictureFit fit = fitOf(path, picture.placement, picture.wide, picture.high);
+    const PictureFit fit = fitOf(path, picture);
     const int wide = picture.wide;
     const int high = picture.high;
     std::unique_ptr<TextureHandle> pixels = TextureHandle::fromDecoded(
@@ -108,7 +108,12 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
 bool TextureCache::decodedPicture(const std::string& path, const PicturePart& part,
                                   DecodedPicture& picture) {
     if (m_ahead != nullptr && m_ahead->take(path, part, picture)) {
-        return true;
+        if (isHeldAs(picture, fitOf(path, picture))) {
+            ++m_takenAhead;
+            return true;
+        }
+        // Shrunk for a screen scale that turned out otherwise: the file's pixels are needed.
+        picture = DecodedPicture{};
     }
     if (m_ahead != nullptr) {
         ++m_decodedBesideAhead;
@@ -116,13 +121,14 @@ bool TextureCache::decodedPicture(const std::string& path, const PicturePart& pa
     return decodePicture(path, part, picture);
 }
 
-void TextureCache::decodeAhead(const std::vector<Ahead>& pictures) {
+void TextureCache::decodeAhead(const std::vector<Ahead>& pictures, float heldPerMeasured) {
     dropDecodedAhead();
     std::vector<PicturePrefetch::Request> requests;
     for (const Ahead& picture : pictures) {
         std::string path = resolve(picture.name);
         if (!path.empty()) {
-            requests.push_back({std::move(path), picture.part});
+            const ListedSize listed = measureOf(path);
+            requests.push_back({std::move(path), picture.part, listed, heldPerMeasured});
         }
     }
     m_ahead = std::make_unique<PicturePrefetch>(std::move(requests));
@@ -132,7 +138,7 @@ TextureCache::AheadReport TextureCache::dropDecodedAhead() {
     AheadReport report;
     if (m_ahead != nullptr) {
         report.requested = m_ahead->getRequestedCount();
-        report.taken = m_ahead->getTakenCount();
+        report.taken = m_takenAhead;
         report.decodedHere = m_decodedBesideAhead;
     }
     if (report.requested > 0) {
@@ -143,6 +149,7 @@ TextureCache::AheadReport TextureCache::dropDecodedAhead() {
             report.taken, report.requested, report.decodedHere);
     }
     m_ahead.reset();
+    m_takenAhead = 0;
     m_decodedBesideAhead = 0;
     return report;
 }
@@ -154,28 +161,8 @@ std::string TextureCache::partSuffix(const PicturePart& part) {
     return suffix;
 }
 
-PictureFit TextureCache::fitOf(const std::string& path, const PartPlacement& placement, int wide,
-                               int high) {
-    const Measure measure = measureOf(path);
-    PictureFit fit;
-    fit.measuresWide = measure.wide;
-    fit.measuresHigh = measure.high;
-    fit.heldPerMeasured = m_heldScale ? m_heldScale() : 0.0f;
-    if (placement.fileWide > 0 && placement.fileHigh > 0 &&
-        (wide != placement.fileWide || high != placement.fileHigh)) {
-        // A part: where it lies in what the whole picture measures.
-        fit.measuresWide = measure.wide > 0 ? measure.wide : placement.fileWide;
-        fit.measuresHigh = measure.high > 0 ? measure.high : placement.fileHigh;
-        const float x =
-            static_cast<float>(fit.measuresWide) / static_cast<float>(placement.fileWide);
-        const float y =
-            static_cast<float>(fit.measuresHigh) / static_cast<float>(placement.fileHigh);
-        fit.partLeft = static_cast<float>(placement.left) * x;
-        fit.partTop = static_cast<float>(placement.top) * y;
-        fit.partWide = static_cast<float>(wide) * x;
-        fit.partHigh = static_cast<float>(high) * y;
-    }
-    return fit;
+PictureFit TextureCache::fitOf(const std::string& path, const DecodedPicture& picture) {
+    return pictureFitFor(picture, measureOf(path), m_heldScale ? m_heldScale() : 0.0f);
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -246,7 +233,7 @@ void TextureCache::removeAllTextures() {
     m_folderSizes.clear();
 }
 
-TextureCache::Measure TextureCache::measureOf(const std::string& path) {
+ListedSize TextureCache::measureOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -255,7 +242,7 @@ TextureCache::Measure TextureCache::measureOf(const std::string& path) {
         it = m_folderSizes.emplace(folder, readFolderSizes(folder)).first;
     }
     auto measure = it->second.find(name);
-    return measure == it->second.end() ? Measure{} : measure->second;
+    return measure == it->second.end() ? ListedSize{} : measure->second;
 }
 
 TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folder) const {
@@ -274,7 +261,7 @@ TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folde
         }
         std::istringstream fields(line);
         std::string name;
-        Measure measure;
+        ListedSize measure;
         std::string extra;
         if (!(fields >> name >> measure.wide >> measure.high) || (fields >> extra) ||
             measure.wide <= 0 || measure.high <= 0 || measure.wide > 16384 ||

@@ -71,10 +71,12 @@ public:
     /// Starts decoding `pictures` on a thread of their own (names resolved here, now), so
     /// that addImage() of one of them only takes its pixels (PicturePrefetch). For the
     /// first screen's pictures while the main thread waits for the renderer to start.
-    /// Replaces what was decoded ahead before.
-    void decodeAhead(const std::vector<Ahead>& pictures);
+    /// Given the held scale the cache's source will say by then (setHeldScaleSource()),
+    /// they are shrunk there too; a picture shrunk for a scale that turns out otherwise is
+    /// decoded again here. Replaces what was decoded ahead before.
+    void decodeAhead(const std::vector<Ahead>& pictures, float heldPerMeasured = 0.0f);
     /// What came of the pictures decoded ahead: how many were asked for, how many addImage()
-    /// took, and how many pictures it decoded itself meanwhile.
+    /// took (held as they came), and how many pictures it decoded itself meanwhile.
     struct AheadReport {
         size_t requested = 0;
         size_t taken = 0;
@@ -91,13 +93,9 @@ private:
     TextureCache() = default;
     ~TextureCache();
 
-    struct Measure {
-        int wide = 0;
-        int high = 0;
-    };
-    using FolderSizes = std::unordered_map<std::string, Measure>;
+    using FolderSizes = std::unordered_map<std::string, ListedSize>;
     /// What `path` measures by its folder's list; zeros when the list does not say.
-    Measure measureOf(const std::string& path);
+    ListedSize measureOf(const std::string& path);
     FolderSizes readFolderSizes(const std::string& folder) const;
     /// The file at `path` decoded again through Image, for a renderer that needs the pixels
     /// after the first one took them.
@@ -106,16 +104,17 @@ private:
     std::string resolve(const std::string& name);
     /// The key suffix of a part's texture.
     static std::string partSuffix(const PicturePart& part);
-    /// How the decoded pixels of `path` are held: `wide` × `high` of them, placed in the
-    /// file as `placement` says.
-    PictureFit fitOf(const std::string& path, const PartPlacement& placement, int wide, int high);
+    /// How `picture`, decoded from `path`, is held now.
+    PictureFit fitOf(const std::string& path, const DecodedPicture& picture);
 
-    /// The pixels of `path` and `part`: decoded ahead, or decoded now (decodePicture(), as is
-    /// a read again for a later renderer). False when they cannot be had.
+    /// The pixels of `path` and `part`: decoded ahead (if shrunk, for the scale held now),
+    /// or decoded now (decodePicture(), as is a read again for a later renderer). False
+    /// when they cannot be had.
     bool decodedPicture(const std::string& path, const PicturePart& part, DecodedPicture& picture);
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unique_ptr<PicturePrefetch> m_ahead;
+    size_t m_takenAhead = 0;
     size_t m_decodedBesideAhead = 0;
     std::unordered_set<std::string> m_reportedMissing;
     std::unordered_map<std::string, FolderSizes> m_folderSizes;

@@ -192,23 +192,29 @@ TextureHandle::Part TextureHandle::getHeldPart() const {
     return {0.0f, 0.0f, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)};
 }
 
-void TextureHandle::fit(const PictureFit& fit) {
-    if (m_surface == nullptr) {
-        return;
-    }
-    m_fit = fit;
-    const int measuresWide = fit.measuresWide > 0 ? fit.measuresWide : m_surface->w;
-    const int measuresHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_surface->h;
+TextureHandle::HeldSize TextureHandle::heldSizeFor(const PictureFit& fit, int wide, int high) {
+    const int measuresWide = fit.measuresWide > 0 ? fit.measuresWide : wide;
+    const int measuresHigh = fit.measuresHigh > 0 ? fit.measuresHigh : high;
     // Held pixels show the part, when there is one: it is what a pixel is measured against.
     const bool part = fit.partWide > 0.0f && fit.partHigh > 0.0f;
     const int shownWide =
         part ? std::max(1, static_cast<int>(std::lround(fit.partWide))) : measuresWide;
     const int shownHigh =
         part ? std::max(1, static_cast<int>(std::lround(fit.partHigh))) : measuresHigh;
-    const int wide = heldSize(m_surface->w, shownWide, fit.heldPerMeasured);
-    const int high = heldSize(m_surface->h, shownHigh, fit.heldPerMeasured);
-    m_pixelsWide = measuresWide;
-    m_pixelsHigh = measuresHigh;
+    return {heldSize(wide, shownWide, fit.heldPerMeasured),
+            heldSize(high, shownHigh, fit.heldPerMeasured)};
+}
+
+void TextureHandle::fit(const PictureFit& fit) {
+    if (m_surface == nullptr) {
+        return;
+    }
+    m_fit = fit;
+    m_pixelsWide = fit.measuresWide > 0 ? fit.measuresWide : m_surface->w;
+    m_pixelsHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_surface->h;
+    const HeldSize held = heldSizeFor(fit, m_surface->w, m_surface->h);
+    const int wide = held.wide;
+    const int high = held.high;
     if (wide == m_surface->w && high == m_surface->h) {
         return;
     }
@@ -229,6 +235,11 @@ void TextureHandle::fit(const PictureFit& fit) {
     m_surface = smaller;
     m_heldWide = wide;
     m_heldHigh = high;
+    if (!m_opaque) {
+        // Judged on the pixels drawn, as for pixels shrunk before they were handed over
+        // (an opaque picture shrinks to opaque pixels).
+        noteOpacity();
+    }
 }
 
 void TextureHandle::noteOpacity() {

@@ -125,7 +125,14 @@ public:
     /// A picture still in memory: measures and holds as `fit` says, its pixels shrunk once
     /// with an area filter when it holds more than that. Nothing for a renderer texture.
     void fit(const PictureFit& fit);
-    /// True for a picture whose every pixel is opaque (drawn without blending when its
+    /// The pixels a picture of `wide` × `high` pixels holds as `fit` says: what fit()
+    /// shrinks it to. Any thread.
+    struct HeldSize {
+        int wide = 0;
+        int high = 0;
+    };
+    static HeldSize heldSizeFor(const PictureFit& fit, int wide, int high);
+    /// True for a picture whose every held pixel is opaque (drawn without blending when its
     /// tint is opaque too).
     bool isOpaque() const { return m_opaque; }
     /// True for a renderer texture (a render target or an upload), false for a picture.

@@ -145,7 +145,11 @@ bool Window::openWindowed(const WindowSettings& settings) {
         return false;
     }
     if (settings.beforeRenderer) {
-        settings.beforeRenderer(m_frameWidth, m_frameHeight);
+        int drawableW = 0;
+        int drawableH = 0;
+        SDL_GetWindowSizeInPixels(m_window, &drawableW, &drawableH);
+        computeLetterboxIn(drawableW, drawableH);
+        settings.beforeRenderer(m_frameWidth, m_frameHeight, getLargestShownScale());
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (settings.vsync) {
@@ -209,6 +213,10 @@ void Window::computeLetterbox() {
     int drawableW = 0;
     int drawableH = 0;
     SDL_GetRendererOutputSize(m_sdlRenderer, &drawableW, &drawableH);
+    computeLetterboxIn(drawableW, drawableH);
+}
+
+void Window::computeLetterboxIn(int drawableW, int drawableH) {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(m_window, &windowW, &windowH);

@@ -44,8 +44,9 @@ struct WindowSettings {
     std::string placementFile;
     /// Windowed only: called once the window is made and its frame known (given in pixels),
     /// just before the renderer starts, a launch's longest wait: work for other threads
-    /// meanwhile starts here.
-    std::function<void(int frameWidth, int frameHeight)> beforeRenderer;
+    /// meanwhile starts here. Also given what getLargestShownScale() will say, as the
+    /// window's own pixel size tells it before a renderer reports its output size.
+    std::function<void(int frameWidth, int frameHeight, float largestShownScale)> beforeRenderer;
 };
 
 /// What the host loop must react to, from Window::pollEvents().
@@ -123,7 +124,10 @@ private:
     Window() = default;
     bool openWindowed(const WindowSettings& settings);
     bool openHeadless();
+    /// The box the frame is shown in, from the renderer's output size.
     void computeLetterbox();
+    /// The same for a drawable of `drawableW` × `drawableH` pixels.
+    void computeLetterboxIn(int drawableW, int drawableH);
     void present();
     void applyHostAction(HostAction action, WindowEvents& result);
     void handleMouse(const SDL_Event& event, std::vector<InputEvent>& input);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLContextAttrs.h"
 #include "engine/director/ResolutionPolicy.h"
@@ -79,15 +80,21 @@ float contentScaleOf(const engine::Size& design) {
     return std::min(1536.0f / design.width, 2272.0f / design.height);
 }
 
-// While the window's renderer starts, the home screen's first pictures are decoded on a
-// thread of their own: the frame alone tells the profile, the visible area and the scale
-// the launch goes on to set.
-void decodeHomeScreenAhead(const engine::Size& frame) {
+// While the window's renderer starts, the home screen's first pictures are decoded and
+// shrunk on a thread of their own: the frame alone tells the profile, the visible area and
+// the scales the launch goes on to set, and the window how large it can show the frame.
+void decodeHomeScreenAhead(const engine::Size& frame, float largestShownScale) {
     chooseProfile(frame);
-    const engine::Size visible =
-        engine::View::visibleSizeFor(frame, designSize, engine::ResolutionPolicy::FixedWidth);
+    constexpr engine::ResolutionPolicy policy = engine::ResolutionPolicy::FixedWidth;
+    const engine::Size visible = engine::View::visibleSizeFor(frame, designSize, policy);
+    const engine::Vec2 pixelsPerPoint = engine::View::scaleFor(frame, designSize, policy);
+    const float contentScale = contentScaleOf(designSize);
+    // What the Director's picture hold scale will be once the view is set up; a picture
+    // shrunk for another is decoded again, so a miss costs time, never sharpness.
+    const float heldPerMeasured =
+        std::max(pixelsPerPoint.x, pixelsPerPoint.y) * largestShownScale / contentScale;
     engine::TextureCache::getInstance()->decodeAhead(
-        HomeLayer::picturesShownFirst(visible, contentScaleOf(designSize)));
+        HomeLayer::picturesShownFirst(visible, contentScale), heldPerMeasured);
 }
 
 }  // namespace

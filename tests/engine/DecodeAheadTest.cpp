@@ -1,9 +1,14 @@
-// Pictures decoded ahead on a thread of their own: the texture cache takes exactly the
-// pixels it would have decoded itself, each once, and decodes itself whatever was not
-// asked for or did not decode. Also run under ThreadSanitizer (label "tsan").
+// Pictures decoded ahead on a thread of their own, and shrunk there: the texture cache takes
+// exactly the pixels it would have decoded and shrunk itself, each once, and decodes itself
+// whatever was not asked for, did not decode or was shrunk for another scale. Also run
+// under ThreadSanitizer (label "tsan").
 
+#include "engine/base/AreaScale.h"
+#include "engine/director/View.h"
 #include "engine/io/Image.h"
 #include "engine/scene/PicturePrefetch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "support/HeadlessEngine.h"
@@ -20,15 +25,17 @@ using namespace engine;
 
 namespace {
 
-// A picture whose every pixel differs, so that a part cut in the wrong place shows.
+// A picture whose every pixel differs, so that a part cut in the wrong place shows; a
+// see-through one also varies its alpha, which the shrink weighs colours by.
 std::string writePattern(const testsupport::TempDir& dir, const std::string& name, int wide,
-                         int high) {
+                         int high, bool seeThrough = false) {
     std::vector<unsigned char> rgba;
     for (int y = 0; y < high; ++y) {
         for (int x = 0; x < wide; ++x) {
+            const int alpha = seeThrough ? (x * 37 + y * 11) % 256 : 255;
             rgba.insert(rgba.end(),
                         {static_cast<unsigned char>(x * 9), static_cast<unsigned char>(y * 7),
-                         static_cast<unsigned char>(x + y), 255});
+                         static_cast<unsigned char>(x + y), static_cast<unsigned char>(alpha)});
         }
     }
     const std::vector<unsigned char> png = testsupport::writePng(rgba, wide, high);
@@ -51,7 +58,7 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
     const std::string sky = writePattern(dir, "sky.png", 30, 40);
     const std::string logo = writePattern(dir, "logo.png", 12, 6);
     const PicturePart middle{1.0f, 0.5f};
-    PicturePrefetch ahead({{sky, middle}, {logo, {}}});
+    PicturePrefetch ahead({{sky, middle, {}, 0.0f}, {logo, {}, {}, 0.0f}});
     EXPECT_EQ(ahead.getRequestedCount(), 2u);
 
     DecodedPicture picture;
@@ -75,12 +82,52 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
     EXPECT_EQ(ahead.getTakenCount(), 2u);
 }
 
+TEST(PicturePrefetch, ShrinksToThePixelsTheHandleWouldHoldWithItsFilter) {
+    testsupport::TempDir dir;
+    const std::string veil = writePattern(dir, "veil.png", 50, 30, true);
+    const std::string sky = writePattern(dir, "sky.png", 40, 64);
+    const PicturePart middle{1.0f, 0.5f};
+    // The veil's list says it measures twice its pixels: held at 0.3 per measured pixel,
+    // it keeps 30 x 18 of its 50 x 30. The sky's middle half shrinks by half.
+    PicturePrefetch ahead({{veil, {}, {100, 60}, 0.3f}, {sky, middle, {}, 0.5f}});
+    struct Case {
+        std::string path;
+        PicturePart part;
+        ListedSize listed;
+        float held;
+        int heldWide;
+        int heldHigh;
+    };
+    for (const Case& c :
+         {Case{veil, {}, {100, 60}, 0.3f, 30, 18}, Case{sky, middle, {}, 0.5f, 20, 16}}) {
+        SCOPED_TRACE(c.path);
+        DecodedPicture taken;
+        ASSERT_TRUE(ahead.take(c.path, c.part, taken));
+        DecodedPicture expected = decodedByImage(c.path, c.part);
+        EXPECT_EQ(taken.decodedWide, expected.wide);
+        EXPECT_EQ(taken.decodedHigh, expected.high);
+        ASSERT_EQ(taken.wide, c.heldWide);
+        ASSERT_EQ(taken.high, c.heldHigh);
+        std::vector<unsigned char> shrunk;
+        ASSERT_TRUE(shrinkRgbaByArea(expected.rgba.data(), expected.wide, expected.high, c.heldWide,
+                                     c.heldHigh, shrunk));
+        EXPECT_EQ(taken.rgba, shrunk);
+        const PictureFit fit = pictureFitFor(taken, c.listed, c.held);
+        EXPECT_TRUE(isHeldAs(taken, fit));
+        EXPECT_FALSE(isHeldAs(taken, pictureFitFor(taken, c.listed, c.held * 2.0f)))
+            << "shrunk for another scale";
+        expected.decodedWide = expected.wide;
+        expected.decodedHigh = expected.high;
+        EXPECT_TRUE(isHeldAs(expected, fit)) << "pixels not shrunk yet are shrunk by the handle";
+    }
+}
+
 TEST(PicturePrefetch, APictureThatDoesNotDecodeIsNotHandedOver) {
     testsupport::TempDir dir;
     const std::string damaged = dir.write("damaged.png", "\x89PNG\r\n\x1a\n not a picture");
     const std::string missing = dir.file("missing.png");
     testsupport::LogCapture log;
-    PicturePrefetch ahead({{damaged, {}}, {missing, {}}});
+    PicturePrefetch ahead({{damaged, {}, {}, 0.0f}, {missing, {}, {}, 0.0f}});
     DecodedPicture picture;
     EXPECT_FALSE(ahead.take(damaged, {}, picture));
     EXPECT_FALSE(ahead.take(missing, {}, picture));
@@ -92,7 +139,7 @@ TEST(PicturePrefetch, GoingAwayWhileDecodingStopsAndWaitsForTheThread) {
     testsupport::TempDir dir;
     const std::string path = writePattern(dir, "big.png", 400, 300);
     for (int round = 0; round < 5; ++round) {
-        std::vector<PicturePrefetch::Request> requests(20, {path, {}});
+        std::vector<PicturePrefetch::Request> requests(20, {path, {}, {}, 0.5f});
         PicturePrefetch ahead(std::move(requests));
         if (round % 2 == 1) {
             DecodedPicture picture;
@@ -161,6 +208,58 @@ TEST_F(DecodeAhead, APictureThatFailedAheadFailsInTheCacheAsAlways) {
     const TextureCache::AheadReport report = cache->dropDecodedAhead();
     EXPECT_EQ(report.taken, 0u);
     EXPECT_EQ(report.decodedHere, 1u) << "decoded again once, then known as missing";
+}
+
+// The frame's pixels with `texture` drawn at its size in the middle of a scene of its own.
+std::vector<unsigned char> drawnFrame(testsupport::HeadlessEngine& engine, Texture2D* texture) {
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50.0f, 50.0f);
+    scene->addChild(sprite);
+    engine.run(scene);
+    std::vector<unsigned char> rgba;
+    int wide = 0;
+    int high = 0;
+    EXPECT_TRUE(engine.view()->readFramePixels(rgba, wide, high));
+    return rgba;
+}
+
+TEST_F(DecodeAhead, APictureShrunkAheadDrawsAsOneShrunkByTheCache) {
+    // Drawn at 2 pixels a point from art of 4 a point: pictures are held at half their pixels.
+    writePattern(dir, "profile/veil.png", 60, 80, true);
+    testsupport::HeadlessEngine::Options o = options();
+    o.contentScaleFactor = 4.0f;
+    testsupport::HeadlessEngine engine(o);
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* here = cache->addImage("veil.png");
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(here->getHandle()->getHeldWide(), 30);
+    const bool opaqueHere = here->getHandle()->isOpaque();
+    const std::vector<unsigned char> drawnHere = drawnFrame(engine, here);
+    ASSERT_FALSE(drawnHere.empty());
+    cache->removeAllTextures();
+
+    struct Case {
+        const char* what;
+        float heldAhead;
+        size_t taken;
+    };
+    for (const Case& c : {Case{"for the scale held", 0.5f, 1}, Case{"for another", 0.25f, 0},
+                          Case{"not at all", 0.0f, 1}}) {
+        SCOPED_TRACE(c.what);
+        cache->decodeAhead({{"veil.png", {}}}, c.heldAhead);
+        Texture2D* veil = cache->addImage("veil.png");
+        ASSERT_NE(veil, nullptr);
+        const TextureCache::AheadReport report = cache->dropDecodedAhead();
+        EXPECT_EQ(report.taken, c.taken);
+        EXPECT_EQ(report.decodedHere, 1u - c.taken) << "a picture shrunk otherwise is decoded";
+        EXPECT_EQ(veil->getPixelsWide(), 60) << "it measures its file";
+        EXPECT_EQ(veil->getHandle()->getHeldWide(), 30);
+        EXPECT_EQ(veil->getHandle()->getHeldHigh(), 40);
+        EXPECT_EQ(veil->getHandle()->isOpaque(), opaqueHere);
+        EXPECT_TRUE(drawnFrame(engine, veil) == drawnHere) << "every pixel alike";
+        cache->removeAllTextures();
+    }
 }
 
 }  // namespace

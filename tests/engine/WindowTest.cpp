@@ -388,8 +388,9 @@ TEST(WindowedControllers, AreLookedForOnlyOnceTheFirstFrameIsShown) {
 }
 
 // What a launch does while the renderer starts begins in the hook: once the frame is known
-// and before the window has a renderer; a headless view, whose renderer costs nothing to
-// make, never calls it.
+// and before the window has a renderer, with the largest size the window will show the
+// frame at (pictures shrunk ahead for it); a headless view, whose renderer costs nothing
+// to make, never calls it.
 TEST(BeforeRenderer, IsCalledOnceWithTheFrameBeforeTheWindowHasARenderer) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     for (const bool headless : {false, true}) {
@@ -400,9 +401,11 @@ TEST(BeforeRenderer, IsCalledOnceWithTheFrameBeforeTheWindowHasARenderer) {
         settings.headless = headless;
         settings.title = "before the renderer";
         std::vector<Size> frames;
+        float shownScale = 0.0f;
         bool rendererMade = true;
-        settings.beforeRenderer = [&](const Size& frame) {
+        settings.beforeRenderer = [&](const Size& frame, float largestShownScale) {
             frames.push_back(frame);
+            shownScale = largestShownScale;
             SDL_Window* window = nullptr;
             for (Uint32 id = 1; window == nullptr && id < 1000; ++id) {
                 SDL_Window* candidate = SDL_GetWindowFromID(id);
@@ -423,6 +426,9 @@ TEST(BeforeRenderer, IsCalledOnceWithTheFrameBeforeTheWindowHasARenderer) {
             EXPECT_FLOAT_EQ(frames[0].width, 360.0f);
             EXPECT_FLOAT_EQ(frames[0].height, 640.0f);
             EXPECT_FALSE(rendererMade) << "the window is there, its renderer not yet";
+            EXPECT_GT(shownScale, 1.0f) << "the dummy display is larger than the frame";
+            EXPECT_FLOAT_EQ(shownScale, view->getLargestPixelsPerPoint())
+                << "what the view says once its renderer is up (the frame is its design)";
         }
         EXPECT_NE(view->getRenderer(), nullptr);
     }
