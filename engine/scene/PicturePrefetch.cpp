@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -9,9 +14,31 @@ bool samePart(const PicturePart& a, const PicturePart& b) {
     return a.isWhole() ? b.isWhole() : a.wideShare == b.wideShare && a.highShare == b.highShare;
 }
 
+// Work that only fills the main thread's waits: on one core, at the same priority, it
+// would hold back the renderer's start by as much as it saves after.
+void lowerThisThreadsPriority() {
+#ifdef __linux__
+    // On Linux a nice value is a thread's own, named by its id; 19 is the lowest.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+}
+
 }  // namespace
 
-PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
+bool PicturePrefetch::decodeRequest(const Request& request, DecodedPicture& picture) {
+    if (!decodePicture(request.path, request.part, picture)) {
+        return false;
+    }
+    if (request.heldPerMeasured > 0.0f) {
+        // Pixels left whole when this fails: the handle made from them shrinks them.
+        (void)shrinkToHeld(picture,
+                           pictureFitFor(picture, request.listed, request.heldPerMeasured));
+    }
+    return true;
+}
+
+PicturePrefetch::PicturePrefetch(std::vector<Request> requests, Decoder decoder)
+    : m_decoder(decoder ? std::move(decoder) : Decoder(decodeRequest)) {
     m_entries.reserve(requests.size());
     for (Request& request : requests) {
         Entry entry;
@@ -22,66 +49,100 @@ PicturePrefetch::PicturePrefetch(std::vector<Request> requests) {
 }
 
 PicturePrefetch::~PicturePrefetch() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
+    stop();
     m_worker.join();
 }
 
+void PicturePrefetch::stop() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        for (Entry& entry : m_entries) {
+            entry.state = State::Given;
+            entry.picture = DecodedPicture{};
+        }
+    }
+    m_oneDone.notify_all();
+}
+
 void PicturePrefetch::decodeAll() {
+    lowerThisThreadsPriority();
     for (Entry& entry : m_entries) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stopping) {
-                return;
+                break;
             }
+            if (entry.state != State::Waiting) {
+                continue;  // asked for already: the cache decoded it itself
+            }
+            entry.state = State::Decoding;
         }
-        // Outside the lock: the main thread may take what is done meanwhile. Nothing else
-        // touches this entry until it is marked done.
-        const Request& request = entry.request;
+        // Outside the lock: the main thread may take what is done meanwhile. Only this
+        // thread touches the entry's request and picture while it is being decoded.
         DecodedPicture picture;
-        const bool decoded = decodePicture(request.path, request.part, picture);
-        if (decoded && request.heldPerMeasured > 0.0f) {
-            // Pixels left whole when this fails: the handle made from them shrinks them.
-            (void)shrinkToHeld(picture,
-                               pictureFitFor(picture, request.listed, request.heldPerMeasured));
-        }
+        const bool decoded = m_decoder(entry.request, picture);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            entry.picture = std::move(picture);
-            entry.decoded = decoded;
-            entry.done = true;
+            if (entry.state == State::Decoding) {
+                entry.picture = std::move(picture);
+                entry.decoded = decoded;
+                entry.state = State::Done;
+            }
         }
         m_oneDone.notify_all();
     }
+    {
+        // Whatever was never begun is done with, for waitUntilDone().
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (Entry& entry : m_entries) {
+            if (entry.state == State::Waiting) {
+                entry.state = State::Given;
+            }
+        }
+    }
+    m_oneDone.notify_all();
 }
 
-bool PicturePrefetch::take(const std::string& path, const PicturePart& part,
-                           DecodedPicture& picture) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+PicturePrefetch::Handover PicturePrefetch::take(const std::string& path, const PicturePart& part,
+                                                DecodedPicture& picture) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     for (Entry& entry : m_entries) {
-        if (entry.taken || entry.request.path != path || !samePart(entry.request.part, part)) {
+        if (entry.state == State::Given || entry.request.path != path ||
+            !samePart(entry.request.part, part)) {
             continue;
         }
-        // The worker goes on to the end unless it is stopped, which only the destructor does.
-        m_oneDone.wait(lock, [&entry] { return entry.done; });
-        if (!entry.decoded) {
-            return false;
+        const bool ready = entry.state == State::Done && entry.decoded;
+        // Given either way: one not done yet is decoded by the caller, never twice here.
+        entry.state = State::Given;
+        if (!ready) {
+            return Handover::NotReady;
         }
-        entry.taken = true;
+        entry.handedOver = true;
         picture = std::move(entry.picture);
         entry.picture = DecodedPicture{};
-        return true;
+        return Handover::Given;
     }
-    return false;
+    return Handover::NotAsked;
+}
+
+void PicturePrefetch::waitUntilDone() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_oneDone.wait(lock, [this] {
+        for (const Entry& entry : m_entries) {
+            if (entry.state == State::Waiting || entry.state == State::Decoding) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 size_t PicturePrefetch::getTakenCount() const {
     const std::lock_guard<std::mutex> lock(m_mutex);
     size_t taken = 0;
     for (const Entry& entry : m_entries) {
-        taken += entry.taken ? 1 : 0;
+        taken += entry.handedOver ? 1 : 0;
     }
     return taken;
 }

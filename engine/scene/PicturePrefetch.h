@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,8 +17,12 @@ namespace engine {
 /// on something else (a window's renderer starting is a launch's longest wait): each through
 /// Image, as the texture cache would decode it on first use, shrunk to the pixels it will
 /// hold when the request says how many those are, and handed over once when the cache asks
-/// for the same file and part. A picture that does not decode is not handed over: the cache
-/// decodes it itself and reports the failure as it always does.
+/// for the same file and part.
+///
+/// The thread runs at the lowest priority (on Linux), so that on a single core it
+/// takes only the time the main thread leaves, and the main thread never waits for it: a
+/// picture asked for before it is done (or one that does not decode) is not handed over,
+/// and the cache decodes it itself, reporting any failure as it always does.
 class PicturePrefetch {
 public:
     struct Request {
@@ -29,34 +34,54 @@ public:
         ListedSize listed;
         float heldPerMeasured = 0.0f;
     };
+    /// How the thread decodes a request: decodeRequest(), or a stand-in of a test's.
+    using Decoder = std::function<bool(const Request& request, DecodedPicture& picture)>;
+    /// `request` decoded through Image and shrunk as it says.
+    static bool decodeRequest(const Request& request, DecodedPicture& picture);
 
     /// Starts decoding `requests`.
-    explicit PicturePrefetch(std::vector<Request> requests);
-    /// Stops once the picture being decoded is done, and joins the thread.
+    explicit PicturePrefetch(std::vector<Request> requests, Decoder decoder = decodeRequest);
+    /// stop(), then waits for the thread to finish the picture it is decoding.
     ~PicturePrefetch();
 
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-    /// The picture of `path` and `part`, if it was asked for and decoded: waits for it when
-    /// it is not done yet, and hands it over once. False otherwise, `picture` untouched.
-    bool take(const std::string& path, const PicturePart& part, DecodedPicture& picture);
+    /// What take() gave.
+    enum class Handover {
+        Given,     ///< the picture, decoded
+        NotReady,  ///< asked for, but not decoded yet, or it did not decode
+        NotAsked,  ///< not asked for (or handed over already)
+    };
+    /// The picture of `path` and `part`, if it was asked for and is decoded: handed over
+    /// once. Otherwise `picture` is untouched and that picture is no longer decoded here
+    /// (what the thread is decoding of it is let go): the caller decodes it.
+    Handover take(const std::string& path, const PicturePart& part, DecodedPicture& picture);
+    /// Waits until the thread has been through every request (for a caller that would
+    /// rather wait than decode, such as a test).
+    void waitUntilDone();
+    /// Lets go of every picture not handed over, and has the thread decode no more: what it
+    /// is decoding is let go once done. Does not wait for it; take() hands nothing over
+    /// from then on.
+    void stop();
     /// How many were asked for, and how many handed over.
     size_t getRequestedCount() const { return m_entries.size(); }
     size_t getTakenCount() const;
 
 private:
+    enum class State { Waiting, Decoding, Done, Given };
     struct Entry {
         Request request;
         DecodedPicture picture;
-        bool done = false;
+        State state = State::Waiting;
         bool decoded = false;
-        bool taken = false;
+        bool handedOver = false;
     };
 
     void decodeAll();
 
     std::vector<Entry> m_entries;
+    Decoder m_decoder;
     mutable std::mutex m_mutex;
     std::condition_variable m_oneDone;
     bool m_stopping = false;

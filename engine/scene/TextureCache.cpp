@@ -107,16 +107,25 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
 
 bool TextureCache::decodedPicture(const std::string& path, const PicturePart& part,
                                   DecodedPicture& picture) {
-    if (m_ahead != nullptr && m_ahead->take(path, part, picture)) {
-        if (isHeldAs(picture, fitOf(path, picture))) {
-            ++m_takenAhead;
-            return true;
-        }
-        // Shrunk for a screen scale that turned out otherwise: the file's pixels are needed.
-        picture = DecodedPicture{};
-    }
     if (m_ahead != nullptr) {
-        ++m_decodedBesideAhead;
+        switch (m_ahead->take(path, part, picture)) {
+        case PicturePrefetch::Handover::Given:
+            if (isHeldAs(picture, fitOf(path, picture))) {
+                ++m_aheadReport.taken;
+                return true;
+            }
+            // Shrunk for a screen scale that turned out otherwise: the file's pixels are
+            // needed.
+            picture = DecodedPicture{};
+            ++m_aheadReport.decodedAgain;
+            break;
+        case PicturePrefetch::Handover::NotReady:
+            ++m_aheadReport.decodedAgain;
+            break;
+        case PicturePrefetch::Handover::NotAsked:
+            ++m_aheadReport.decodedBeside;
+            break;
+        }
     }
     return decodePicture(path, part, picture);
 }
@@ -134,23 +143,32 @@ void TextureCache::decodeAhead(const std::vector<Ahead>& pictures, float heldPer
     m_ahead = std::make_unique<PicturePrefetch>(std::move(requests));
 }
 
+void TextureCache::waitForDecodedAhead() {
+    if (m_ahead != nullptr) {
+        m_ahead->waitUntilDone();
+    }
+}
+
 TextureCache::AheadReport TextureCache::dropDecodedAhead() {
     AheadReport report;
     if (m_ahead != nullptr) {
+        report = m_aheadReport;
         report.requested = m_ahead->getRequestedCount();
-        report.taken = m_takenAhead;
-        report.decodedHere = m_decodedBesideAhead;
     }
     if (report.requested > 0) {
-        // A list of the first screen's pictures that is out of step with the screen shows
-        // here: pictures decoded for nothing, or decoded while the renderer was up already.
-        log("TextureCache: %zu of %zu pictures decoded ahead were taken, %zu decoded beside "
-            "them",
-            report.taken, report.requested, report.decodedHere);
+        // A list of the first screen's pictures out of step with the screen shows here:
+        // pictures asked for and never taken, or taken from their files beside them. Those
+        // decoded again were wanted before the thread, which yields to the main one, had
+        // them ready.
+        log("TextureCache: %zu of %zu pictures decoded ahead were taken, %zu decoded again, "
+            "%zu decoded beside them",
+            report.taken, report.requested, report.decodedAgain, report.decodedBeside);
     }
-    m_ahead.reset();
-    m_takenAhead = 0;
-    m_decodedBesideAhead = 0;
+    if (m_ahead != nullptr) {
+        m_ahead->stop();
+        m_aheadStopped = std::move(m_ahead);
+    }
+    m_aheadReport = AheadReport{};
     return report;
 }
 
@@ -225,6 +243,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeAllTextures() {
     dropDecodedAhead();
+    m_aheadStopped.reset();
     for (auto& entry : m_textures) {
         entry.second->release();
     }

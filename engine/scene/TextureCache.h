@@ -75,14 +75,21 @@ public:
     /// they are shrunk there too; a picture shrunk for a scale that turns out otherwise is
     /// decoded again here. Replaces what was decoded ahead before.
     void decodeAhead(const std::vector<Ahead>& pictures, float heldPerMeasured = 0.0f);
-    /// What came of the pictures decoded ahead: how many were asked for, how many addImage()
-    /// took (held as they came), and how many pictures it decoded itself meanwhile.
+    /// What came of the pictures decoded ahead: how many were asked for; how many addImage()
+    /// took as they came; how many of those asked for it decoded again itself (not decoded
+    /// yet when it wanted them, not decodable, or shrunk for another scale); and how many it
+    /// decoded meanwhile that were not asked for.
     struct AheadReport {
         size_t requested = 0;
         size_t taken = 0;
-        size_t decodedHere = 0;
+        size_t decodedAgain = 0;
+        size_t decodedBeside = 0;
     };
-    /// Lets go of the pictures decoded ahead that nothing took (after the first frame).
+    /// Waits until the pictures decoded ahead are all done with, for a caller that would
+    /// rather wait than decode them itself (a test); addImage() never waits for them.
+    void waitForDecodedAhead();
+    /// Lets go of the pictures decoded ahead that nothing took (after the first frame),
+    /// without waiting for the thread.
     AheadReport dropDecodedAhead();
     size_t getTextureCount() const { return m_textures.size(); }
 
@@ -114,8 +121,10 @@ private:
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unique_ptr<PicturePrefetch> m_ahead;
-    size_t m_takenAhead = 0;
-    size_t m_decodedBesideAhead = 0;
+    /// The last one let go, kept until the next goes or the cache is emptied, so that nothing
+    /// waits for its thread to finish the picture it may still be decoding.
+    std::unique_ptr<PicturePrefetch> m_aheadStopped;
+    AheadReport m_aheadReport;
     std::unordered_set<std::string> m_reportedMissing;
     std::unordered_map<std::string, FolderSizes> m_folderSizes;
     std::function<float()> m_heldScale;

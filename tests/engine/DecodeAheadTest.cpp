@@ -1,7 +1,7 @@
 // Pictures decoded ahead on a thread of their own, and shrunk there: the texture cache takes
-// exactly the pixels it would have decoded and shrunk itself, each once, and decodes itself
-// whatever was not asked for, did not decode or was shrunk for another scale. Also run
-// under ThreadSanitizer (label "tsan").
+// exactly the pixels it would have decoded and shrunk itself, each once, never waits for
+// the thread, and decodes itself whatever was not asked for, not ready, not decodable or
+// shrunk for another scale. Also run under ThreadSanitizer (label "tsan").
 
 #include "engine/base/AreaScale.h"
 #include "engine/director/View.h"
@@ -18,8 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace engine;
 
@@ -62,14 +70,16 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
     EXPECT_EQ(ahead.getRequestedCount(), 2u);
 
     DecodedPicture picture;
-    EXPECT_FALSE(ahead.take(sky, PicturePart{}, picture)) << "the whole sky was not asked for";
-    EXPECT_FALSE(ahead.take(dir.file("other.png"), PicturePart{}, picture));
+    using Handover = PicturePrefetch::Handover;
+    EXPECT_EQ(ahead.take(sky, PicturePart{}, picture), Handover::NotAsked) << "the whole sky";
+    EXPECT_EQ(ahead.take(dir.file("other.png"), PicturePart{}, picture), Handover::NotAsked);
     EXPECT_TRUE(picture.rgba.empty());
-    // Taken in the other order than decoded: the logo's take waits for the sky's decode.
+    ahead.waitUntilDone();
+    // Taken in the other order than decoded.
     for (const auto& [path, part] : {std::pair{logo, PicturePart{}}, std::pair{sky, middle}}) {
         SCOPED_TRACE(path);
         DecodedPicture taken;
-        ASSERT_TRUE(ahead.take(path, part, taken));
+        ASSERT_EQ(ahead.take(path, part, taken), Handover::Given);
         const DecodedPicture expected = decodedByImage(path, part);
         EXPECT_EQ(taken.wide, expected.wide);
         EXPECT_EQ(taken.high, expected.high);
@@ -77,7 +87,7 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
         EXPECT_EQ(taken.placement.fileHigh, expected.placement.fileHigh);
         EXPECT_EQ(taken.rgba, expected.rgba);
         DecodedPicture again;
-        EXPECT_FALSE(ahead.take(path, part, again)) << "handed over once";
+        EXPECT_EQ(ahead.take(path, part, again), Handover::NotAsked) << "handed over once";
     }
     EXPECT_EQ(ahead.getTakenCount(), 2u);
 }
@@ -90,6 +100,7 @@ TEST(PicturePrefetch, ShrinksToThePixelsTheHandleWouldHoldWithItsFilter) {
     // The veil's list says it measures twice its pixels: held at 0.3 per measured pixel,
     // it keeps 30 x 18 of its 50 x 30. The sky's middle half shrinks by half.
     PicturePrefetch ahead({{veil, {}, {100, 60}, 0.3f}, {sky, middle, {}, 0.5f}});
+    ahead.waitUntilDone();
     struct Case {
         std::string path;
         PicturePart part;
@@ -102,7 +113,7 @@ TEST(PicturePrefetch, ShrinksToThePixelsTheHandleWouldHoldWithItsFilter) {
          {Case{veil, {}, {100, 60}, 0.3f, 30, 18}, Case{sky, middle, {}, 0.5f, 20, 16}}) {
         SCOPED_TRACE(c.path);
         DecodedPicture taken;
-        ASSERT_TRUE(ahead.take(c.path, c.part, taken));
+        ASSERT_EQ(ahead.take(c.path, c.part, taken), PicturePrefetch::Handover::Given);
         DecodedPicture expected = decodedByImage(c.path, c.part);
         EXPECT_EQ(taken.decodedWide, expected.wide);
         EXPECT_EQ(taken.decodedHigh, expected.high);
@@ -128,9 +139,10 @@ TEST(PicturePrefetch, APictureThatDoesNotDecodeIsNotHandedOver) {
     const std::string missing = dir.file("missing.png");
     testsupport::LogCapture log;
     PicturePrefetch ahead({{damaged, {}, {}, 0.0f}, {missing, {}, {}, 0.0f}});
+    ahead.waitUntilDone();
     DecodedPicture picture;
-    EXPECT_FALSE(ahead.take(damaged, {}, picture));
-    EXPECT_FALSE(ahead.take(missing, {}, picture));
+    EXPECT_EQ(ahead.take(damaged, {}, picture), PicturePrefetch::Handover::NotReady);
+    EXPECT_EQ(ahead.take(missing, {}, picture), PicturePrefetch::Handover::NotReady);
     EXPECT_TRUE(picture.rgba.empty());
     EXPECT_EQ(ahead.getTakenCount(), 0u);
 }
@@ -143,9 +155,97 @@ TEST(PicturePrefetch, GoingAwayWhileDecodingStopsAndWaitsForTheThread) {
         PicturePrefetch ahead(std::move(requests));
         if (round % 2 == 1) {
             DecodedPicture picture;
-            EXPECT_TRUE(ahead.take(path, {}, picture));
+            (void)ahead.take(path, {}, picture);  // whatever it is ready with
         }
     }  // each destroyed with decodes still to do: no hang, no race (TSan), nothing leaked
+}
+
+// The main thread never waits for the thread: what it asks for before the thread has it is
+// left to it, and is then never decoded (or kept) there. The decodes here wait on the test.
+TEST(PicturePrefetch, APictureAskedForBeforeItIsReadyIsLeftToTheCaller) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstBegun = false;
+    bool release = false;
+    std::vector<std::string> decoded;
+    int niceness = -100;
+    PicturePrefetch ahead({{"sky", {}, {}, 0.0f}, {"logo", {}, {}, 0.0f}, {"play", {}, {}, 0.0f}},
+                          [&](const PicturePrefetch::Request& request, DecodedPicture& picture) {
+                              std::unique_lock<std::mutex> lock(mutex);
+                              decoded.push_back(request.path);
+#ifdef __linux__
+                              niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+#endif
+                              firstBegun = true;
+                              changed.notify_all();
+                              changed.wait(lock, [&] { return release; });
+                              picture.rgba = {1, 2, 3, 4};
+                              picture.wide = picture.high = picture.decodedWide =
+                                  picture.decodedHigh = 1;
+                              return true;
+                          });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return firstBegun; });
+    }
+    using Handover = PicturePrefetch::Handover;
+    DecodedPicture picture;
+    EXPECT_EQ(ahead.take("logo", {}, picture), Handover::NotReady) << "not begun";
+    EXPECT_EQ(ahead.take("sky", {}, picture), Handover::NotReady) << "being decoded";
+    EXPECT_TRUE(picture.rgba.empty());
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    ahead.waitUntilDone();
+    EXPECT_EQ(ahead.take("sky", {}, picture), Handover::NotAsked) << "its decode was let go";
+    EXPECT_EQ(ahead.take("play", {}, picture), Handover::Given);
+    EXPECT_EQ(picture.rgba.size(), 4u);
+    EXPECT_EQ(ahead.getTakenCount(), 1u);
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"sky", "play"})) << "the logo never decoded";
+#ifdef __linux__
+    EXPECT_EQ(niceness, 19) << "the thread yields to every other";
+#endif
+}
+
+// Let go after the first frame, the thread's pictures go at once and the main thread does
+// not wait for the decode under way, which is let go when it ends.
+TEST(PicturePrefetch, StoppingLetsGoWithoutWaitingForTheDecodeUnderWay) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int begun = 0;
+    bool release = false;
+    auto ahead = std::make_unique<PicturePrefetch>(
+        std::vector<PicturePrefetch::Request>{
+            {"sky", {}, {}, 0.0f}, {"logo", {}, {}, 0.0f}, {"play", {}, {}, 0.0f}},
+        [&](const PicturePrefetch::Request& request, DecodedPicture& picture) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++begun;
+            changed.notify_all();
+            if (request.path == "logo") {
+                changed.wait(lock, [&] { return release; });
+            }
+            picture.rgba = {1, 2, 3, 4};
+            picture.wide = picture.high = picture.decodedWide = picture.decodedHigh = 1;
+            return true;
+        });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return begun == 2; });  // the sky done, the logo under way
+    }
+    ahead->stop();  // returns while the logo's decode is held
+    DecodedPicture picture;
+    EXPECT_EQ(ahead->take("sky", {}, picture), PicturePrefetch::Handover::NotAsked);
+    EXPECT_TRUE(picture.rgba.empty());
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    ahead.reset();
+    EXPECT_EQ(begun, 2) << "the play button was never begun";
 }
 
 class DecodeAhead : public ::testing::Test {
@@ -170,6 +270,7 @@ TEST_F(DecodeAhead, TheCacheTakesThePicturesDecodedAheadAndDecodesTheRestItself)
     TextureCache* cache = TextureCache::getInstance();
     const PicturePart middle{1.0f, 0.6f};
     cache->decodeAhead({{"sky.png", middle}, {"cloud.png", {}}, {"nowhere.png", {}}});
+    cache->waitForDecodedAhead();
 
     Texture2D* sky = cache->addImage("sky.png", middle);
     Texture2D* cloud = cache->addImage("cloud.png");
@@ -180,7 +281,8 @@ TEST_F(DecodeAhead, TheCacheTakesThePicturesDecodedAheadAndDecodesTheRestItself)
     const TextureCache::AheadReport report = cache->dropDecodedAhead();
     EXPECT_EQ(report.requested, 2u) << "a name the search paths do not find is not asked for";
     EXPECT_EQ(report.taken, 2u);
-    EXPECT_EQ(report.decodedHere, 1u) << "play.png";
+    EXPECT_EQ(report.decodedAgain, 0u);
+    EXPECT_EQ(report.decodedBeside, 1u) << "play.png";
 
     // The same textures as decoded on the spot: sizes in pixels, the part held.
     const int skyHeldHigh = sky->getHandle()->getHeldHigh();
@@ -201,13 +303,15 @@ TEST_F(DecodeAhead, APictureThatFailedAheadFailsInTheCacheAsAlways) {
     testsupport::HeadlessEngine engine(options());
     TextureCache* cache = TextureCache::getInstance();
     cache->decodeAhead({{"damaged.png", {}}});
+    cache->waitForDecodedAhead();
     testsupport::LogCapture log;
     EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
     EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
     EXPECT_GE(log.countContaining({"damaged.png"}), 1u) << "the cache's own decode says why";
     const TextureCache::AheadReport report = cache->dropDecodedAhead();
     EXPECT_EQ(report.taken, 0u);
-    EXPECT_EQ(report.decodedHere, 1u) << "decoded again once, then known as missing";
+    EXPECT_EQ(report.decodedAgain, 1u) << "decoded again once, then known as missing";
+    EXPECT_EQ(report.decodedBeside, 0u);
 }
 
 // The frame's pixels with `texture` drawn at its size in the middle of a scene of its own.
@@ -248,11 +352,12 @@ TEST_F(DecodeAhead, APictureShrunkAheadDrawsAsOneShrunkByTheCache) {
                           Case{"not at all", 0.0f, 1}}) {
         SCOPED_TRACE(c.what);
         cache->decodeAhead({{"veil.png", {}}}, c.heldAhead);
+        cache->waitForDecodedAhead();
         Texture2D* veil = cache->addImage("veil.png");
         ASSERT_NE(veil, nullptr);
         const TextureCache::AheadReport report = cache->dropDecodedAhead();
         EXPECT_EQ(report.taken, c.taken);
-        EXPECT_EQ(report.decodedHere, 1u - c.taken) << "a picture shrunk otherwise is decoded";
+        EXPECT_EQ(report.decodedAgain, 1u - c.taken) << "a picture shrunk otherwise is decoded";
         EXPECT_EQ(veil->getPixelsWide(), 60) << "it measures its file";
         EXPECT_EQ(veil->getHandle()->getHeldWide(), 30);
         EXPECT_EQ(veil->getHandle()->getHeldHigh(), 40);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,12 +268,25 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
     EXPECT_NE(testsupport::readFile(recording).find("\nframe 432x768\n"), std::string::npos)
         << "the window picked its frame from the dummy display (1024 x 768)";
     // While its renderer started, the window decoded ahead what the home screen then showed
-    // (and it picked the sky ahead too, which the replay below would show if it drew apart).
-    EXPECT_NE((played.out + played.err)
-                  .find("TextureCache: 9 of 9 pictures decoded ahead were taken, 0 decoded "
-                        "beside them"),
-              std::string::npos)
-        << played.out;
+    // (and it picked the sky ahead too, which the replay below would show if it drew apart):
+    // each of the nine taken, or decoded again when wanted before the thread had it, and
+    // nothing beside them.
+    const std::string said = played.out + played.err;
+    const size_t line = said.find("TextureCache: ");
+    ASSERT_NE(line, std::string::npos) << said;
+    int taken = -1;
+    int asked = -1;
+    int again = -1;
+    int beside = -1;
+    ASSERT_EQ(std::sscanf(said.c_str() + line,
+                          "TextureCache: %d of %d pictures decoded ahead were taken, %d decoded "
+                          "again, %d decoded beside them",
+                          &taken, &asked, &again, &beside),
+              4)
+        << said.substr(line, 120);
+    EXPECT_EQ(asked, 9);
+    EXPECT_EQ(taken + again, 9);
+    EXPECT_EQ(beside, 0);
 
     const HostRun headless = runHost({"--headless", "--assets", builtAssets(), "--replay",
                                       recording, "--screenshot", dir.file("headless.png")},

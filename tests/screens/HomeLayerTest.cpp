@@ -104,11 +104,13 @@ TEST_F(HomeLayerTest, ThePicturesDecodedAheadAreExactlyThoseTheScreenShowsFirst)
     engine::Director* director = engine::Director::getInstance();
     cache->decodeAhead(HomeLayer::picturesShownFirst(director->getVisibleSize(),
                                                      director->getContentScaleFactor()));
+    cache->waitForDecodedAhead();
     enterHome();
     const engine::TextureCache::AheadReport report = cache->dropDecodedAhead();
     EXPECT_EQ(report.requested, 9u) << "a sky, three clouds, play, the logo, three buttons";
     EXPECT_EQ(report.taken, report.requested);
-    EXPECT_EQ(report.decodedHere, 0u);
+    EXPECT_EQ(report.decodedAgain, 0u);
+    EXPECT_EQ(report.decodedBeside, 0u);
 }
 
 TEST_F(HomeLayerTest, ButtonsLogoAndCloudsAreLaidOutAgainstThePlayButton) {
