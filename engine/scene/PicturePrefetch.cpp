@@ -2,25 +2,11 @@
 
 #include <utility>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace engine {
 namespace {
 
 bool samePart(const PicturePart& a, const PicturePart& b) {
     return a.isWhole() ? b.isWhole() : a.wideShare == b.wideShare && a.highShare == b.highShare;
-}
-
-// Work that only fills the main thread's waits: on one core, at the same priority, it
-// would hold back the renderer's start by as much as it saves after.
-void lowerThisThreadsPriority() {
-#ifdef __linux__
-    // On Linux a nice value is a thread's own, named by its id; 19 is the lowest.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-#endif
 }
 
 }  // namespace
@@ -66,7 +52,6 @@ void PicturePrefetch::stop() {
 }
 
 void PicturePrefetch::decodeAll() {
-    lowerThisThreadsPriority();
     for (Entry& entry : m_entries) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -92,31 +77,25 @@ void PicturePrefetch::decodeAll() {
         }
         m_oneDone.notify_all();
     }
-    {
-        // Whatever was never begun is done with, for waitUntilDone().
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        for (Entry& entry : m_entries) {
-            if (entry.state == State::Waiting) {
-                entry.state = State::Given;
-            }
-        }
-    }
-    m_oneDone.notify_all();
 }
 
 PicturePrefetch::Handover PicturePrefetch::take(const std::string& path, const PicturePart& part,
                                                 DecodedPicture& picture) {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (Entry& entry : m_entries) {
         if (entry.state == State::Given || entry.request.path != path ||
             !samePart(entry.request.part, part)) {
             continue;
         }
-        const bool ready = entry.state == State::Done && entry.decoded;
-        // Given either way: one not done yet is decoded by the caller, never twice here.
+        // The thread decodes what the main thread would otherwise decode now, at the same
+        // priority: waiting for it costs no more than decoding here, and holds no picture
+        // twice. It goes on to the end unless stopped, which only stop() does.
+        m_oneDone.wait(
+            lock, [&entry] { return entry.state == State::Done || entry.state == State::Given; });
+        const bool decoded = entry.state == State::Done && entry.decoded;
         entry.state = State::Given;
-        if (!ready) {
-            return Handover::NotReady;
+        if (!decoded) {
+            return Handover::NotDecoded;
         }
         entry.handedOver = true;
         picture = std::move(entry.picture);
@@ -124,18 +103,6 @@ PicturePrefetch::Handover PicturePrefetch::take(const std::string& path, const P
         return Handover::Given;
     }
     return Handover::NotAsked;
-}
-
-void PicturePrefetch::waitUntilDone() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_oneDone.wait(lock, [this] {
-        for (const Entry& entry : m_entries) {
-            if (entry.state == State::Waiting || entry.state == State::Decoding) {
-                return false;
-            }
-        }
-        return true;
-    });
 }
 
 size_t PicturePrefetch::getTakenCount() const {

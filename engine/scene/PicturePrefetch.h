@@ -17,12 +17,9 @@ namespace engine {
 /// on something else (a window's renderer starting is a launch's longest wait): each through
 /// Image, as the texture cache would decode it on first use, shrunk to the pixels it will
 /// hold when the request says how many those are, and handed over once when the cache asks
-/// for the same file and part.
-///
-/// The thread runs at the lowest priority (on Linux), so that on a single core it
-/// takes only the time the main thread leaves, and the main thread never waits for it: a
-/// picture asked for before it is done (or one that does not decode) is not handed over,
-/// and the cache decodes it itself, reporting any failure as it always does.
+/// for the same file and part (waiting for it when it is not done yet). A picture that does
+/// not decode is not handed over: the cache decodes it itself and reports the failure as it
+/// always does.
 class PicturePrefetch {
 public:
     struct Request {
@@ -49,17 +46,13 @@ public:
 
     /// What take() gave.
     enum class Handover {
-        Given,     ///< the picture, decoded
-        NotReady,  ///< asked for, but not decoded yet, or it did not decode
-        NotAsked,  ///< not asked for (or handed over already)
+        Given,       ///< the picture, decoded
+        NotDecoded,  ///< asked for, but it did not decode
+        NotAsked,    ///< not asked for (or handed over already, or stopped)
     };
-    /// The picture of `path` and `part`, if it was asked for and is decoded: handed over
-    /// once. Otherwise `picture` is untouched and that picture is no longer decoded here
-    /// (what the thread is decoding of it is let go): the caller decodes it.
+    /// The picture of `path` and `part`, if it was asked for and decodes: waits for it when
+    /// it is not done yet, and hands it over once. Otherwise `picture` is untouched.
     Handover take(const std::string& path, const PicturePart& part, DecodedPicture& picture);
-    /// Waits until the thread has been through every request (for a caller that would
-    /// rather wait than decode, such as a test).
-    void waitUntilDone();
     /// Lets go of every picture not handed over, and has the thread decode no more: what it
     /// is decoding is let go once done. Does not wait for it; take() hands nothing over
     /// from then on.

@@ -119,7 +119,7 @@ bool TextureCache::decodedPicture(const std::string& path, const PicturePart& pa
             picture = DecodedPicture{};
             ++m_aheadReport.decodedAgain;
             break;
-        case PicturePrefetch::Handover::NotReady:
+        case PicturePrefetch::Handover::NotDecoded:
             ++m_aheadReport.decodedAgain;
             break;
         case PicturePrefetch::Handover::NotAsked:
@@ -143,12 +143,6 @@ void TextureCache::decodeAhead(const std::vector<Ahead>& pictures, float heldPer
     m_ahead = std::make_unique<PicturePrefetch>(std::move(requests));
 }
 
-void TextureCache::waitForDecodedAhead() {
-    if (m_ahead != nullptr) {
-        m_ahead->waitUntilDone();
-    }
-}
-
 TextureCache::AheadReport TextureCache::dropDecodedAhead() {
     AheadReport report;
     if (m_ahead != nullptr) {
@@ -157,9 +151,7 @@ TextureCache::AheadReport TextureCache::dropDecodedAhead() {
     }
     if (report.requested > 0) {
         // A list of the first screen's pictures out of step with the screen shows here:
-        // pictures asked for and never taken, or taken from their files beside them. Those
-        // decoded again were wanted before the thread, which yields to the main one, had
-        // them ready.
+        // pictures asked for and never taken, or taken from their files beside them.
         log("TextureCache: %zu of %zu pictures decoded ahead were taken, %zu decoded again, "
             "%zu decoded beside them",
             report.taken, report.requested, report.decodedAgain, report.decodedBeside);

@@ -76,18 +76,15 @@ public:
     /// decoded again here. Replaces what was decoded ahead before.
     void decodeAhead(const std::vector<Ahead>& pictures, float heldPerMeasured = 0.0f);
     /// What came of the pictures decoded ahead: how many were asked for; how many addImage()
-    /// took as they came; how many of those asked for it decoded again itself (not decoded
-    /// yet when it wanted them, not decodable, or shrunk for another scale); and how many it
-    /// decoded meanwhile that were not asked for.
+    /// took as they came; how many of those asked for it decoded again itself (they did not
+    /// decode, or were shrunk for another scale); and how many it decoded meanwhile that
+    /// were not asked for.
     struct AheadReport {
         size_t requested = 0;
         size_t taken = 0;
         size_t decodedAgain = 0;
         size_t decodedBeside = 0;
     };
-    /// Waits until the pictures decoded ahead are all done with, for a caller that would
-    /// rather wait than decode them itself (a test); addImage() never waits for them.
-    void waitForDecodedAhead();
     /// Lets go of the pictures decoded ahead that nothing took (after the first frame),
     /// without waiting for the thread.
     AheadReport dropDecodedAhead();

@@ -1,7 +1,7 @@
 // Pictures decoded ahead on a thread of their own, and shrunk there: the texture cache takes
-// exactly the pixels it would have decoded and shrunk itself, each once, never waits for
-// the thread, and decodes itself whatever was not asked for, not ready, not decodable or
-// shrunk for another scale. Also run under ThreadSanitizer (label "tsan").
+// exactly the pixels it would have decoded and shrunk itself, each once, and decodes itself
+// whatever was not asked for, did not decode or was shrunk for another scale; letting the
+// thread go does not wait for it. Also run under ThreadSanitizer (label "tsan").
 
 #include "engine/base/AreaScale.h"
 #include "engine/director/View.h"
@@ -22,12 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 using namespace engine;
 
@@ -74,8 +70,7 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
     EXPECT_EQ(ahead.take(sky, PicturePart{}, picture), Handover::NotAsked) << "the whole sky";
     EXPECT_EQ(ahead.take(dir.file("other.png"), PicturePart{}, picture), Handover::NotAsked);
     EXPECT_TRUE(picture.rgba.empty());
-    ahead.waitUntilDone();
-    // Taken in the other order than decoded.
+    // Taken in the other order than decoded: the logo's take may wait for the sky's.
     for (const auto& [path, part] : {std::pair{logo, PicturePart{}}, std::pair{sky, middle}}) {
         SCOPED_TRACE(path);
         DecodedPicture taken;
@@ -100,7 +95,6 @@ TEST(PicturePrefetch, ShrinksToThePixelsTheHandleWouldHoldWithItsFilter) {
     // The veil's list says it measures twice its pixels: held at 0.3 per measured pixel,
     // it keeps 30 x 18 of its 50 x 30. The sky's middle half shrinks by half.
     PicturePrefetch ahead({{veil, {}, {100, 60}, 0.3f}, {sky, middle, {}, 0.5f}});
-    ahead.waitUntilDone();
     struct Case {
         std::string path;
         PicturePart part;
@@ -139,10 +133,9 @@ TEST(PicturePrefetch, APictureThatDoesNotDecodeIsNotHandedOver) {
     const std::string missing = dir.file("missing.png");
     testsupport::LogCapture log;
     PicturePrefetch ahead({{damaged, {}, {}, 0.0f}, {missing, {}, {}, 0.0f}});
-    ahead.waitUntilDone();
     DecodedPicture picture;
-    EXPECT_EQ(ahead.take(damaged, {}, picture), PicturePrefetch::Handover::NotReady);
-    EXPECT_EQ(ahead.take(missing, {}, picture), PicturePrefetch::Handover::NotReady);
+    EXPECT_EQ(ahead.take(damaged, {}, picture), PicturePrefetch::Handover::NotDecoded);
+    EXPECT_EQ(ahead.take(missing, {}, picture), PicturePrefetch::Handover::NotDecoded);
     EXPECT_TRUE(picture.rgba.empty());
     EXPECT_EQ(ahead.getTakenCount(), 0u);
 }
@@ -160,54 +153,49 @@ TEST(PicturePrefetch, GoingAwayWhileDecodingStopsAndWaitsForTheThread) {
     }  // each destroyed with decodes still to do: no hang, no race (TSan), nothing leaked
 }
 
-// The main thread never waits for the thread: what it asks for before the thread has it is
-// left to it, and is then never decoded (or kept) there. The decodes here wait on the test.
-TEST(PicturePrefetch, APictureAskedForBeforeItIsReadyIsLeftToTheCaller) {
+// A picture asked for before the thread has it is waited for, not decoded twice, even while
+// the thread is on another: each request is decoded once, in order. The decodes here wait
+// on the test.
+TEST(PicturePrefetch, APictureAskedForBeforeItIsDecodedIsWaitedForAndDecodedOnce) {
     std::mutex mutex;
     std::condition_variable changed;
     bool firstBegun = false;
     bool release = false;
     std::vector<std::string> decoded;
-    int niceness = -100;
     PicturePrefetch ahead({{"sky", {}, {}, 0.0f}, {"logo", {}, {}, 0.0f}, {"play", {}, {}, 0.0f}},
                           [&](const PicturePrefetch::Request& request, DecodedPicture& picture) {
                               std::unique_lock<std::mutex> lock(mutex);
                               decoded.push_back(request.path);
-#ifdef __linux__
-                              niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-#endif
                               firstBegun = true;
                               changed.notify_all();
                               changed.wait(lock, [&] { return release; });
-                              picture.rgba = {1, 2, 3, 4};
+                              picture.rgba.assign(4, static_cast<unsigned char>(decoded.size()));
                               picture.wide = picture.high = picture.decodedWide =
                                   picture.decodedHigh = 1;
                               return true;
                           });
-    {
+    // The sky's decode is held until the logo has been asked for.
+    std::thread releaser([&] {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return firstBegun; });
-    }
-    using Handover = PicturePrefetch::Handover;
-    DecodedPicture picture;
-    EXPECT_EQ(ahead.take("logo", {}, picture), Handover::NotReady) << "not begun";
-    EXPECT_EQ(ahead.take("sky", {}, picture), Handover::NotReady) << "being decoded";
-    EXPECT_TRUE(picture.rgba.empty());
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
         release = true;
-    }
-    changed.notify_all();
-    ahead.waitUntilDone();
-    EXPECT_EQ(ahead.take("sky", {}, picture), Handover::NotAsked) << "its decode was let go";
-    EXPECT_EQ(ahead.take("play", {}, picture), Handover::Given);
-    EXPECT_EQ(picture.rgba.size(), 4u);
-    EXPECT_EQ(ahead.getTakenCount(), 1u);
+        changed.notify_all();
+    });
+    using Handover = PicturePrefetch::Handover;
+    DecodedPicture logo;
+    EXPECT_EQ(ahead.take("logo", {}, logo), Handover::Given);
+    releaser.join();
+    EXPECT_EQ(logo.rgba, std::vector<unsigned char>(4, 2)) << "the second decode's pixels";
+    DecodedPicture sky;
+    EXPECT_EQ(ahead.take("sky", {}, sky), Handover::Given);
+    EXPECT_EQ(sky.rgba, std::vector<unsigned char>(4, 1));
+    EXPECT_EQ(ahead.take("logo", {}, logo), Handover::NotAsked) << "handed over once";
+    EXPECT_EQ(ahead.getTakenCount(), 2u);
+    ahead.stop();
     const std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(decoded, (std::vector<std::string>{"sky", "play"})) << "the logo never decoded";
-#ifdef __linux__
-    EXPECT_EQ(niceness, 19) << "the thread yields to every other";
-#endif
+    EXPECT_LE(decoded.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(decoded.begin(), decoded.begin() + 2),
+              (std::vector<std::string>{"sky", "logo"}));
 }
 
 // Let go after the first frame, the thread's pictures go at once and the main thread does
@@ -270,7 +258,6 @@ TEST_F(DecodeAhead, TheCacheTakesThePicturesDecodedAheadAndDecodesTheRestItself)
     TextureCache* cache = TextureCache::getInstance();
     const PicturePart middle{1.0f, 0.6f};
     cache->decodeAhead({{"sky.png", middle}, {"cloud.png", {}}, {"nowhere.png", {}}});
-    cache->waitForDecodedAhead();
 
     Texture2D* sky = cache->addImage("sky.png", middle);
     Texture2D* cloud = cache->addImage("cloud.png");
@@ -303,7 +290,6 @@ TEST_F(DecodeAhead, APictureThatFailedAheadFailsInTheCacheAsAlways) {
     testsupport::HeadlessEngine engine(options());
     TextureCache* cache = TextureCache::getInstance();
     cache->decodeAhead({{"damaged.png", {}}});
-    cache->waitForDecodedAhead();
     testsupport::LogCapture log;
     EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
     EXPECT_EQ(cache->addImage("damaged.png"), nullptr);
@@ -352,7 +338,6 @@ TEST_F(DecodeAhead, APictureShrunkAheadDrawsAsOneShrunkByTheCache) {
                           Case{"not at all", 0.0f, 1}}) {
         SCOPED_TRACE(c.what);
         cache->decodeAhead({{"veil.png", {}}}, c.heldAhead);
-        cache->waitForDecodedAhead();
         Texture2D* veil = cache->addImage("veil.png");
         ASSERT_NE(veil, nullptr);
         const TextureCache::AheadReport report = cache->dropDecodedAhead();

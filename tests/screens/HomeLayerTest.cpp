@@ -104,7 +104,6 @@ TEST_F(HomeLayerTest, ThePicturesDecodedAheadAreExactlyThoseTheScreenShowsFirst)
     engine::Director* director = engine::Director::getInstance();
     cache->decodeAhead(HomeLayer::picturesShownFirst(director->getVisibleSize(),
                                                      director->getContentScaleFactor()));
-    cache->waitForDecodedAhead();
     enterHome();
     const engine::TextureCache::AheadReport report = cache->dropDecodedAhead();
     EXPECT_EQ(report.requested, 9u) << "a sky, three clouds, play, the logo, three buttons";
