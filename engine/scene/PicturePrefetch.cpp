@@ -42,7 +42,6 @@ PicturePrefetch::~PicturePrefetch() {
 void PicturePrefetch::stop() {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
         for (Entry& entry : m_entries) {
             entry.state = State::Given;
             entry.picture = DecodedPicture{};
@@ -55,11 +54,8 @@ void PicturePrefetch::decodeAll() {
     for (Entry& entry : m_entries) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping) {
-                break;
-            }
             if (entry.state != State::Waiting) {
-                continue;  // asked for already: the cache decoded it itself
+                continue;  // asked for already (the cache decoded it itself), or stopped
             }
             entry.state = State::Decoding;
         }

@@ -77,7 +77,6 @@ private:
     Decoder m_decoder;
     mutable std::mutex m_mutex;
     std::condition_variable m_oneDone;
-    bool m_stopping = false;
     // Last, so that it starts once everything it reads is made.
     std::thread m_worker;
 };

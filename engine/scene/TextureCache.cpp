@@ -144,11 +144,11 @@ void TextureCache::decodeAhead(const std::vector<Ahead>& pictures, float heldPer
 }
 
 TextureCache::AheadReport TextureCache::dropDecodedAhead() {
-    AheadReport report;
-    if (m_ahead != nullptr) {
-        report = m_aheadReport;
-        report.requested = m_ahead->getRequestedCount();
+    if (m_ahead == nullptr) {
+        return {};
     }
+    AheadReport report = m_aheadReport;
+    report.requested = m_ahead->getRequestedCount();
     if (report.requested > 0) {
         // A list of the first screen's pictures out of step with the screen shows here:
         // pictures asked for and never taken, or taken from their files beside them.
@@ -156,10 +156,8 @@ TextureCache::AheadReport TextureCache::dropDecodedAhead() {
             "%zu decoded beside them",
             report.taken, report.requested, report.decodedAgain, report.decodedBeside);
     }
-    if (m_ahead != nullptr) {
-        m_ahead->stop();
-        m_aheadStopped = std::move(m_ahead);
-    }
+    m_ahead->stop();
+    m_aheadStopped = std::move(m_ahead);
     m_aheadReport = AheadReport{};
     return report;
 }
