@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/base/Log.h"
+#include "engine/sdl/ComposeTableSkip.h"
 #include "engine/sdl/DisplayQuery.h"
 #include "engine/sdl/GameControllers.h"
 #include "engine/sdl/KeyMapping.h"
@@ -32,6 +33,20 @@ void queueKey(std::vector<InputEvent>& input, KeyCode key, bool pressed) {
     event.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
     event.key = key;
     input.push_back(event);
+}
+
+// SDL's video on a real display. Its start reads no compose table: the game takes no typed
+// text.
+bool startVideo() {
+    bool started = false;
+    {
+        const ComposeTableSkip skip;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
+        log("Window: cannot start SDL video: %s", SDL_GetError());
+    }
+    return started;
 }
 
 }  // namespace
@@ -83,8 +98,7 @@ bool Window::openHeadless() {
 }
 
 bool Window::openWindowed(const WindowSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("Window: cannot start SDL video: %s", SDL_GetError());
+    if (!startVideo()) {
         return false;
     }
     m_ownsVideo = true;
