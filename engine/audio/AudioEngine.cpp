@@ -29,6 +29,14 @@ constexpr float kMaxPitch = 4.0f;
 AudioEngine* s_instance = nullptr;
 bool s_deviceDeferred = false;
 
+MixerDevice::Settings deviceSettings() {
+    MixerDevice::Settings settings;
+    settings.frequency = kFrequency;
+    settings.channels = kChannels;
+    settings.bufferFrames = kBufferFrames;
+    return settings;
+}
+
 float clampUnit(float value, float low) {
     if (std::isnan(value)) {
         return 1.0f;
@@ -58,7 +66,8 @@ struct AudioEngine::Impl {
     unsigned serial = 0;
     std::vector<unsigned> channelHandles = std::vector<unsigned>(kChannels, 0);
 
-    bool isOpen() const { return device.isOpen(); }
+    // A device opening on its thread is not to be touched, and is not open yet.
+    bool isOpen() const { return !device.isOpening() && device.isOpen(); }
 
     // One line per bad file for the whole run: the game asks for the same sound on every
     // tap, and a log line per tap would bury everything else.
@@ -202,22 +211,37 @@ void AudioEngine::deferDeviceToFirstFrame() {
 
 void AudioEngine::openDeferredDevice() {
     s_deviceDeferred = false;
-    if (s_instance != nullptr) {
+    if (s_instance == nullptr || s_instance->m_impl->deviceTried ||
+        s_instance->m_impl->device.isOpening()) {
+        return;
+    }
+    MixerDevice& device = s_instance->m_impl->device;
+    // With nothing to open, or no thread to open it on, it is settled here and now.
+    if (MixerDevice::opensNothing() || !device.startOpening(deviceSettings())) {
         s_instance->openDevice();
     }
+}
+
+void AudioEngine::finishOpeningDevice() {
+    if (s_instance != nullptr && s_instance->m_impl->device.hasOpened()) {
+        s_instance->openDevice();
+    }
+}
+
+bool AudioEngine::isOpeningDevice() {
+    return s_instance != nullptr && s_instance->m_impl->device.isOpening();
 }
 
 void AudioEngine::openDevice() {
     if (m_impl->deviceTried) {
         return;
     }
-    m_impl->deviceTried = true;
-    MixerDevice::Settings settings;
-    settings.frequency = kFrequency;
-    settings.channels = kChannels;
-    settings.bufferFrames = kBufferFrames;
     std::string error;
-    switch (m_impl->device.open(settings, error)) {
+    MixerDevice& device = m_impl->device;
+    const MixerDevice::OpenResult result =
+        device.isOpening() ? device.finishOpening(error) : device.open(deviceSettings(), error);
+    m_impl->deviceTried = true;
+    switch (result) {
     case MixerDevice::OpenResult::Opened:
         m_impl->applyMusicVolume();
         break;
@@ -249,6 +273,10 @@ void AudioEngine::openDevice() {
 }
 
 AudioEngine::~AudioEngine() {
+    if (m_impl->device.isOpening()) {
+        std::string error;
+        m_impl->device.finishOpening(error);
+    }
     if (m_impl->isOpen()) {
         m_impl->device.haltAllChannels();
         m_impl->device.haltMusic();

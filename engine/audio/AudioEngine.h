@@ -10,21 +10,31 @@ namespace engine {
 /// Main thread only.
 ///
 /// The device opens when the engine is made, unless deferDeviceToFirstFrame() was called
-/// first, as an application's launch does: opening a device can take a long time, and the
-/// first frame need not wait for it. Then the device opens once the Director's first frame
-/// has run (openDeferredDevice()), or at the first call that cannot do without it (an
-/// effect played, a question about the music); until then preloads and the music to start
-/// are noted, and done when it opens. SDL's "dummy" driver opens nothing: a headless run has
-/// no audio thread.
+/// first, as an application's launch does: opening a device can take a long time (a tenth of
+/// a second where no sound server answers), and no frame need wait for it. Then the device
+/// starts opening on a thread of its own once the Director's first frame has run
+/// (openDeferredDevice()), and is taken on the main thread at the first frame after it is
+/// open (finishOpeningDevice()), or at once by the first call that cannot do without it (an
+/// effect played, a question about the music), which waits for it. Until then preloads and
+/// the music to start are noted, and done when it is taken. SDL's "dummy" driver opens
+/// nothing: a headless run has no audio thread, and its device is settled at once.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
 
     /// From now until openDeferredDevice(), a new engine waits to open its device.
     static void deferDeviceToFirstFrame();
-    /// Ends the wait: the device of the engine, if there is one, opens now.
+    /// Ends the wait: the device of the engine, if there is one, starts opening on a thread
+    /// of its own (at once, on this thread, when SDL's "dummy" driver is asked for).
     static void openDeferredDevice();
-    /// Opens the device now if it has not been tried yet, then does what waited for it.
+    /// Takes the device opened on its thread, if it is open by now, and does what waited for
+    /// it; does nothing while it is still opening or when no opening is under way. The
+    /// Director calls it every frame.
+    static void finishOpeningDevice();
+    /// True from openDeferredDevice() until the device opening on its thread is taken.
+    static bool isOpeningDevice();
+    /// Opens the device now if it has not been tried yet (waiting for one opening on its
+    /// thread), then does what waited for it.
     void openDevice();
 
     /// Closes the mixer and frees every sound (shutdown, tests).

@@ -253,8 +253,11 @@ void Director::runFrame(float dt, bool draw) {
         task();
     }
     if (m_totalFrames == 0) {
-        // The first frame is out: now an audio device held back for it may take its time.
+        // The first frame is out: now an audio device held back for it may take its time,
+        // on a thread of its own, while the frames go on.
         AudioEngine::openDeferredDevice();
+    } else {
+        AudioEngine::finishOpeningDevice();
     }
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();
@@ -388,6 +391,11 @@ void Director::end() {
     // Objects made since the last frame go now, while the managers they talk to still exist.
     AutoreleasePool::getInstance().clear();
     MainThreadQueue::getInstance().clear();
+    // A device still opening on its thread is waited for: SDL's video is not to stop with
+    // the window while SDL's audio starts.
+    if (AudioEngine::isOpeningDevice()) {
+        AudioEngine::getInstance()->openDevice();
+    }
     setView(nullptr);
     m_eventDispatcher->setEnabled(true);
     m_animating = true;

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -14,7 +16,22 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+std::function<void()>& openingHeld() {
+    static std::function<void()> s_held;
+    return s_held;
+}
+
 }  // namespace
+
+struct MixerDevice::Opening {
+    MixerDevice* device = nullptr;
+    Settings settings;
+    std::function<void()> held;
+    OpenResult result = OpenResult::NoAudio;
+    std::string error;
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
+};
 
 // Only a loaded library can have made a clip or a track, or play one: before it, every call
 // below does nothing, as the mixer does with no device.
@@ -31,18 +48,74 @@ MusicTrack::~MusicTrack() {
     }
 }
 
+MixerDevice::MixerDevice() = default;
+
 MixerDevice::~MixerDevice() {
+    if (isOpening()) {
+        std::string error;
+        finishOpening(error);
+    }
     close();
+}
+
+void MixerDevice::setOpeningHeld(std::function<void()> held) {
+    openingHeld() = std::move(held);
+}
+
+bool MixerDevice::startOpening(const Settings& settings) {
+    if (isOpening()) {
+        return false;
+    }
+    auto opening = std::make_unique<Opening>();
+    opening->device = this;
+    opening->settings = settings;
+    opening->held = openingHeld();
+    opening->thread = SDL_CreateThread(&MixerDevice::runOpening, "audio opening", opening.get());
+    if (opening->thread == nullptr) {
+        return false;
+    }
+    m_opening = std::move(opening);
+    return true;
+}
+
+int MixerDevice::runOpening(void* data) {
+    auto* opening = static_cast<Opening*>(data);
+    opening->result = opening->device->open(opening->settings, opening->error);
+    if (opening->held) {
+        opening->held();
+    }
+    opening->done.store(true, std::memory_order_release);
+    return 0;
+}
+
+bool MixerDevice::hasOpened() const {
+    return m_opening != nullptr && m_opening->done.load(std::memory_order_acquire);
+}
+
+MixerDevice::OpenResult MixerDevice::finishOpening(std::string& error) {
+    if (m_opening == nullptr) {
+        error = "no opening under way";
+        return OpenResult::NoAudio;
+    }
+    SDL_WaitThread(m_opening->thread, nullptr);
+    const OpenResult result = m_opening->result;
+    error = std::move(m_opening->error);
+    m_opening.reset();
+    return result;
+}
+
+bool MixerDevice::opensNothing() {
+    // SDL's dummy driver plays into nothing from a thread of its own, which then holds up
+    // the close at exit: asked for it, open nothing at all.
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return asked != nullptr && std::strcmp(asked, "dummy") == 0;
 }
 
 MixerDevice::OpenResult MixerDevice::open(const Settings& settings, std::string& error) {
     if (m_open) {
         return OpenResult::Opened;
     }
-    // SDL's dummy driver plays into nothing from a thread of its own, which then holds up
-    // the close at exit: asked for it, open nothing at all.
-    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    if (asked != nullptr && std::strcmp(asked, "dummy") == 0) {
+    if (opensNothing()) {
         return OpenResult::Silent;
     }
     const MixerLibrary* mix = MixerLibrary::get(error);

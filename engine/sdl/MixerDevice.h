@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ private:
 };
 
 /// The audio output: one music stream and a fixed number of effect channels mixed on top,
-/// through SDL2_mixer. Volumes and gains are 0.0 (silent) to 1.0 (full). Main thread only.
+/// through SDL2_mixer. Volumes and gains are 0.0 (silent) to 1.0 (full). Main thread only,
+/// but for open(), which may run on a thread of its own while nothing else touches the
+/// device, and hands it over when that thread is joined.
 ///
 /// Implements: opening the output device (any driver SDL offers, "disk" included) at a fixed
 /// sample format the device converts from; leaving it closed, with no audio thread, when
@@ -62,8 +65,8 @@ public:
     };
     enum class OpenResult { Opened, Silent, NoAudio, NoDevice };
 
-    MixerDevice() = default;
-    /// Closes the device if open.
+    MixerDevice();
+    /// Waits for an opening under way, then closes the device if open.
     ~MixerDevice();
     MixerDevice(const MixerDevice&) = delete;
     MixerDevice& operator=(const MixerDevice&) = delete;
@@ -72,6 +75,21 @@ public:
     /// is started; NoAudio: audio cannot start at all; NoDevice: no output device opens. In
     /// the last two `error` says why; the device stays closed in all three.
     OpenResult open(const Settings& settings, std::string& error);
+    /// True when open() would open nothing (SDL's "dummy" driver is asked for).
+    static bool opensNothing();
+    /// Runs open() on a thread of its own (an SDL thread, so that what SDL keeps for it goes
+    /// with it); nothing else may touch the device until finishOpening(). False, and nothing
+    /// started, when an opening is under way already or no thread can be made.
+    bool startOpening(const Settings& settings);
+    /// True from startOpening() until finishOpening().
+    bool isOpening() const { return m_opening != nullptr; }
+    /// True once the opening's thread has done (finishOpening() then does not wait).
+    bool hasOpened() const;
+    /// Waits for the opening's thread and gives what its open() gave.
+    OpenResult finishOpening(std::string& error);
+    /// For tests: `held` runs on every opening's thread after its open(), before the opening
+    /// counts as done (null: nothing), as if the device took that long to open.
+    static void setOpeningHeld(std::function<void()> held);
     /// Stops everything and closes the device. Free every clip and track first.
     void close();
     bool isOpen() const { return m_open; }
@@ -110,9 +128,13 @@ public:
     void setMusicVolume(float volume);
 
 private:
+    struct Opening;
+    static int runOpening(void* opening);
+
     bool m_open = false;
     bool m_signed16 = false;
     int m_outputChannels = 0;
+    std::unique_ptr<Opening> m_opening;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 /// Vorbis, mpg123, modplug and more): eighteen libraries, about 5 ms of a launch to load and
 /// bind before the first frame could show. The audio device waits for the first frame
 /// anyway, so the library is opened with it; a run that never opens a device never loads
-/// it. Main thread only, as the device is.
+/// it. On the thread that opens the device, as the device is (MixerDevice).
 struct MixerLibrary {
     decltype(&Mix_Init) init = nullptr;
     decltype(&Mix_Quit) quit = nullptr;

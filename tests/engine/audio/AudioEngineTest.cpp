@@ -1,7 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/MixerDevice.h"
 #include "support/ChildProcess.h"
+#include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -15,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -72,7 +78,9 @@ protected:
         ASSERT_TRUE(m_audio->hasDevice());
     }
     void TearDown() override {
+        releaseOpening();
         AudioEngine::end();
+        engine::MixerDevice::setOpeningHeld(nullptr);
         engine::FileUtils::getInstance()->setResourceRoot("");
         engine::FileUtils::getInstance()->setSearchPaths({});
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -108,16 +116,42 @@ protected:
         return levels;
     }
 
+    // A launch's engine, whose device waits for the first frame; with `held`, the thread
+    // that then opens it holds the opened device back until releaseOpening().
+    void makeLaunchEngine(bool held) {
+        AudioEngine::end();
+        if (held) {
+            std::shared_future<void> released = m_release.get_future().share();
+            engine::MixerDevice::setOpeningHeld([released] { released.wait(); });
+        }
+        AudioEngine::deferDeviceToFirstFrame();
+        m_audio = AudioEngine::getInstance();
+    }
+    void releaseOpening() {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+    // Takes the device once its thread has opened it, as the frames after the first do.
+    static void takeOpenedDevice() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (AudioEngine::isOpeningDevice() && std::chrono::steady_clock::now() < deadline) {
+            AudioEngine::finishOpeningDevice();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     testsupport::TempDir m_dir;
     std::string m_output;
     AudioEngine* m_audio = nullptr;
+    std::promise<void> m_release;
+    bool m_released = false;
 };
 
 TEST_F(AudioEngineTest, ALaunchsSoundsWaitForTheFirstFrameThenStart) {
     // The fixture's engine opened its device at once; this one is made as a launch makes it.
-    AudioEngine::end();
-    AudioEngine::deferDeviceToFirstFrame();
-    m_audio = AudioEngine::getInstance();
+    makeLaunchEngine(false);
     testsupport::LogCapture log;
     m_audio->preloadEffect("sounds/missing.wav");
     m_audio->setBackgroundMusicVolume(0.5f);
@@ -126,10 +160,101 @@ TEST_F(AudioEngineTest, ALaunchsSoundsWaitForTheFirstFrameThenStart) {
     EXPECT_EQ(log.countContaining({"missing.wav"}), 0u) << "nothing loaded yet";
 
     AudioEngine::openDeferredDevice();
+    takeOpenedDevice();
+    ASSERT_FALSE(AudioEngine::isOpeningDevice());
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(log.countContaining({"missing.wav"}), 1u) << "the preload ran as the device opened";
     const Levels half = levelsFromNow();
     EXPECT_NEAR(half.left, 4000, 40) << "the music asked for, at the volume asked for";
+}
+
+TEST_F(AudioEngineTest, ALaunchsDeviceOpensOnAThreadWhileTheFramesGoOn) {
+    makeLaunchEngine(true);
+    testsupport::LogCapture log;
+    m_audio->preloadEffect("sounds/missing.wav");
+    m_audio->playBackgroundMusic("sounds/music.wav", true);
+
+    AudioEngine::openDeferredDevice();  // returns while its thread is held
+    for (int frame = 1; frame <= 3; ++frame) {
+        AudioEngine::finishOpeningDevice();
+    }
+    EXPECT_TRUE(AudioEngine::isOpeningDevice()) << "no frame waited for the device";
+    // Noted meanwhile, as before the first frame, without touching the device.
+    m_audio->setBackgroundMusicVolume(0.25f);
+    m_audio->pauseBackgroundMusic();
+    m_audio->resumeBackgroundMusic();
+    m_audio->stopEffect(1u);
+    EXPECT_EQ(log.countContaining({"missing.wav"}), 0u) << "the preload waits for the device";
+
+    releaseOpening();
+    takeOpenedDevice();
+    ASSERT_FALSE(AudioEngine::isOpeningDevice());
+    EXPECT_EQ(log.countContaining({"missing.wav"}), 1u);
+    EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
+    EXPECT_NEAR(levelsFromNow().left, 2000, 40) << "the music, at the volume set meanwhile";
+}
+
+TEST_F(AudioEngineTest, TheFramesTakeTheDeviceAndTheDirectorsEndWaitsForIt) {
+    for (const bool endedWhileOpening : {false, true}) {
+        m_release = std::promise<void>();
+        m_released = false;
+        makeLaunchEngine(endedWhileOpening);
+        testsupport::HeadlessEngine frames;
+        m_audio->playBackgroundMusic("sounds/music.wav", true);
+        frames.run(engine::Scene::create());  // the first frame starts the opening
+        ASSERT_TRUE(AudioEngine::isOpeningDevice()) << endedWhileOpening;
+        if (endedWhileOpening) {
+            std::thread releaser([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                releaseOpening();
+            });
+            frames.director()->end();
+            releaser.join();
+            EXPECT_FALSE(AudioEngine::isOpeningDevice()) << "the end waited for the device";
+        } else {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (AudioEngine::isOpeningDevice() && std::chrono::steady_clock::now() < deadline) {
+                frames.step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_FALSE(AudioEngine::isOpeningDevice()) << "a frame took the device";
+            EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
+        }
+        AudioEngine::end();
+    }
+}
+
+TEST_F(AudioEngineTest, WhatCannotWaitForAFrameWaitsForTheOpeningThread) {
+    struct Case {
+        const char* what;
+        std::function<bool(AudioEngine&)> call;
+    };
+    const Case cases[] = {
+        {"an effect played",
+         [](AudioEngine& audio) { return audio.playEffect("sounds/effect.wav") != 0u; }},
+        {"a question about the device", [](AudioEngine& audio) { return audio.hasDevice(); }},
+        // Ended while its device opens: the thread is waited for and the device closed.
+        {"the engine ended",
+         [](AudioEngine&) {
+             AudioEngine::end();
+             return SDL_WasInit(SDL_INIT_AUDIO) == 0u;
+         }},
+    };
+    for (const Case& c : cases) {
+        m_release = std::promise<void>();
+        m_released = false;
+        makeLaunchEngine(true);
+        AudioEngine::openDeferredDevice();
+        ASSERT_TRUE(AudioEngine::isOpeningDevice()) << c.what;
+        std::thread releaser([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            releaseOpening();
+        });
+        EXPECT_TRUE(c.call(*AudioEngine::getInstance())) << c.what;
+        releaser.join();
+        EXPECT_FALSE(AudioEngine::isOpeningDevice()) << c.what << ": the device was taken";
+        AudioEngine::end();
+    }
 }
 
 TEST_F(AudioEngineTest, AHeldBackDeviceOpensForWhatCannotWait) {
