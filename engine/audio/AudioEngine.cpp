@@ -273,10 +273,7 @@ void AudioEngine::openDevice() {
 }
 
 AudioEngine::~AudioEngine() {
-    if (m_impl->device.isOpening()) {
-        std::string error;
-        m_impl->device.finishOpening(error);
-    }
+    // A device still opening has no sounds yet: its own destructor waits for it and closes it.
     if (m_impl->isOpen()) {
         m_impl->device.haltAllChannels();
         m_impl->device.haltMusic();
