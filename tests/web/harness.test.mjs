@@ -66,11 +66,16 @@ describe('a page in chromium as a phone', () => {
 
   test('what a failing page logs and throws is collected', async () => {
     const page = await session.open('broken/');
-    await page.waitForTimeout(100);
-    assert.ok(
-      session.messages.some((m) => m.type === 'error' && m.text === 'broken page: about to throw'),
-    );
-    assert.ok(session.pageErrors.some((e) => e.message === 'broken page threw'));
+    const logged = () =>
+      session.messages.some((m) => m.type === 'error' && m.text === 'broken page: about to throw');
+    const thrown = () => session.pageErrors.some((e) => e.message === 'broken page threw');
+    // The browser's events may reach this process a moment after the load.
+    for (let waited = 0; waited < 5000 && !(logged() && thrown()); waited += 50) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(logged(), 'the console line is collected');
+    assert.ok(thrown(), 'the uncaught error is collected');
+    await assert.rejects(session.waitFor(page, () => false), /the page threw: broken page threw/);
     await page.close();
   });
 });
