@@ -79,6 +79,13 @@ package:
 	cd $(PACKAGE_BUILD) && cpack
 	@packaging/check-package $(PACKAGE_BUILD)
 
+# The browser build's toolchain: Debian's emscripten and chromium, the web libraries built
+# from Debian's sources (scripts/deps-web), and the page tests' playwright-core from npm.
+.PHONY: web-deps
+web-deps:
+	@scripts/deps-web
+	cd tests/web && npm ci --no-audit --no-fund
+
 # Rewrites the C++ sources in the house style of .clang-format.
 format:
 	@scripts/format-check --fix
