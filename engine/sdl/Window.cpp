@@ -158,6 +158,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
         log("Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
     if (settings.beforeRenderer) {
         int drawableW = 0;
         int drawableH = 0;
