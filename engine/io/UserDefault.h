@@ -21,6 +21,8 @@ namespace engine {
 ///   not a regular file or is far larger than a store, a newer version wrote it, it is
 ///   read-only) is left as it is, and the settings are kept in memory for this run (one
 ///   warning line says why).
+/// - A stored integer that is not one (text, a blob, a real) or lies outside an int reads as
+///   the default, and raiseIntegerForKey() takes the new value over it.
 /// - A set that cannot be written (another game holds the store, the disk is full) is kept in
 ///   memory, read back from there, and written with the next set or when the store closes.
 ///   Waiting for another game's lock is bounded (setBusyTimeout); once a set found the store
@@ -95,6 +97,9 @@ private:
     /// A value read back, from the pending sets or from the file.
     struct Found {
         bool isNull = false;
+        /// The value is held as an integer (not text, a blob or a real that the type column
+        /// calls one).
+        bool isInteger = false;
         long long integer = 0;
         double real = 0;
         std::string text;
