@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/StoreSidecars.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -162,6 +163,14 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         return;
     }
     std::string reason = whyNotUsableFiles(m_path);
+    if (reason.empty()) {
+        // Known before SQLite opens the file: opening a read-only store in WAL mode would
+        // leave read-only journals beside it, which break it once it is writable again.
+        reason = store_sidecars::whyNotWritable(m_path);
+    }
+    if (reason.empty()) {
+        store_sidecars::makeWritable(m_path);
+    }
     OpenResult result = reason.empty() ? openFile(reason) : OpenResult::Unusable;
     // Another process may be making the same fresh store at this moment; once it has, the
     // store opens as an existing one. One that holds it for longer (a stopped game) is
