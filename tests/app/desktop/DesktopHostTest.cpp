@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,38 @@ TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
             EXPECT_EQ(entry.path().filename().string().find("full.png"), std::string::npos)
                 << c.what << ": left " << entry.path();
         }
+    }
+}
+
+// A window asked for where no display answers (DISPLAY unset, wrong, or garbage, as ssh or
+// sudo leave it): SDL would fall back to drawing off screen, and the game would play unseen
+// and, without --frames, never end. It says what to do instead and plays nothing.
+TEST_F(DesktopHost, AWindowWithoutADisplayIsAnErrorSayingWhatToDo) {
+    const struct {
+        const char* what;
+        std::optional<std::string> display;
+        const char* said;
+    } cases[] = {
+        {"DISPLAY unset", std::nullopt, "DISPLAY is unset"},
+        {"DISPLAY garbage", std::string("garbage\x1b[2J"), "DISPLAY=\"garbage\\x1b[2J\""},
+        {"no server at DISPLAY", std::string(":65299"), "DISPLAY=\":65299\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Launch launch = testsupport::hostLaunch(withData({"--frames", "30"}));
+        launch.environment["SDL_VIDEODRIVER"] = std::nullopt;  // SDL picks as it would
+        launch.environment["WAYLAND_DISPLAY"] = std::nullopt;
+        launch.environment["DISPLAY"] = c.display;
+        const HostRun run = testsupport::run(launch, dir, "no-display");
+        ASSERT_FALSE(run.hung);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("no display to show a window on"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("set DISPLAY to a running X server, or pass --headless"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data/window.txt")));
+        EXPECT_TRUE(run.out.empty()) << run.out;
     }
 }
 
