@@ -72,9 +72,10 @@ void makeWritable(const std::string& path) {
                 "copy",
                 sidecar.c_str());
         } else {
-            logWarning("UserDefault: \"%s\" is read-only and cannot be made writable (%s); "
-                       "settings may not be saved until it is made writable",
-                       sidecar.c_str(), problem.c_str());
+            logWarning(
+                "UserDefault: \"%s\" is read-only and cannot be made writable (%s); "
+                "settings may not be saved until it is made writable",
+                sidecar.c_str(), problem.c_str());
         }
     }
 }

@@ -346,16 +346,15 @@ bool UserDefault::prepareStatements() {
            // read and our write is kept. Only a value that reads back as an int counts: text,
            // a blob or a number beyond an int (a store edited by hand) sorts above any
            // integer, and would otherwise keep every new value out.
-           sqlite3_prepare_v3(
-               m_db,
-               "INSERT INTO settings(key, type, value) VALUES(?1, 2, ?3) "
-               "ON CONFLICT(key) DO UPDATE SET type = 2, value = CASE "
-               "WHEN settings.type = 2 AND typeof(settings.value) = 'integer' "
-               "AND settings.value BETWEEN -2147483648 AND 2147483647 "
-               "AND settings.value > excluded.value THEN settings.value "
-               "ELSE excluded.value END "
-               "RETURNING value",
-               -1, SQLITE_PREPARE_PERSISTENT, &m_raise, nullptr) == SQLITE_OK;
+           sqlite3_prepare_v3(m_db,
+                              "INSERT INTO settings(key, type, value) VALUES(?1, 2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET type = 2, value = CASE "
+                              "WHEN settings.type = 2 AND typeof(settings.value) = 'integer' "
+                              "AND settings.value BETWEEN -2147483648 AND 2147483647 "
+                              "AND settings.value > excluded.value THEN settings.value "
+                              "ELSE excluded.value END "
+                              "RETURNING value",
+                              -1, SQLITE_PREPARE_PERSISTENT, &m_raise, nullptr) == SQLITE_OK;
 }
 
 bool UserDefault::moveBrokenFileAside(const std::string& reason) {

@@ -239,8 +239,9 @@ TEST(DamagedBest, IsReplacedByTheNextBestAndTheSummarySaysSoTruly) {
         rapidjson::Document summary = proof::summaryOf(played);
         ASSERT_TRUE(summary.HasMember("bestSaved")) << played.out;
         EXPECT_TRUE(summary["bestSaved"].GetBool()) << played.out;
-        EXPECT_EQ(proof::querySql(store, "SELECT typeof(value) || ' ' || value FROM settings "
-                                         "WHERE key = 'best-score'"),
+        EXPECT_EQ(proof::querySql(store,
+                                  "SELECT typeof(value) || ' ' || value FROM settings "
+                                  "WHERE key = 'best-score'"),
                   "integer " + std::to_string(best));
         const proof::HostRun again = proof::runHost(
             {"--headless", "--frames", "1", "--data", data, "--assets", proof::builtAssets()}, dir);

@@ -519,9 +519,9 @@ TEST_F(UserDefaultTest, ADamagedIntegerReadsAsTheDefaultAndARaiseReplacesIt) {
         {
             RawStore other(storePath());
             ASSERT_TRUE(other.isOpen());
-            other.text((std::string("UPDATE settings SET value = ") + value +
-                        " WHERE key = 'best-score'")
-                           .c_str());
+            other.text(
+                (std::string("UPDATE settings SET value = ") + value + " WHERE key = 'best-score'")
+                    .c_str());
         }
         testsupport::LogCapture log;
         store = reopen();
