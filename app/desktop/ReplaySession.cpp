@@ -20,6 +20,14 @@ bool applyRecording(const InputScript& recording, HostOptions& options, std::str
                 " is not a recording: it has no seed or frame line (--record writes both)";
         return false;
     }
+    if (recording.getEndFrame() == 0u) {
+        // What --record writes for a run of no frame: nothing to play (and 0 frames would
+        // read as no limit).
+        error = options.replayPath +
+                " ends at frame 0: a recorded game lasts at least one frame (--record writes "
+                "the frames it ran)";
+        return false;
+    }
     options.seed = header.seed;
     options.frameWidth = *header.frameWidth;
     options.frameHeight = *header.frameHeight;

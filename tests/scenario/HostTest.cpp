@@ -322,6 +322,23 @@ TEST(Host, AReplayNeedsARecordingAndTakesNothingItHolds) {
     EXPECT_EQ(runHost({"--headless", "--replay", late}, dir).status, 2);
 }
 
+// A recorded game lasts at least one frame: an end line at frame 0 is no game (it once read as
+// "no limit", and the replay played for ever).
+TEST(Host, AReplayEndingAtFrameZeroIsRefused) {
+    testsupport::TempDir dir;
+    const std::string recording = dir.write("rec.txt", "seed 3\nframe 720x1280\nbest 0\n0 end\n");
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{"--headless"}, std::vector<std::string>{}}) {
+        std::vector<std::string> arguments = how;
+        arguments.insert(arguments.end(), {"--assets", builtAssets(), "--replay", recording});
+        const HostRun run = runHost(arguments, dir, std::chrono::seconds(30));
+        ASSERT_FALSE(run.hung) << "the replay played for ever";
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("--replay " + recording + " ends at frame 0"), std::string::npos)
+            << run.err;
+    }
+}
+
 TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {
     struct BadScript {
         const char* text;
