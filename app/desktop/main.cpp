@@ -12,6 +12,7 @@
 #include "InstallLayout.h"
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
+#include "QuitSignals.h"
 #include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     // when it is freed instead of staying in the process as a hole the heap cannot return.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    quit_signals::install();
     HostOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!options.parse(arguments)) {
@@ -188,6 +190,9 @@ int main(int argc, char** argv) {
                                             "brimble.png");
     }
     run.beforeFrame = [&](unsigned int frame) {
+        if (quit_signals::wasReceived()) {
+            application->quit();  // after this frame, through the usual exit
+        }
         framesRun = frame + 1;
         if (frame == 1) {
             // Made once the first frame is up: its letters would hold that frame back by

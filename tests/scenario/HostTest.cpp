@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,57 @@ TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     EXPECT_GT(summaryOf(after)["best"].GetInt(), 0) << "points scored before the kill are kept";
     EXPECT_EQ(after.err.find("UserDefault:"), std::string::npos)
         << "the store opened cleanly: " << after.err;
+}
+
+// Closing the terminal (SIGHUP), Ctrl+\\ (SIGQUIT), SIGTERM and Ctrl+C (SIGINT) all end a
+// game through its usual exit: the summary is printed, the store is closed without its
+// journals, no write is left half done, and a replay's folder of its own is removed.
+TEST(Host, EveryWayOfAskingTheGameToEndExitsCleanly) {
+    const struct {
+        const char* name;
+        int signal;
+    } signals[] = {
+        {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    testsupport::TempDir dir;
+    const std::string recording = dir.file("recording.txt");
+    ASSERT_EQ(runGame({"--autoplay", "--frames", "300", "--seed", "4", "--record", recording}, dir)
+                  .status,
+              0);
+    for (const auto& c : signals) {
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replay ? " in a replay" : " in a game"));
+            const std::string data = dir.file(std::string("data-") + c.name);
+            const std::string scratch = dir.file(std::string("tmp-") + c.name);
+            std::filesystem::create_directories(scratch);
+            std::vector<std::string> arguments{"--headless", "--frames", "100000000", "--assets",
+                                               builtAssets()};
+            if (replay) {
+                arguments.insert(arguments.end(), {"--replay", recording});
+            } else {
+                arguments.insert(arguments.end(), {"--autoplay", "--data", data});
+            }
+            testsupport::Launch launch = hostLaunch(arguments);
+            launch.environment["TMPDIR"] = scratch;
+            testsupport::Child child(launch, dir, c.name);
+            ASSERT_TRUE(child.isStarted());
+            ASSERT_TRUE(child.waitForErrors("sign-in screen closed")) << child.errorsSoFar();
+            ASSERT_TRUE(child.signal(c.signal));
+            const testsupport::Finished ended = child.wait(std::chrono::seconds(60));
+            ASSERT_FALSE(ended.hung);
+            EXPECT_EQ(ended.signal, 0) << "ended by the signal itself";
+            EXPECT_EQ(ended.status, 0) << ended.err;
+            EXPECT_TRUE(summaryOf(ended).IsObject()) << "the summary: " << ended.out;
+            EXPECT_TRUE(std::filesystem::is_empty(scratch)) << "the replay's folder is removed";
+            if (!replay) {
+                for (const auto& entry : std::filesystem::directory_iterator(data)) {
+                    const std::string name = entry.path().filename().string();
+                    EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+                    EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
+                    EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+                }
+            }
+        }
+    }
 }
 
 TEST(Host, AScriptTapsPlayAndTheBackKeyDoesNothing) {
