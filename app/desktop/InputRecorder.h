@@ -18,8 +18,10 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    /// Creates (or empties) `path`; false with `error` naming the path. `header` is written
-    /// before the first frame, with the frame size the view has then.
+    /// Starts a recording for `path`, written beside it under a temporary name and put in
+    /// its place by finish() only when whole: a run that fails or is killed leaves whatever
+    /// was at `path` as it was. False with `error` naming the path and the reason. `header` is
+    /// written before the first frame, with the frame size the view has then.
     [[nodiscard]] bool open(const std::string& path, const ReplayHeader& header,
                             std::string& error);
     bool isOpen() const { return m_file != nullptr; }
@@ -28,16 +30,24 @@ public:
     /// that queues input or sends the app away.
     void beforeFrame(unsigned int frame);
 
-    /// Writes the end line for a run of `frames` frames and closes the file; false when
-    /// anything could not be written.
-    [[nodiscard]] bool finish(unsigned int frames);
+    /// Writes the end line for a run of `frames` frames, closes the file and puts it at its
+    /// path; false, with `error` saying why, when anything could not be written (the path
+    /// then keeps what it held).
+    [[nodiscard]] bool finish(unsigned int frames, std::string& error);
+
+    /// Drops the recording of a run that did not play (nothing is left at its path).
+    void discard();
 
 private:
     void line(unsigned int frame, const std::string& text);
+    /// Notes the first failed write's reason (errno) unless one is noted.
+    void noteFailure(int error);
 
     std::FILE* m_file = nullptr;
+    std::string m_path;
+    std::string m_temporary;
+    int m_failure = 0;
     ReplayHeader m_header;
     bool m_headerWritten = false;
-    bool m_failed = false;
     bool m_wasAnimating = true;
 };

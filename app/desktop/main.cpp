@@ -13,6 +13,7 @@
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
 #include "QuitSignals.h"
+#include "RecordTarget.h"
 #include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
@@ -86,6 +87,17 @@ int main(int argc, char** argv) {
             (replay && !replay_session::applyRecording(script, options, problem))) {
             std::fprintf(stderr, "brimble: %s %s\n%s\n", replay ? "--replay" : "--script",
                          problem.c_str(), HostOptions::usage().c_str());
+            return 2;
+        }
+    }
+
+    if (!options.recordPath.empty()) {
+        // Before anything is written: a recording over the script, or over the store, would
+        // lose it.
+        const std::string refused = record_target::whyRefused(options, dataFolder.getPath());
+        if (!refused.empty()) {
+            std::fprintf(stderr, "brimble: %s\n%s\n", refused.c_str(),
+                         HostOptions::usage().c_str());
             return 2;
         }
     }
@@ -251,7 +263,11 @@ int main(int argc, char** argv) {
     // without its -wal and -shm files.
     engine::UserDefault::destroyInstance();
     icon.reset();
-    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun);
+    std::string recordProblem;
+    if (status != 0) {
+        recorder.discard();  // nothing was played
+    }
+    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun, recordProblem);
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);
@@ -261,8 +277,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (recordFailed) {
-        std::fprintf(stderr, "brimble: cannot write the recording: %s\n",
-                     options.recordPath.c_str());
+        std::fprintf(stderr, "brimble: --record %s\n", recordProblem.c_str());
         return 1;
     }
     if (screenshotFailed) {

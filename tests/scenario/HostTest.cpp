@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -303,6 +304,104 @@ TEST(Host, ARecordedGameReplaysToTheSameScoreAndTheSameLastPicture) {
                   testsupport::readFile(dir.file("played.png")))
             << "the same last picture";
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+    }
+}
+
+// --record never writes over what the same run reads or writes, nor over the game's own
+// files in its data folder (there the best would be lost), however the path is spelt:
+// through a link, "..", a hard link, or a link to a file not made yet.
+TEST(Host, ARecordingIsRefusedOverTheScriptOrTheGamesOwnFiles) {
+    testsupport::TempDir dir;
+    const HostRun made = runGame({"--autoplay", "--frames", "900", "--seed", "2"}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string data = dir.file("data");
+    const std::string store = data + "/UserDefault.sqlite";
+    const std::string script = dir.write("script.txt", "10 tap 187.5 333.5\n");
+    namespace fs = std::filesystem;
+    fs::create_symlink(script, dir.file("link-to-script"));
+    fs::create_symlink(store, dir.file("link-to-store"));
+    fs::create_symlink(data + "/window.txt", dir.file("link-to-window-not-made-yet"));
+    fs::create_hard_link(store, dir.file("hard-link-to-store"));
+    fs::create_directories(dir.file("elsewhere"));
+    const std::string storeBefore = testsupport::readFile(store);
+    const struct {
+        const char* what;
+        std::string record;
+        std::vector<std::string> more;
+    } cases[] = {
+        {"the script", script, {"--script", script}},
+        {"the script through a link", dir.file("link-to-script"), {"--script", script}},
+        {"the script through ..", dir.file("elsewhere/../script.txt"), {"--script", script}},
+        {"the screenshot", dir.file("shot.png"), {"--screenshot", dir.file("shot.png")}},
+        {"the store", store, {}},
+        {"the store through a link", dir.file("link-to-store"), {}},
+        {"the store through a hard link", dir.file("hard-link-to-store"), {}},
+        {"the store's journal, not made yet", store + "-wal", {}},
+        {"the leaderboard", data + "/gpg-leaderboards.txt", {}},
+        {"window.txt through a link, not made yet", dir.file("link-to-window-not-made-yet"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments{"--autoplay", "--frames", "60", "--record", c.record};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const HostRun run = runGame(arguments, dir);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("brimble: --record " + c.record), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("record into another file"), std::string::npos) << run.err;
+        EXPECT_EQ(testsupport::readFile(script), "10 tap 187.5 333.5\n");
+        EXPECT_EQ(testsupport::readFile(store), storeBefore);
+        EXPECT_FALSE(fs::exists(data + "/window.txt"));
+        EXPECT_FALSE(fs::exists(store + "-wal"));
+        EXPECT_FALSE(fs::exists(dir.file("shot.png")));
+    }
+    const HostRun again = runGame({"--frames", "1"}, dir);
+    EXPECT_EQ(summaryOf(again)["best"].GetInt(), summaryOf(made)["best"].GetInt());
+}
+
+// A recording that cannot be written says why, and leaves no file behind, empty or cut
+// short: the path keeps what it held before.
+TEST(Host, ARecordingThatCannotBeWrittenSaysWhyAndLeavesThePathAsItWas) {
+    testsupport::TempDir dir;
+    const std::string missing = dir.file("no-such-folder/game.txt");
+    const HostRun noFolder = runGame({"--frames", "5", "--record", missing}, dir);
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("brimble: --record cannot write \"" + missing +
+                                "\": No such file or directory"),
+              std::string::npos)
+        << noFolder.err;
+
+    // A full disk (a file-size limit, which the log's own file stays under) once the game
+    // has recorded a while: a finger moving on every frame.
+    std::string moves;
+    for (int frame = 1; frame <= 3000; ++frame) {
+        moves += std::to_string(frame) + " move 5 5\n";
+    }
+    const std::string script = dir.write("moves.txt", moves);
+    const std::string kept = dir.write("game.txt", "seed 1\nframe 720x1280\n9 end\n");
+    testsupport::Launch launch =
+        hostLaunch({"--headless", "--script", script, "--frames", "3000", "--seed", "3", "--assets",
+                    builtAssets(), "--data", dir.file("data"), "--record", kept});
+    const HostRun full =
+        testsupport::run(testsupport::withFileSizeLimit(launch, 32 * 1024), dir, "full");
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_NE(full.err.find("brimble: --record cannot write \"" + kept + "\": File too large"),
+              std::string::npos)
+        << full.err;
+    EXPECT_EQ(testsupport::readFile(kept), "seed 1\nframe 720x1280\n9 end\n");
+
+    // A game that never started (here: a window, and no display) recorded nothing.
+    const std::string never = dir.file("never.txt");
+    testsupport::Launch windowed = hostLaunch({"--frames", "30", "--assets", builtAssets(),
+                                               "--data", dir.file("data"), "--record", never});
+    windowed.environment["SDL_VIDEODRIVER"] = std::nullopt;
+    windowed.environment["DISPLAY"] = std::nullopt;
+    windowed.environment["WAYLAND_DISPLAY"] = std::nullopt;
+    const HostRun unplayed = testsupport::run(windowed, dir, "unplayed");
+    EXPECT_EQ(unplayed.status, 1) << unplayed.err;
+    EXPECT_FALSE(std::filesystem::exists(never)) << testsupport::readFile(never);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".txt.tmp"), std::string::npos)
+            << entry.path();
     }
 }
 
