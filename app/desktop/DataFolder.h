@@ -50,6 +50,11 @@ public:
 
 private:
     bool isGamesFolder() const;
+    /// Writes and removes a small file in the folder: 0, or the errno of what failed.
+    int probeWrite() const;
+    /// The line for a folder that could not be written, naming the cause (`failure`, an
+    /// errno).
+    std::string whyNotWritten(int failure) const;
 
     std::string m_path;
     bool m_isDefault = false;
