@@ -207,9 +207,10 @@ int DataFolder::probeWrite() const {
         return errno;
     }
     int failure = 0;
-    // Written to the disk, as the store's commits are: a full disk shows here, not at the
-    // first best score.
-    if (::write(fd, "ok", 2) != 2 || ::fsync(fd) != 0) {
+    // No fsync, which would cost every launch a wait on the disk: a full disk already
+    // refuses the write (or, over the network, the close).
+    errno = 0;
+    if (::write(fd, "ok", 2) != 2) {
         failure = errno != 0 ? errno : EIO;
     }
     if (::close(fd) != 0 && failure == 0) {
