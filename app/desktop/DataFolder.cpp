@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "GameFiles.h"
+#include "StaleTemporaries.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -196,6 +197,11 @@ bool DataFolder::open() {
     if (failure != 0) {
         m_error = whyNotWritten(failure);
         return false;
+    }
+    const size_t stale = stale_temporaries::remove(m_path, GameFiles::isGamesFile);
+    if (stale > 0) {
+        engine::log("brimble: removed %zu unfinished files that killed games left in %s", stale,
+                    m_path.c_str());
     }
     return true;
 }

@@ -36,7 +36,8 @@ public:
     std::string describe() const;
 
     /// Makes the folder if missing (marked as the game's), takes the shared lock that lasts
-    /// as long as this object, and proves the folder writable. False, with getError() set.
+    /// as long as this object, proves the folder writable and removes what writes of killed
+    /// games left in it (StaleTemporaries). False, with getError() set.
     [[nodiscard]] bool open();
 
     /// --reset-data: asks one y/N line on `in` (unless `assumeYes`), then removes the files the

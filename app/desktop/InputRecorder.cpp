@@ -1,6 +1,7 @@
 #include "InputRecorder.h"
 
 #include "RecordTarget.h"
+#include "StaleTemporaries.h"
 #include "engine/base/InputEvent.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -45,6 +47,10 @@ bool InputRecorder::open(const std::string& path, const ReplayHeader& header, st
     // beside it, so the rename cannot cross file systems. Whatever a killed run left under
     // that name is made afresh, not written through.
     const std::string place = record_target::placeOf(path);
+    const std::filesystem::path where(place);
+    stale_temporaries::remove(where.parent_path().string(), [&where](const std::string& name) {
+        return name == where.filename().string();
+    });
     const std::string temporary = place + ".tmp." + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
