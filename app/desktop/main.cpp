@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
     // it goes after the data folder has let it go.
     replay_session::ScratchFolder replayFolder;
     if (!options.replayPath.empty()) {
-        if (!replayFolder.make()) {
-            std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
+        std::string problem;
+        if (!replayFolder.make(problem)) {
+            std::fprintf(stderr, "brimble: %s\n", problem.c_str());
             return 1;
         }
         options.dataDirectory = replayFolder.getPath();

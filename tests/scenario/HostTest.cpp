@@ -473,6 +473,36 @@ TEST(Host, AReplayNeedsARecordingAndTakesNothingItHolds) {
     EXPECT_EQ(runHost({"--headless", "--replay", late}, dir).status, 2);
 }
 
+// A replay plays in a folder of its own under TMPDIR; an empty TMPDIR is no TMPDIR, as for
+// every program, and the system's temporary folder serves. One that cannot be used is named
+// with the reason.
+TEST(Host, AReplayTakesItsFolderFromTmpdirOrTheSystemsTemporaryFolder) {
+    testsupport::TempDir dir;
+    const std::string recording = dir.file("recording.txt");
+    ASSERT_EQ(runGame({"--frames", "30", "--seed", "3", "--record", recording}, dir).status, 0);
+    const struct {
+        const char* what;
+        std::optional<std::string> tmpdir;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"empty", std::string(), 0, ""},
+        {"unset", std::nullopt, 0, ""},
+        {"a folder that is not there", dir.file("no-such-folder"), 1,
+         "brimble: cannot make a folder for the replay in " + dir.file("no-such-folder") +
+             " (No such file or directory); set TMPDIR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Launch replay =
+            hostLaunch({"--headless", "--assets", builtAssets(), "--replay", recording});
+        replay.environment["TMPDIR"] = c.tmpdir;
+        const HostRun run = testsupport::run(replay, dir, "replay");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
 // A recorded game lasts at least one frame: an end line at frame 0 is no game (it once read as
 // "no limit", and the replay played for ever).
 TEST(Host, AReplayEndingAtFrameZeroIsRefused) {
