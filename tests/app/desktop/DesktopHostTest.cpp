@@ -184,6 +184,19 @@ TEST_F(DesktopHost, AWindowWithoutADisplayIsAnErrorSayingWhatToDo) {
     }
 }
 
+// A machine with a display named but no session bus (ssh -X, sudo, a container): SDL starts
+// D-Bus, whose library leaks once trying to start a bus through X11. That is the system's,
+// suppressed with its reason in the tests' environment (tests/support/lsan-suppressions.txt),
+// so the leak check still holds the game's own memory to account there.
+TEST_F(DesktopHost, ADisplayWithoutASessionBusLeavesTheLeakCheckClean) {
+    testsupport::Launch launch = testsupport::hostLaunch(withData({"--headless", "--frames", "3"}));
+    launch.environment["DISPLAY"] = ":65299";
+    launch.environment["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+    const HostRun run = testsupport::run(launch, dir, "no-bus");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+}
+
 TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
     // The help gives each its own line (DataFolderTest checks that); the README's table of
     // options must not fall behind it.
