@@ -77,8 +77,8 @@ bool startVideo() {
     }
     if (!started) {
         logError(
-            "Window: cannot start SDL video (%s: %s): set DISPLAY to a running X server, or "
-            "pass --headless",
+            "Window: no display to show a window on (%s; SDL video cannot start: %s): set "
+            "DISPLAY to a running X server, or pass --headless",
             displayState().c_str(), SDL_GetError());
     }
     return started;

@@ -159,16 +159,20 @@ TEST_F(DesktopHost, AWindowWithoutADisplayIsAnErrorSayingWhatToDo) {
     const struct {
         const char* what;
         std::optional<std::string> display;
+        std::optional<std::string> driver;  // none: SDL picks as it would
         const char* said;
     } cases[] = {
-        {"DISPLAY unset", std::nullopt, "DISPLAY is unset"},
-        {"DISPLAY garbage", std::string("garbage\x1b[2J"), "DISPLAY=\"garbage\\x1b[2J\""},
-        {"no server at DISPLAY", std::string(":65299"), "DISPLAY=\":65299\""},
+        {"DISPLAY unset", std::nullopt, std::nullopt, "DISPLAY is unset"},
+        {"DISPLAY garbage", std::string("garbage\x1b[2J"), std::nullopt,
+         "DISPLAY=\"garbage\\x1b[2J\""},
+        {"no server at DISPLAY", std::string(":65299"), std::nullopt, "DISPLAY=\":65299\""},
+        {"X11 asked for, no server", std::string(":65299"), std::string("x11"),
+         "SDL video cannot start"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::Launch launch = testsupport::hostLaunch(withData({"--frames", "30"}));
-        launch.environment["SDL_VIDEODRIVER"] = std::nullopt;  // SDL picks as it would
+        launch.environment["SDL_VIDEODRIVER"] = c.driver;
         launch.environment["WAYLAND_DISPLAY"] = std::nullopt;
         launch.environment["DISPLAY"] = c.display;
         const HostRun run = testsupport::run(launch, dir, "no-display");
