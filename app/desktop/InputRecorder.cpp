@@ -7,6 +7,7 @@
 #include "engine/director/View.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,10 +44,44 @@ InputRecorder::~InputRecorder() {
 
 bool InputRecorder::open(const std::string& path, const ReplayHeader& header, std::string& error) {
     discard();
-    // Written where a link leads, so the link stays; under a name of this process's own
-    // beside it, so the rename cannot cross file systems. Whatever a killed run left under
-    // that name is made afresh, not written through.
+    // Written where a link leads, so the link stays.
     const std::string place = record_target::placeOf(path);
+    struct stat info {};
+    const bool stream = ::stat(place.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    const int fd = stream ? openStream(place) : openBeside(place);
+    m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (m_file == nullptr) {
+        const int reason = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        discard();
+        error = "cannot write \"" + path + "\": " + std::strerror(reason);
+        return false;
+    }
+    m_path = path;
+    m_place = place;
+    m_header = header;
+    m_headerWritten = false;
+    m_failure = 0;
+    m_wasAnimating = true;
+    return true;
+}
+
+int InputRecorder::openStream(const std::string& place) {
+    // A device or a FIFO (/dev/stdout, a pipe to another program) takes the lines as they
+    // come. Opened without waiting: a FIFO nobody reads is refused at once, not waited on.
+    const int fd = ::open(place.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+int InputRecorder::openBeside(const std::string& place) {
+    // A file of this process's own beside the recording, so the rename cannot cross file
+    // systems. Whatever a killed run left under that name is made afresh, not written
+    // through, and what killed runs left beside it goes.
     const std::filesystem::path where(place);
     stale_temporaries::remove(where.parent_path().string(), [&where](const std::string& name) {
         return name == where.filename().string();
@@ -54,23 +89,10 @@ bool InputRecorder::open(const std::string& path, const ReplayHeader& header, st
     const std::string temporary = place + ".tmp." + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-    if (m_file == nullptr) {
-        const int reason = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-        }
-        error = "cannot write \"" + path + "\": " + std::strerror(reason);
-        return false;
+    if (fd >= 0) {
+        m_temporary = temporary;
     }
-    m_path = place;
-    m_temporary = temporary;
-    m_header = header;
-    m_headerWritten = false;
-    m_failure = 0;
-    m_wasAnimating = true;
-    return true;
+    return fd;
 }
 
 void InputRecorder::noteFailure(int error) {
@@ -144,20 +166,20 @@ bool InputRecorder::finish(unsigned int frames, std::string& error) {
     }
     line(frames, "end");
     // On the disk before it takes the recording's name, so a crash leaves one whole file.
-    if (std::fflush(m_file) != 0 || ::fsync(::fileno(m_file)) != 0) {
+    if (std::fflush(m_file) != 0 || (!m_temporary.empty() && ::fsync(::fileno(m_file)) != 0)) {
         noteFailure(errno);
     }
     if (std::fclose(m_file) != 0) {
         noteFailure(errno);
     }
     m_file = nullptr;
-    if (m_failure == 0 && std::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    if (m_failure == 0 && !m_temporary.empty() &&
+        std::rename(m_temporary.c_str(), m_place.c_str()) != 0) {
         noteFailure(errno);
     }
     if (m_failure != 0) {
         error = "cannot write \"" + m_path + "\": " + std::strerror(m_failure);
-        ::unlink(m_temporary.c_str());
-        m_temporary.clear();
+        discard();
         return false;
     }
     m_temporary.clear();

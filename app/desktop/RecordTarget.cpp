@@ -64,11 +64,14 @@ std::string whyRefused(const HostOptions& options, const std::string& dataFolder
                    "); record into another file";
         }
     }
+    std::error_code error;
+    const fs::path place = resolved(record);
+    if (fs::is_directory(place, error)) {
+        return "--record " + record + " is a folder; name a file in it";
+    }
     if (dataFolder.empty()) {
         return {};
     }
-    std::error_code error;
-    const fs::path place = resolved(record);
     const fs::path folder = fs::weakly_canonical(dataFolder, error);
     const std::string name = place.filename().string();
     if (place.parent_path() == folder && GameFiles::isGamesFile(name)) {

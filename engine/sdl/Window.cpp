@@ -57,7 +57,7 @@ bool isADisplay() {
     const bool unseen = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
                         std::strcmp(driver, "dummy") == 0;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!unseen || (asked != nullptr && std::strcmp(asked, driver) == 0)) {
+    if (!unseen || (driver != nullptr && asked != nullptr && std::strcmp(asked, driver) == 0)) {
         return true;
     }
     logError(

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -403,6 +404,29 @@ TEST(Host, ARecordingThatCannotBeWrittenSaysWhyAndLeavesThePathAsItWas) {
         EXPECT_EQ(entry.path().filename().string().find(".txt.tmp"), std::string::npos)
             << entry.path();
     }
+}
+
+// A recording may go to a device or a FIFO (another program reading it as it comes), never
+// in place of one; a FIFO nobody reads is refused at once, and a folder is no recording.
+TEST(Host, ARecordingGoesIntoADeviceOrAFifoAndNeverReplacesOne) {
+    testsupport::TempDir dir;
+    const HostRun intoNull = runGame({"--frames", "30", "--record", "/dev/null"}, dir);
+    EXPECT_EQ(intoNull.status, 0) << intoNull.err;
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
+
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const HostRun unread = runGame({"--frames", "30", "--record", fifo}, dir);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_NE(unread.err.find("brimble: --record cannot write \"" + fifo + "\": "),
+              std::string::npos)
+        << unread.err;
+
+    const HostRun folder = runGame({"--frames", "30", "--record", dir.path()}, dir);
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
 }
 
 TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
