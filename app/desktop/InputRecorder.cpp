@@ -44,10 +44,11 @@ InputRecorder::~InputRecorder() {
 
 bool InputRecorder::open(const std::string& path, const ReplayHeader& header, std::string& error) {
     discard();
-    // Written where a link leads, so the link stays.
-    const std::string place = record_target::placeOf(path);
+    // What the path names as the system sees it (so /dev/stdout is the pipe or terminal
+    // behind it); a file is written where a link leads, so the link stays.
     struct stat info {};
-    const bool stream = ::stat(place.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    const bool stream = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    const std::string place = stream ? path : record_target::placeOf(path);
     const int fd = stream ? openStream(place) : openBeside(place);
     m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (m_file == nullptr) {

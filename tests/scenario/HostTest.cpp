@@ -416,6 +416,23 @@ TEST(Host, ARecordingGoesIntoADeviceOrAFifoAndNeverReplacesOne) {
     ASSERT_EQ(stat("/dev/null", &null), 0);
     EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
 
+    // Through the system's name of its own standard output, here a pipe another program
+    // reads, as "brimble --record /dev/stdout | ..." would.
+    testsupport::Launch piped = hostLaunch({"-c", "\"$0\" \"$@\" | cat > \"$PIPED\""});
+    piped.program = "/bin/sh";
+    for (const std::string& word : testsupport::commandFor(BRIMBLE_HOST_PATH)) {
+        piped.arguments.push_back(word);
+    }
+    piped.arguments.insert(piped.arguments.end(),
+                           {"--headless", "--frames", "30", "--seed", "4", "--assets",
+                            builtAssets(), "--data", dir.file("data"), "--record", "/dev/stdout"});
+    piped.environment["PIPED"] = dir.file("piped.txt");
+    const HostRun throughPipe = testsupport::run(piped, dir, "piped");
+    EXPECT_EQ(throughPipe.status, 0) << throughPipe.err;
+    EXPECT_NE(testsupport::readFile(dir.file("piped.txt")).find("seed 4\nframe 720x1280\n"),
+              std::string::npos)
+        << testsupport::readFile(dir.file("piped.txt"));
+
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const HostRun unread = runGame({"--frames", "30", "--record", fifo}, dir);
