@@ -66,7 +66,7 @@ function(brimble_add_test name)
   # gtest_discover_tests passes a property value of several items on as separate words,
   # so ENVIRONMENT and LABELS would keep only the first. Set them after discovery instead,
   # from the list of test names the discovery script leaves behind.
-  set(_environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRIMBLE_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+  set(_environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMBLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRIMBLE_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-suppressions.txt:print_suppressions=0")
   brimble_test_environment(_emulation)
   list(APPEND _environment ${_emulation})
   set(_env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)

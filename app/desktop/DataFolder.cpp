@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "GameFiles.h"
+#include "StaleTemporaries.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -153,8 +154,11 @@ bool DataFolder::open() {
             m_error = "data folder name is too long for the file system: " + m_path;
             return false;
         }
+        const int cause = error.value();
         if (!fs::is_directory(m_path, error)) {
-            m_error = "data folder is not writable: " + m_path;
+            // A full disk is no question of permissions: say which it is.
+            const bool noRoom = cause == ENOSPC || cause == EDQUOT || cause == EFBIG;
+            m_error = noRoom ? whyNotWritten(cause) : "data folder is not writable: " + m_path;
             return false;
         }
         if (made) {
@@ -189,19 +193,51 @@ bool DataFolder::open() {
         return false;
     }
 
-    const fs::path probe = fs::path(m_path) / (".brimble-write-test-" + std::to_string(getpid()));
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::binary);
-        written = out && (out << "ok") && out.flush();
-    }
-    std::error_code error;
-    fs::remove(probe, error);
-    if (!written) {
-        m_error = "data folder is not writable: " + m_path;
+    const int failure = probeWrite();
+    if (failure != 0) {
+        m_error = whyNotWritten(failure);
         return false;
     }
+    const size_t stale = stale_temporaries::remove(m_path, GameFiles::isGamesFile);
+    if (stale > 0) {
+        engine::log("brimble: removed %zu unfinished files that killed games left in %s", stale,
+                    m_path.c_str());
+    }
     return true;
+}
+
+int DataFolder::probeWrite() const {
+    const std::string probe = m_path + "/.brimble-write-test-" + std::to_string(getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return errno;
+    }
+    int failure = 0;
+    // No fsync, which would cost every launch a wait on the disk: a full disk already
+    // refuses the write (or, over the network, the close).
+    errno = 0;
+    if (::write(fd, "ok", 2) != 2) {
+        failure = errno != 0 ? errno : EIO;
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    ::unlink(probe.c_str());
+    return failure;
+}
+
+std::string DataFolder::whyNotWritten(int failure) const {
+    switch (failure) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "data folder is not writable: " + m_path;
+    case ENOSPC:
+    case EDQUOT:
+        return "no space left for the data folder: " + m_path + " (" + std::strerror(failure) + ")";
+    default:
+        return "cannot write in the data folder: " + m_path + " (" + std::strerror(failure) + ")";
+    }
 }
 
 bool DataFolder::isGamesFolder() const {

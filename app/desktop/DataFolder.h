@@ -36,7 +36,8 @@ public:
     std::string describe() const;
 
     /// Makes the folder if missing (marked as the game's), takes the shared lock that lasts
-    /// as long as this object, and proves the folder writable. False, with getError() set.
+    /// as long as this object, proves the folder writable and removes what writes of killed
+    /// games left in it (StaleTemporaries). False, with getError() set.
     [[nodiscard]] bool open();
 
     /// --reset-data: asks one y/N line on `in` (unless `assumeYes`), then removes the files the
@@ -50,6 +51,11 @@ public:
 
 private:
     bool isGamesFolder() const;
+    /// Writes and removes a small file in the folder: 0, or the errno of what failed.
+    int probeWrite() const;
+    /// The line for a folder that could not be written, naming the cause (`failure`, an
+    /// errno).
+    std::string whyNotWritten(int failure) const;
 
     std::string m_path;
     bool m_isDefault = false;

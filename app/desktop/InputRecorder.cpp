@@ -1,10 +1,19 @@
 #include "InputRecorder.h"
 
+#include "RecordTarget.h"
+#include "StaleTemporaries.h"
 #include "engine/base/InputEvent.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -30,27 +39,72 @@ std::string touchText(const char* verb, const engine::InputEvent& event, const e
 }  // namespace
 
 InputRecorder::~InputRecorder() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
+    discard();
 }
 
 bool InputRecorder::open(const std::string& path, const ReplayHeader& header, std::string& error) {
-    m_file = std::fopen(path.c_str(), "w");
+    discard();
+    // What the path names as the system sees it (so /dev/stdout is the pipe or terminal
+    // behind it); a file is written where a link leads, so the link stays.
+    struct stat info {};
+    const bool stream = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    const std::string place = stream ? path : record_target::placeOf(path);
+    const int fd = stream ? openStream(place) : openBeside(place);
+    m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (m_file == nullptr) {
-        error = "cannot write \"" + path + "\"";
+        const int reason = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        discard();
+        error = "cannot write \"" + path + "\": " + std::strerror(reason);
         return false;
     }
+    m_path = path;
+    m_place = place;
     m_header = header;
     m_headerWritten = false;
-    m_failed = false;
+    m_failure = 0;
     m_wasAnimating = true;
     return true;
 }
 
+int InputRecorder::openStream(const std::string& place) {
+    // A device or a FIFO (/dev/stdout, a pipe to another program) takes the lines as they
+    // come. Opened without waiting: a FIFO nobody reads is refused at once, not waited on.
+    const int fd = ::open(place.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+int InputRecorder::openBeside(const std::string& place) {
+    // A file of this process's own beside the recording, so the rename cannot cross file
+    // systems. Whatever a killed run left under that name is made afresh, not written
+    // through, and what killed runs left beside it goes.
+    const std::filesystem::path where(place);
+    stale_temporaries::remove(where.parent_path().string(), [&where](const std::string& name) {
+        return name == where.filename().string();
+    });
+    const std::string temporary = place + ".tmp." + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        m_temporary = temporary;
+    }
+    return fd;
+}
+
+void InputRecorder::noteFailure(int error) {
+    if (m_failure == 0) {
+        m_failure = error != 0 ? error : EIO;
+    }
+}
+
 void InputRecorder::line(unsigned int frame, const std::string& text) {
     if (std::fprintf(m_file, "%u %s\n", frame, text.c_str()) < 0) {
-        m_failed = true;
+        noteFailure(errno);
     }
 }
 
@@ -67,7 +121,9 @@ void InputRecorder::beforeFrame(unsigned int frame) {
         }
         const std::string text =
             "# A game of Brimble; brimble --replay FILE plays it again\n" + m_header.format();
-        m_failed = m_failed || std::fputs(text.c_str(), m_file) < 0;
+        if (std::fputs(text.c_str(), m_file) < 0) {
+            noteFailure(errno);
+        }
         m_headerWritten = true;
     }
     // The application goes away or comes back inside the frame loop or a script; it shows as
@@ -104,12 +160,40 @@ void InputRecorder::beforeFrame(unsigned int frame) {
     }
 }
 
-bool InputRecorder::finish(unsigned int frames) {
+bool InputRecorder::finish(unsigned int frames, std::string& error) {
     if (m_file == nullptr) {
+        error = "no recording was started";
         return false;
     }
     line(frames, "end");
-    const bool closed = std::fclose(m_file) == 0;
+    // On the disk before it takes the recording's name, so a crash leaves one whole file.
+    if (std::fflush(m_file) != 0 || (!m_temporary.empty() && ::fsync(::fileno(m_file)) != 0)) {
+        noteFailure(errno);
+    }
+    if (std::fclose(m_file) != 0) {
+        noteFailure(errno);
+    }
     m_file = nullptr;
-    return closed && !m_failed;
+    if (m_failure == 0 && !m_temporary.empty() &&
+        std::rename(m_temporary.c_str(), m_place.c_str()) != 0) {
+        noteFailure(errno);
+    }
+    if (m_failure != 0) {
+        error = "cannot write \"" + m_path + "\": " + std::strerror(m_failure);
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void InputRecorder::discard() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
 }

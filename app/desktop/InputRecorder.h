@@ -18,8 +18,11 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    /// Creates (or empties) `path`; false with `error` naming the path. `header` is written
-    /// before the first frame, with the frame size the view has then.
+    /// Starts a recording for `path` (where a link leads), written beside it under a
+    /// temporary name and put in its place by finish() only when whole: a run that fails or
+    /// is killed leaves whatever was at `path` as it was. A device or a FIFO at `path` takes
+    /// the lines as they come. False with `error` naming the path and the reason. `header` is
+    /// written before the first frame, with the frame size the view has then.
     [[nodiscard]] bool open(const std::string& path, const ReplayHeader& header,
                             std::string& error);
     bool isOpen() const { return m_file != nullptr; }
@@ -28,16 +31,31 @@ public:
     /// that queues input or sends the app away.
     void beforeFrame(unsigned int frame);
 
-    /// Writes the end line for a run of `frames` frames and closes the file; false when
-    /// anything could not be written.
-    [[nodiscard]] bool finish(unsigned int frames);
+    /// Writes the end line for a run of `frames` frames, closes the file and puts it at its
+    /// path; false, with `error` saying why, when anything could not be written (the path
+    /// then keeps what it held).
+    [[nodiscard]] bool finish(unsigned int frames, std::string& error);
+
+    /// Drops the recording of a run that did not play (nothing is left at its path).
+    void discard();
 
 private:
     void line(unsigned int frame, const std::string& text);
+    /// Notes the first failed write's reason (errno) unless one is noted.
+    void noteFailure(int error);
+    /// The descriptor of a device or FIFO at `place`, or -1 (errno set).
+    static int openStream(const std::string& place);
+    /// The descriptor of a new file of this process's own beside `place` (m_temporary), or -1.
+    int openBeside(const std::string& place);
 
     std::FILE* m_file = nullptr;
+    /// As given, for messages; where it leads.
+    std::string m_path;
+    std::string m_place;
+    /// Empty when writing straight to a device or FIFO.
+    std::string m_temporary;
+    int m_failure = 0;
     ReplayHeader m_header;
     bool m_headerWritten = false;
-    bool m_failed = false;
     bool m_wasAnimating = true;
 };

@@ -29,7 +29,12 @@ engine::Node* create() {
     engine::Label* hint =
         engine::Label::createWithTTF("P or Start to go on", kFont, visible.width * 0.05f);
     if (sign == nullptr || veil == nullptr || title == nullptr || hint == nullptr) {
-        engine::log("brimble: the pause sign cannot be drawn (no %s)", kFont);
+        // The font is there (the asset check saw to it): what failed is its opening, which
+        // the font's own line says.
+        engine::logWarning(
+            "brimble: the pause sign cannot be drawn: its font %s did not open (see the line "
+            "above)",
+            kFont);
         return nullptr;
     }
     // The veil is the letters' sibling, not their parent: a parent's colour tints its children.

@@ -5,7 +5,10 @@
 #include "platform/LocalTime.h"
 #include "settings/DBHelper.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -18,6 +21,14 @@ bool applyRecording(const InputScript& recording, HostOptions& options, std::str
     if (!header.seed || !header.frameWidth || !header.frameHeight) {
         error = options.replayPath +
                 " is not a recording: it has no seed or frame line (--record writes both)";
+        return false;
+    }
+    if (recording.getEndFrame() == 0u) {
+        // What --record writes for a run of no frame: nothing to play (and 0 frames would
+        // read as no limit).
+        error = options.replayPath +
+                " ends at frame 0: a recorded game lasts at least one frame (--record writes "
+                "the frames it ran)";
         return false;
     }
     options.seed = header.seed;
@@ -71,16 +82,17 @@ ScratchFolder::~ScratchFolder() {
     }
 }
 
-bool ScratchFolder::make() {
-    std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "brimble-replay-XXXXXX").string();
-    if (error) {
-        return false;
-    }
+bool ScratchFolder::make(std::string& error) {
+    // TMPDIR when it names a folder, as programs take it; an empty one is unset, not the
+    // current folder (std::filesystem::temp_directory_path() refused it).
+    const char* given = std::getenv("TMPDIR");
+    const std::string base = given != nullptr && *given != '\0' ? given : P_tmpdir;
+    std::string pattern = base + (base.back() == '/' ? "" : "/") + "brimble-replay-XXXXXX";
     std::vector<char> text(pattern.begin(), pattern.end());
     text.push_back('\0');
     if (mkdtemp(text.data()) == nullptr) {
+        error = "cannot make a folder for the replay in " + base + " (" + std::strerror(errno) +
+                "); set TMPDIR to a folder that can be written";
         return false;
     }
     m_path = text.data();

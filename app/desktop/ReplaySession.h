@@ -40,8 +40,9 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    /// Makes a fresh folder under the temporary directory; false when it cannot.
-    [[nodiscard]] bool make();
+    /// Makes a fresh folder in $TMPDIR (the system's temporary folder when that is unset or
+    /// empty); false, with `error` naming the folder and why, when it cannot.
+    [[nodiscard]] bool make(std::string& error);
     const std::string& getPath() const { return m_path; }
 
 private:

@@ -12,6 +12,8 @@
 #include "InstallLayout.h"
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
+#include "QuitSignals.h"
+#include "RecordTarget.h"
 #include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/director/Application.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     // when it is freed instead of staying in the process as a hole the heap cannot return.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    quit_signals::install();
     HostOptions options;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!options.parse(arguments)) {
@@ -56,8 +59,9 @@ int main(int argc, char** argv) {
     // it goes after the data folder has let it go.
     replay_session::ScratchFolder replayFolder;
     if (!options.replayPath.empty()) {
-        if (!replayFolder.make()) {
-            std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
+        std::string problem;
+        if (!replayFolder.make(problem)) {
+            std::fprintf(stderr, "brimble: %s\n", problem.c_str());
             return 1;
         }
         options.dataDirectory = replayFolder.getPath();
@@ -84,6 +88,17 @@ int main(int argc, char** argv) {
             (replay && !replay_session::applyRecording(script, options, problem))) {
             std::fprintf(stderr, "brimble: %s %s\n%s\n", replay ? "--replay" : "--script",
                          problem.c_str(), HostOptions::usage().c_str());
+            return 2;
+        }
+    }
+
+    if (!options.recordPath.empty()) {
+        // Before anything is written: a recording over the script, or over the store, would
+        // lose it.
+        const std::string refused = record_target::whyRefused(options, dataFolder.getPath());
+        if (!refused.empty()) {
+            std::fprintf(stderr, "brimble: %s\n%s\n", refused.c_str(),
+                         HostOptions::usage().c_str());
             return 2;
         }
     }
@@ -188,6 +203,9 @@ int main(int argc, char** argv) {
                                             "brimble.png");
     }
     run.beforeFrame = [&](unsigned int frame) {
+        if (quit_signals::wasReceived()) {
+            application->quit();  // after this frame, through the usual exit
+        }
         framesRun = frame + 1;
         if (frame == 1) {
             // Made once the first frame is up: its letters would hold that frame back by
@@ -246,7 +264,11 @@ int main(int argc, char** argv) {
     // without its -wal and -shm files.
     engine::UserDefault::destroyInstance();
     icon.reset();
-    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun);
+    std::string recordProblem;
+    if (status != 0) {
+        recorder.discard();  // nothing was played
+    }
+    const bool recordFailed = recorder.isOpen() && !recorder.finish(framesRun, recordProblem);
     if (!summary.empty()) {
         std::printf("%s\n", summary.c_str());
         std::fflush(stdout);
@@ -256,8 +278,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (recordFailed) {
-        std::fprintf(stderr, "brimble: cannot write the recording: %s\n",
-                     options.recordPath.c_str());
+        std::fprintf(stderr, "brimble: --record %s\n", recordProblem.c_str());
         return 1;
     }
     if (screenshotFailed) {

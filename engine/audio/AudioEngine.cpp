@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/sdl/Backend.h"
@@ -25,6 +26,8 @@ constexpr int kBufferFrames = 1024;
 constexpr unsigned kChannelBits = 8;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
+// The game's largest effect is 19 KiB; four MiB is most of a minute of CD-quality WAV.
+constexpr size_t kMaxEffectBytes = 4u * 1024 * 1024;
 
 AudioEngine* s_instance = nullptr;
 bool s_deviceDeferred = false;
@@ -102,7 +105,16 @@ struct AudioEngine::Impl {
         if (reported.count(full) != 0) {
             return nullptr;
         }
-        std::unique_ptr<SoundClip> clip = device.loadClip(full);
+        // Read through the bounded reader, as every file from outside: an effect is a second
+        // or two, and a huge file put in its place must not cost its size in memory and
+        // seconds of start-up before the decoder refuses it.
+        std::vector<unsigned char> bytes;
+        std::string problem;
+        if (readBoundedFile(full, kMaxEffectBytes, bytes, &problem) != FileReadStatus::Ok) {
+            reportOnce(full, "load the effect", problem.c_str());
+            return nullptr;
+        }
+        std::unique_ptr<SoundClip> clip = device.loadClip(bytes.data(), bytes.size());
         if (clip == nullptr) {
             reportOnce(full, "load the effect", backendError());
             return nullptr;

@@ -97,4 +97,39 @@ std::string utf16ToUtf8Lenient(std::u16string_view utf16) {
     return out;
 }
 
+std::string printableText(std::string_view bytes, size_t maxBytes) {
+    const bool cut = bytes.size() > maxBytes;
+    const std::string_view shown = cut ? bytes.substr(0, maxBytes) : bytes;
+    std::string out;
+    const auto escape = [&out](unsigned char byte) {
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+    };
+    auto at = shown.begin();
+    while (at != shown.end()) {
+        // The valid UTF-8 up to the next byte that is not, control bytes escaped in it.
+        const auto invalid = utf8::find_invalid(at, shown.end());
+        for (; at != invalid; ++at) {
+            const auto byte = static_cast<unsigned char>(*at);
+            if (byte == '\t') {
+                out += "\\t";
+            } else if (byte < 0x20 || byte == 0x7f) {
+                escape(byte);
+            } else {
+                out += static_cast<char>(byte);
+            }
+        }
+        if (at != shown.end()) {
+            escape(static_cast<unsigned char>(*at));
+            ++at;
+        }
+    }
+    if (cut) {
+        out += "...";
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -37,4 +37,9 @@ std::u16string utf8ToUtf16Lenient(const std::string& utf8, Utf8Repair repair);
 /// sequence, an unpaired surrogate U+FFFD, so the result is always valid UTF-8.
 std::string utf16ToUtf8Lenient(std::u16string_view utf16);
 
+/// Any bytes as text that is safe in a log line or a terminal: UTF-8 characters as they are,
+/// a control byte and a byte that is not UTF-8 as "\xNN" (a tab as "\t"); cut after
+/// `maxBytes` of the input, with "..." when it was longer.
+std::string printableText(std::string_view bytes, size_t maxBytes = 80);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/StoreSidecars.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -162,6 +163,14 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         return;
     }
     std::string reason = whyNotUsableFiles(m_path);
+    if (reason.empty()) {
+        // Known before SQLite opens the file: opening a read-only store in WAL mode would
+        // leave read-only journals beside it, which break it once it is writable again.
+        reason = store_sidecars::whyNotWritable(m_path);
+    }
+    if (reason.empty()) {
+        store_sidecars::makeWritable(m_path);
+    }
     OpenResult result = reason.empty() ? openFile(reason) : OpenResult::Unusable;
     // Another process may be making the same fresh store at this moment; once it has, the
     // store opens as an existing one. One that holds it for longer (a stopped game) is
@@ -334,15 +343,18 @@ bool UserDefault::prepareStatements() {
                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK &&
            // Compared and written in one statement: another game's larger value between our
-           // read and our write is kept.
-           sqlite3_prepare_v3(
-               m_db,
-               "INSERT INTO settings(key, type, value) VALUES(?1, 2, ?3) "
-               "ON CONFLICT(key) DO UPDATE SET type = 2, value = CASE "
-               "WHEN settings.type = 2 AND settings.value > excluded.value THEN settings.value "
-               "ELSE excluded.value END "
-               "RETURNING value",
-               -1, SQLITE_PREPARE_PERSISTENT, &m_raise, nullptr) == SQLITE_OK;
+           // read and our write is kept. Only a value that reads back as an int counts: text,
+           // a blob or a number beyond an int (a store edited by hand) sorts above any
+           // integer, and would otherwise keep every new value out.
+           sqlite3_prepare_v3(m_db,
+                              "INSERT INTO settings(key, type, value) VALUES(?1, 2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET type = 2, value = CASE "
+                              "WHEN settings.type = 2 AND typeof(settings.value) = 'integer' "
+                              "AND settings.value BETWEEN -2147483648 AND 2147483647 "
+                              "AND settings.value > excluded.value THEN settings.value "
+                              "ELSE excluded.value END "
+                              "RETURNING value",
+                              -1, SQLITE_PREPARE_PERSISTENT, &m_raise, nullptr) == SQLITE_OK;
 }
 
 bool UserDefault::moveBrokenFileAside(const std::string& reason) {
@@ -388,6 +400,7 @@ bool UserDefault::lookup(const char* key, int type, Found& found) {
             return false;
         }
         found.isNull = false;
+        found.isInteger = value.kind == Pending::Kind::Integer;
         found.integer = value.integer;
         found.real = value.real;
         found.text = value.text;
@@ -401,6 +414,7 @@ bool UserDefault::lookup(const char* key, int type, Found& found) {
     const bool ok = resultCode == SQLITE_ROW && sqlite3_column_int(m_select, 0) == type;
     if (ok) {
         found.isNull = sqlite3_column_type(m_select, 1) == SQLITE_NULL;
+        found.isInteger = sqlite3_column_type(m_select, 1) == SQLITE_INTEGER;
         found.integer = sqlite3_column_int64(m_select, 1);
         found.real = sqlite3_column_double(m_select, 1);
         if (type == kTypeString) {
@@ -455,17 +469,25 @@ bool UserDefault::writeOne(const std::string& key, const Pending& value) {
         break;
     }
     int resultCode = sqlite3_step(statement);
+    bool taken = true;
     if (value.onlyRaise && resultCode == SQLITE_ROW) {
-        m_raised[key] = sqlite3_column_int64(statement, 0);
+        // What the row holds now, as the write left it: the value, or a larger int.
+        const long long now = sqlite3_column_int64(statement, 0);
+        taken = sqlite3_column_type(statement, 0) == SQLITE_INTEGER && now >= value.integer &&
+                now <= std::numeric_limits<int>::max();
+        m_raised[key] = now;
         resultCode = sqlite3_step(statement);
     }
     if (resultCode != SQLITE_DONE) {
         m_failureCode = sqlite3_extended_errcode(m_db);
         m_failure = sqlite3_errmsg(m_db);
+    } else if (!taken) {
+        m_failureCode = SQLITE_MISMATCH;
+        m_failure = "the stored value did not take the new one";
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return resultCode == SQLITE_DONE;
+    return resultCode == SQLITE_DONE && taken;
 }
 
 bool UserDefault::flushPending(std::chrono::milliseconds wait) {
@@ -537,8 +559,15 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     Found found;
-    if (!lookup(key, kTypeInteger, found) || found.integer < std::numeric_limits<int>::min() ||
+    if (!lookup(key, kTypeInteger, found)) {
+        return defaultValue;
+    }
+    if (!found.isInteger || found.integer < std::numeric_limits<int>::min() ||
         found.integer > std::numeric_limits<int>::max()) {
+        // Written by hand or by a bug of an older build: no value, and the next set of the
+        // key writes over it.
+        logWarning("UserDefault: \"%s\" holds %s, not an int; it reads as the default", key,
+                   found.isInteger ? "an integer beyond an int" : "a value of another kind");
         return defaultValue;
     }
     return static_cast<int>(found.integer);

@@ -20,7 +20,13 @@ namespace engine {
 /// - A store that cannot be used for another reason (it cannot be opened for a moment, it is
 ///   not a regular file or is far larger than a store, a newer version wrote it, it is
 ///   read-only) is left as it is, and the settings are kept in memory for this run (one
-///   warning line says why).
+///   warning line says why). A read-only store is found so before SQLite opens it, so no
+///   journal is made beside it.
+/// - A journal ("-wal", "-shm") that cannot be written beside a store that can (left by a
+///   launch on a read-only store) is made writable again, or replaced by a copy of its own
+///   bytes, before the store opens: nothing in it is lost.
+/// - A stored integer that is not one (text, a blob, a real) or lies outside an int reads as
+///   the default, and raiseIntegerForKey() takes the new value over it.
 /// - A set that cannot be written (another game holds the store, the disk is full) is kept in
 ///   memory, read back from there, and written with the next set or when the store closes.
 ///   Waiting for another game's lock is bounded (setBusyTimeout); once a set found the store
@@ -95,6 +101,9 @@ private:
     /// A value read back, from the pending sets or from the file.
     struct Found {
         bool isNull = false;
+        /// The value is held as an integer (not text, a blob or a real that the type column
+        /// calls one).
+        bool isInteger = false;
         long long integer = 0;
         double real = 0;
         std::string text;

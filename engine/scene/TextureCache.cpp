@@ -1,6 +1,8 @@
 #include "engine/scene/TextureCache.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/RepeatedLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 
@@ -263,6 +265,11 @@ TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folde
     }
     std::istringstream lines(files->getStringFromFile(list));
     int number = 0;
+    // The first few broken lines are named, for whoever mends the list; a file of nothing
+    // else (not the list at all) costs no more lines than that, and one with the count.
+    RepeatedLog broken({}, 5);
+    const std::string kind =
+        "TextureCache: " + list + ": a line that is not \"NAME WIDTH HEIGHT\"; ignored";
     for (std::string line; std::getline(lines, line);) {
         ++number;
         if (line.empty() || line[0] == '#') {
@@ -276,7 +283,9 @@ TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folde
             measure.wide <= 0 || measure.high <= 0 || measure.wide > 16384 ||
             measure.high > 16384) {
             // A broken line measures nothing: the picture keeps its own pixels' size.
-            log("TextureCache: %s:%d is not \"NAME WIDTH HEIGHT\"; ignored", list.c_str(), number);
+            broken.add(LogLevel::Warning, kind,
+                       format("TextureCache: %s:%d is not \"NAME WIDTH HEIGHT\"; ignored",
+                              list.c_str(), number));
             continue;
         }
         sizes[name] = measure;

@@ -1,10 +1,13 @@
 #include "engine/sdl/FontCache.h"
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/TextureHandle.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -94,7 +97,12 @@ TTF_Font* FontCache::getFont(const std::string& path, int pixelSize, int outline
     if (font == nullptr) {
         if (!m_reported[path]) {
             m_reported[path] = true;
-            log("FontCache: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+            // SDL_ttf says only "Couldn't open" for a file that is there, when it was the
+            // system that refused (too many files open): an open of our own tells which.
+            BoundedFile probe;
+            const bool opens = probe.open(path, SIZE_MAX) == FileReadStatus::Ok;
+            logWarning("FontCache: cannot open font \"%s\": %s", path.c_str(),
+                       opens ? TTF_GetError() : probe.getProblem().c_str());
         }
         return nullptr;
     }

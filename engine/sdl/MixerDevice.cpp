@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -161,9 +162,12 @@ void MixerDevice::close() {
     m_outputChannels = 0;
 }
 
-std::unique_ptr<SoundClip> MixerDevice::loadClip(const std::string& path) {
+std::unique_ptr<SoundClip> MixerDevice::loadClip(const unsigned char* data, size_t size) {
     const MixerLibrary* mix = MixerLibrary::loaded();
-    Mix_Chunk* chunk = mix != nullptr ? mix->loadWav(path.c_str()) : nullptr;
+    SDL_RWops* bytes = mix != nullptr && size <= INT_MAX
+                           ? SDL_RWFromConstMem(data, static_cast<int>(size))
+                           : nullptr;
+    Mix_Chunk* chunk = bytes != nullptr ? mix->loadWavRw(bytes, 1) : nullptr;
     if (chunk == nullptr) {
         return nullptr;
     }

@@ -98,8 +98,9 @@ public:
     /// True when samples are native-endian signed 16-bit, as open() asks for.
     bool hasSigned16Samples() const { return m_signed16; }
 
-    /// The effect in file `path`; null (see backendError()) when it cannot be loaded.
-    std::unique_ptr<SoundClip> loadClip(const std::string& path);
+    /// The effect held in `size` bytes of a file (WAV or MP3), decoded; null (see
+    /// backendError()) when it cannot be.
+    std::unique_ptr<SoundClip> loadClip(const unsigned char* data, size_t size);
     /// A clip playing `samples` (interleaved, the device's format), at `model`'s volume.
     std::unique_ptr<SoundClip> makeClip(std::vector<int16_t> samples, const SoundClip& model);
     /// The interleaved samples of `clip`, `count` of them (valid while the clip lives).

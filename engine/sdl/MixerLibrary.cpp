@@ -36,7 +36,7 @@ std::unique_ptr<MixerLibrary> MixerLibrary::open(const char* name, std::string& 
                        bind(object, "Mix_CloseAudio", mix->closeAudio, error) &&
                        bind(object, "Mix_QuerySpec", mix->querySpec, error) &&
                        bind(object, "Mix_AllocateChannels", mix->allocateChannels, error) &&
-                       bind(object, "Mix_LoadWAV", mix->loadWav, error) &&
+                       bind(object, "Mix_LoadWAV_RW", mix->loadWavRw, error) &&
                        bind(object, "Mix_QuickLoad_RAW", mix->quickLoadRaw, error) &&
                        bind(object, "Mix_FreeChunk", mix->freeChunk, error) &&
                        bind(object, "Mix_VolumeChunk", mix->volumeChunk, error) &&

@@ -21,7 +21,7 @@ struct MixerLibrary {
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
     decltype(&Mix_QuerySpec) querySpec = nullptr;
     decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
-    decltype(&Mix_LoadWAV) loadWav = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
     decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
     decltype(&Mix_FreeChunk) freeChunk = nullptr;
     decltype(&Mix_VolumeChunk) volumeChunk = nullptr;

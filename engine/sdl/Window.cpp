@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/sdl/ComposeTableSkip.h"
 #include "engine/sdl/DisplayQuery.h"
 #include "engine/sdl/GameControllers.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -35,6 +37,36 @@ void queueKey(std::vector<InputEvent>& input, KeyCode key, bool pressed) {
     input.push_back(event);
 }
 
+// What a person can act on when no display answered: the variable that names one.
+std::string displayState() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return std::string("no display answers at ") + name + "=\"" + printableText(value) +
+                   "\"";
+        }
+    }
+    return "DISPLAY is unset";
+}
+
+// SDL falls back to drawing off screen when no display answers: a window nobody sees, which
+// would play on unseen and never end. Only a driver asked for by name (SDL_VIDEODRIVER, as
+// the tests ask for "dummy") is taken.
+bool isADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                        std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!unseen || (driver != nullptr && asked != nullptr && std::strcmp(asked, driver) == 0)) {
+        return true;
+    }
+    logError(
+        "Window: no display to show a window on (%s; SDL could only draw off screen, "
+        "where nobody would see it): set DISPLAY to a running X server, or pass --headless",
+        displayState().c_str());
+    return false;
+}
+
 // SDL's video on a real display. Its start reads no compose table: the game takes no typed
 // text.
 bool startVideo() {
@@ -44,7 +76,10 @@ bool startVideo() {
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     if (!started) {
-        log("Window: cannot start SDL video: %s", SDL_GetError());
+        logError(
+            "Window: no display to show a window on (%s; SDL video cannot start: %s): set "
+            "DISPLAY to a running X server, or pass --headless",
+            displayState().c_str(), SDL_GetError());
     }
     return started;
 }
@@ -102,6 +137,9 @@ bool Window::openWindowed(const WindowSettings& settings) {
         return false;
     }
     m_ownsVideo = true;
+    if (!isADisplay()) {
+        return false;
+    }
     m_placementFile = settings.placementFile;
     const std::vector<Rect> displays = display_query::usableAreas();
     std::optional<WindowPlacement> placement;
@@ -158,6 +196,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
         log("Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
     if (settings.beforeRenderer) {
         int drawableW = 0;
         int drawableH = 0;

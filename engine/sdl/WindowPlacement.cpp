@@ -3,7 +3,9 @@
 #include "engine/base/AtomicWrite.h"
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -53,7 +55,8 @@ std::optional<WindowPlacement> WindowPlacement::parse(const std::string& text,
         const long high = side ? kMaxSide : name == "fullscreen" ? 1 : kMaxCoordinate;
         if (!known || !(words >> value) || (words >> extra) ||
             !parseWhole(value, low, high, number) || values.count(name) != 0) {
-            problem = "unexpected line \"" + line.substr(0, 60) + "\"";
+            // Escaped: the file may hold anything, and its bytes go to a terminal.
+            problem = "unexpected line \"" + printableText(line, 60) + "\"";
             return std::nullopt;
         }
         values[name] = number;
@@ -67,8 +70,9 @@ std::optional<WindowPlacement> WindowPlacement::parse(const std::string& text,
     WindowPlacement placement;
     placement.x = static_cast<int>(values["x"]);
     placement.y = static_cast<int>(values["y"]);
-    placement.width = static_cast<int>(values["width"]);
-    placement.height = static_cast<int>(values["height"]);
+    // A window shrunk to a sliver (or a file edited so) comes back large enough to play in.
+    placement.width = static_cast<int>(std::max(values["width"], static_cast<long>(kMinSide)));
+    placement.height = static_cast<int>(std::max(values["height"], static_cast<long>(kMinSide)));
     placement.fullscreen = values["fullscreen"] != 0;
     return placement;
 }

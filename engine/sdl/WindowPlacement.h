@@ -12,6 +12,10 @@ namespace engine {
 /// in a small text file of the game's own between runs. A file that is missing is no
 /// placement; one that cannot be read as a placement is ignored with a log line.
 struct WindowPlacement {
+    /// The least width and height a window is restored at, in points: a smaller remembered
+    /// side is read as this.
+    static constexpr int kMinSide = 160;
+
     /// The top-left corner of the window with its decorations (where a new one is placed).
     int x = 0;
     int y = 0;

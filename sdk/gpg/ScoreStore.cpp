@@ -118,6 +118,14 @@ void ScoreStore::setLockWait(std::chrono::milliseconds wait) {
     m_lockWait = wait;
 }
 
+void ScoreStore::sayInLog(engine::LogLevel level, const std::string& line) {
+    const android::LogPriority priority =
+        level == engine::LogLevel::Error     ? android::LogPriority::Error
+        : level == engine::LogLevel::Warning ? android::LogPriority::Warn
+                                             : android::LogPriority::Info;
+    android::logPrint(priority, "gpg", "%s", line.c_str());
+}
+
 std::optional<ScoreStore::Stamp> ScoreStore::stampOfFile() const {
     struct stat info {};
     if (::stat(m_path.c_str(), &info) != 0) {
@@ -183,10 +191,11 @@ bool ScoreStore::save() {
     }
     std::string problem;
     if (!engine::writeFileAtomically(m_path, text.data(), text.size(), &problem)) {
-        android::logPrint(android::LogPriority::Error, "gpg", "could not write %s: %s",
-                          m_path.c_str(), problem.c_str());
+        // Every score of a game on a full disk fails the same way: said once, then counted.
+        m_writeErrors.add(engine::LogLevel::Error, "could not write " + m_path + ": " + problem);
         return false;
     }
+    m_writeErrors.finish();
     m_stamp = stampOfFile();
     return true;
 }
@@ -215,7 +224,9 @@ bool ScoreStore::submit(const std::string& leaderboardId, uint64_t score) {
 
 bool ScoreStore::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_path.empty() || writeUnsaved(m_lockWait);
+    const bool written = m_path.empty() || writeUnsaved(m_lockWait);
+    m_writeErrors.finish();  // how many writes failed since the one logged
+    return written;
 }
 
 bool ScoreStore::writeUnsaved(std::chrono::milliseconds lockWait) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/RepeatedLog.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -22,7 +24,9 @@ namespace gpg {
 /// (setLockWait); a game that cannot get it keeps its scores in memory, waits no more while
 /// the lock stays taken, and writes them all with its next score. A score file that is not
 /// a regular file or larger than kMaxFileBytes is not ours: it is left as it is and the
-/// scores stay in memory. Thread-safe.
+/// scores stay in memory. A write that keeps failing the same way (a full disk) is logged
+/// once, and how many times it failed when it works again or the store is flushed.
+/// Thread-safe.
 class ScoreStore {
 public:
     /// Far more than every leaderboard a game could have.
@@ -71,6 +75,8 @@ private:
     /// wait for another game's lock.
     bool writeUnsaved(std::chrono::milliseconds lockWait);
     std::optional<Stamp> stampOfFile() const;
+    /// A line of the stand-in's own in the Android log, at `level`'s priority.
+    static void sayInLog(engine::LogLevel level, const std::string& line);
 
     mutable std::mutex m_mutex;
     std::string m_path;
@@ -80,6 +86,7 @@ private:
     bool m_unsaved = false;
     bool m_lockStalled = false;
     std::chrono::milliseconds m_lockWait{1000};
+    engine::RepeatedLog m_writeErrors{&ScoreStore::sayInLog};
 };
 
 }  // namespace gpg

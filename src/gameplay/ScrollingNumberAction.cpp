@@ -23,8 +23,14 @@ void ScrollingNumberAction::update(float t) {
     if (label == nullptr) {
         return;
     }
-    // The span in 64 bits, as to - from can exceed an int. The product stays a float, which
-    // cannot hold every large int: the clamp keeps a rounded-up step from passing `to`.
+    // The end is `to` itself: the product below is a float, which holds no int above 2^24
+    // exactly (16,777,217 times 1 gives 16,777,216).
+    if (t >= 1.0f) {
+        label->setString(vesk::StringUtil::formatWithCommas<int>(m_to));
+        return;
+    }
+    // The span in 64 bits, as to - from can exceed an int. The clamp keeps a rounded-up step
+    // from passing `to`.
     const long long span = static_cast<long long>(m_to) - static_cast<long long>(m_from);
     const long long step = static_cast<long long>(std::trunc(static_cast<float>(span) * t));
     long long value = static_cast<long long>(m_from) + step;

@@ -10,7 +10,7 @@ public:
     static ScrollingNumberAction* create(int from, int to, float duration);
 
     ~ScrollingNumberAction() override;
-    /// Writes from + (to - from) * t, truncated towards zero (t from 0 to 1).
+    /// Writes from + (to - from) * t, truncated towards zero (t from 0 to 1); `to` itself at 1.
     void update(float t) override;
 
 protected:

@@ -263,6 +263,28 @@ TEST_F(PictureSizes, BrokenLinesAreReportedAndTheirPicturesMeasureThemselves) {
     }
 }
 
+// A file that is not the list at all (here a thousand lines of something else) is named a
+// few times, then counted, instead of burying the log under a line for each of its lines.
+TEST_F(PictureSizes, AListOfNothingButBrokenLinesCostsAFewLinesAndACount) {
+    paint("good.png", 20, 10);
+    std::string list = "good.png 40 20\n";
+    for (int i = 0; i < 1000; ++i) {
+        list += "\x01\x02 not a size line " + std::to_string(i) + "\n";
+    }
+    dir.write("profile/picture-sizes.txt", list);
+    testsupport::LogCapture log;
+    testsupport::HeadlessEngine engine(options());
+    Texture2D* good = TextureCache::getInstance()->addImage("good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getPixelsWide(), 40);
+    for (const char* line : {":2 ", ":6 "}) {
+        EXPECT_EQ(log.countContaining({"picture-sizes.txt" + std::string(line), "ignored"}), 1u)
+            << line;
+    }
+    EXPECT_EQ(log.countContaining({"picture-sizes.txt", "ignored"}), 6u) << "five, and the count";
+    EXPECT_EQ(log.countContaining({"995 more like it: ", "picture-sizes.txt", "ignored"}), 1u);
+}
+
 TEST_F(PictureSizes, WithoutAViewEveryPixelIsKept) {
     paint("big.png", 80, 40);
     Director::destroyInstance();

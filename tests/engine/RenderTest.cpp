@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/sdl/FontCache.h"
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -14,12 +15,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -293,6 +298,54 @@ TEST_F(Rendering, LabelWithoutItsFontIsNullAndLogged) {
     EXPECT_EQ(log.countContaining({"fonts/None.ttf"}), 1u);
     EXPECT_EQ(Label::createWithTTF("x", testsupport::HeadlessEngine::projectFontPath(), 0.0f),
               nullptr);
+}
+
+// Every file handle this process may have is in use while it lives (as when a machine runs
+// out of them), so the next file opened fails with "Too many open files".
+class FileHandlesUsedUp {
+public:
+    FileHandlesUsedUp() {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        int highest = 2;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            highest = std::max(highest, std::atoi(entry.path().filename().c_str()));
+        }
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(highest) + 1;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        for (int fd = dup(2); fd >= 0; fd = dup(2)) {
+            m_held.push_back(fd);
+        }
+    }
+    ~FileHandlesUsedUp() {
+        for (const int fd : m_held) {
+            close(fd);
+        }
+        setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    FileHandlesUsedUp(const FileHandlesUsedUp&) = delete;
+    FileHandlesUsedUp& operator=(const FileHandlesUsedUp&) = delete;
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_held;
+};
+
+// A font that is there but cannot be opened now says why, in the words of the system, not
+// as if it were missing. (Only the font cache runs while the handles are used up: the
+// sanitizers' own checks need a file handle of their own.)
+TEST_F(Rendering, AFontThatCannotBeOpenedNowSaysWhy) {
+    testsupport::HeadlessEngine engine(options());
+    const std::string font = testsupport::HeadlessEngine::projectFontPath();
+    FontCache& fonts = FontCache::getInstance();
+    ASSERT_TRUE(fonts.canOpen(font, 20));
+    testsupport::LogCapture log;
+    {
+        const FileHandlesUsedUp usedUp;
+        EXPECT_FALSE(fonts.canOpen(font, 23));
+    }
+    EXPECT_EQ(log.countContaining({"cannot open font", font, "Too many open files"}), 1u);
+    EXPECT_NE(Label::createWithTTF("x", font, 23.0f), nullptr) << "it opens once handles are free";
 }
 
 TEST_F(Rendering, LabelSizeFollowsItsTextAndDimensions) {

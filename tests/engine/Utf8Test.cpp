@@ -101,4 +101,26 @@ TEST(Utf8, LenientUtf16ToUtf8KeepsPairsAndReplacesUnpairedSurrogates) {
     }
 }
 
+TEST(PrintableText, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t maxBytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text as it is", "width 300", 80, "width 300"},
+        {"letters of any script", "h\xC3\xB6he \xE2\x82\xAC", 80, "h\xC3\xB6he \xE2\x82\xAC"},
+        {"control bytes", "\x1b[2J\r\n\x7f", 80, "\\x1b[2J\\x0d\\x0a\\x7f"},
+        {"a tab", "a\tb", 80, "a\\tb"},
+        {"a zero byte", std::string("a\0b", 3), 80, "a\\x00b"},
+        {"bytes that are not UTF-8", "\xff\xfe ok \xC3", 80, "\\xff\\xfe ok \\xc3"},
+        {"cut after its bytes", "abcdefgh", 5, "abcde..."},
+        {"a character cut in two", "ab\xE2\x82\xAC", 3, "ab\\xe2..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::printableText(c.bytes, c.maxBytes), c.shown) << c.what;
+    }
+}
+
 }  // namespace

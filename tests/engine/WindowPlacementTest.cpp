@@ -53,6 +53,34 @@ TEST(WindowPlacement, ReadsWhatItWritesAndRefusesAnythingElse) {
     }
 }
 
+TEST(WindowPlacement, ASliverOfAWindowIsReadAsTheLeastSizeToPlayIn) {
+    std::string problem;
+    const std::optional<WindowPlacement> tiny =
+        WindowPlacement::parse("x 5\ny 6\nwidth 1\nheight 1\nfullscreen 0\n", problem);
+    ASSERT_TRUE(tiny) << problem;
+    EXPECT_EQ(tiny->x, 5);
+    EXPECT_EQ(tiny->width, WindowPlacement::kMinSide);
+    EXPECT_EQ(tiny->height, WindowPlacement::kMinSide);
+    const std::optional<WindowPlacement> narrow =
+        WindowPlacement::parse("x 5\ny 6\nwidth 20\nheight 700\nfullscreen 0\n", problem);
+    ASSERT_TRUE(narrow) << problem;
+    EXPECT_EQ(narrow->width, WindowPlacement::kMinSide);
+    EXPECT_EQ(narrow->height, 700);
+}
+
+// What the file holds goes to a terminal: a control byte or a byte that is not text comes
+// out escaped, never as itself.
+TEST(WindowPlacement, ABadLineIsShownEscaped) {
+    std::string problem;
+    EXPECT_FALSE(WindowPlacement::parse("\x1b[2J\x1b]0;owned\x07 \xff\xfe 5\n", problem));
+    EXPECT_NE(problem.find("\\x1b[2J\\x1b]0;owned\\x07"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("\\xff\\xfe"), std::string::npos) << problem;
+    for (const char c : problem) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << problem;
+    }
+}
+
 TEST(WindowPlacement, FitsOnlyWhollyInsideADisplay) {
     const std::vector<Rect> displays{Rect(0, 0, 1920, 1040), Rect(1920, 0, 1280, 1024)};
     struct Case {
@@ -163,6 +191,21 @@ TEST_F(RememberedWindow, BadContentsOrAPlaceOffEveryDisplayAreIgnoredWithALogLin
         std::string problem;
         EXPECT_TRUE(WindowPlacement::parse(testsupport::readFile(file), problem)) << problem;
     }
+}
+
+TEST_F(RememberedWindow, ARememberedSliverComesBackLargeEnoughToPlayIn) {
+    dir.write("window.txt", "x 30\ny 40\nwidth 1\nheight 1\nfullscreen 0\n");
+    ASSERT_NE(open(), nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window(), &width, &height);
+    EXPECT_EQ(width, WindowPlacement::kMinSide);
+    EXPECT_EQ(height, WindowPlacement::kMinSide);
+    // Nor can the player shrink it below that.
+    SDL_SetWindowSize(window(), 2, 2);
+    SDL_GetWindowSize(window(), &width, &height);
+    EXPECT_GE(width, WindowPlacement::kMinSide);
+    EXPECT_GE(height, WindowPlacement::kMinSide);
 }
 
 TEST_F(RememberedWindow, WithoutAFrameGivenTheFrameComesFromTheDisplay) {

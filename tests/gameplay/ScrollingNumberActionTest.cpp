@@ -47,6 +47,12 @@ TEST(ScrollingNumberAction, WritesTheTruncatedCountWithSeparators) {
         {0, INT_MAX, 1.0f, "2,147,483,647"},
         {INT_MIN, INT_MAX, 1.0f, "2,147,483,647"},
         {INT_MAX, INT_MIN, 1.0f, "-2,147,483,648"},
+        // Ends no float holds exactly: the last step still writes `to` itself.
+        {0, 16777217, 1.0f, "16,777,217"},
+        {0, 854201368, 1.0f, "854,201,368"},
+        {1, 16777218, 1.0f, "16,777,218"},
+        {854201368, -5, 1.0f, "-5"},
+        {-16777217, 0, 0.0f, "-16,777,217"},
     };
     for (const CountCase& c : cases) {
         TextNode* node = TextNode::create();

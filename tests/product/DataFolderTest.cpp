@@ -2,10 +2,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -145,6 +148,46 @@ TEST_F(DataFolderTest, AFolderNameTooLongIsSaidToBeTooLong) {
         testsupport::run(game({"--headless", "--frames", "1", "--data", path}), scratch);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brimble: data folder name is too long for the file system: " + path + "\n");
+}
+
+// The id of a process that has ended (and been reaped): no process has it now.
+std::string idOfAGoneProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return std::to_string(child);
+}
+
+// Every kill during a write leaves its unfinished file; the next start removes those of
+// processes that are gone, and only the game's own: a running game's are its work in
+// progress, and a file of another program's name is not the game's to remove.
+TEST_F(DataFolderTest, AStartRemovesWhatWritesOfKilledGamesLeft) {
+    const std::string data = scratch.file("data");
+    playOnce(data);
+    const std::string gone = idOfAGoneProcess();
+    const std::string alive = std::to_string(getpid());
+    const std::vector<std::string> stale = {
+        "gpg-leaderboards.txt.tmp." + gone, "window.txt.tmp." + gone,
+        "UserDefault.sqlite-wal.tmp." + gone, ".brimble-write-test-" + gone};
+    const std::vector<std::string> kept = {"gpg-leaderboards.txt.tmp." + alive,
+                                           "notes.txt.tmp." + gone, "window.txt.tmp.12x"};
+    for (const auto& names : {stale, kept}) {
+        for (const std::string& name : names) {
+            std::ofstream(fs::path(data) / name) << "half a file";
+        }
+    }
+    const auto result =
+        testsupport::run(game({"--headless", "--frames", "3", "--data", data}), scratch, "again");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(fs::exists(fs::path(data) / name)) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(fs::exists(fs::path(data) / name)) << name;
+    }
 }
 
 TEST_F(DataFolderTest, ResetAsksOnceAndRemovesOnlyOnYes) {

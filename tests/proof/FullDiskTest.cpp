@@ -47,4 +47,23 @@ TEST(FullDisk, TheGamePlaysOnAndItsSummarySaysTheBestIsNotSaved) {
     EXPECT_TRUE(saved["bestSaved"].GetBool()) << again.out;
 }
 
+// A disk full already at the launch is no question of permissions: the line names the cause
+// (here the file-size limit: "File too large"), and nothing is played. Nothing at all may be
+// written, so the game's output goes through a pipe, which no such limit holds.
+TEST(FullDisk, AtTheLaunchTheLineNamesTheCause) {
+    testsupport::TempDir dir;
+    const std::string data = dir.file("data");
+    testsupport::Launch game;
+    game.program = "/bin/sh";
+    game.arguments = {"-c", "trap '' XFSZ; (ulimit -f 0 && exec \"$0\" \"$@\") 2>&1 | cat"};
+    for (const std::string& word : testsupport::commandFor(BRIMBLE_HOST_PATH)) {
+        game.arguments.push_back(word);
+    }
+    game.arguments.insert(game.arguments.end(), {"--headless", "--frames", "5", "--data", data,
+                                                 "--assets", proof::builtAssets()});
+    const proof::HostRun run = testsupport::run(game, dir, "full");
+    ASSERT_FALSE(run.hung);
+    EXPECT_EQ(run.out, "brimble: cannot write in the data folder: " + data + " (File too large)\n");
+}
+
 }  // namespace

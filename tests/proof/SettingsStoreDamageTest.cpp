@@ -216,6 +216,40 @@ INSTANTIATE_TEST_SUITE_P(Proof, DamagedStore, ::testing::ValuesIn(kStoreCases),
                              return name;
                          });
 
+// A best that is not an int (text, a blob, a number beyond an int: a store edited by hand,
+// a bug of an older build) is no best: the game starts from 0, and the best it scores is
+// written over it, really: the summary's "bestSaved" and the next start agree with the file.
+TEST(DamagedBest, IsReplacedByTheNextBestAndTheSummarySaysSoTruly) {
+    for (const char* value : {"'nine hundred'", "x'00ff'", "2147483648", "99999999999"}) {
+        SCOPED_TRACE(value);
+        testsupport::TempDir dir;
+        const std::string data = dir.file("data");
+        fs::create_directories(data);
+        const std::string store = data + "/UserDefault.sqlite";
+        ASSERT_TRUE(proof::writeStore(store, 1));
+        ASSERT_TRUE(proof::runSql(store, std::string("UPDATE settings SET value = ") + value +
+                                             " WHERE key = 'best-score'"));
+        const proof::HostRun played =
+            proof::runHost({"--headless", "--autoplay", "--frames", "1500", "--seed", "5", "--data",
+                            data, "--assets", proof::builtAssets()},
+                           dir);
+        ASSERT_EQ(played.status, 0) << played.err;
+        const int best = proof::bestOf(played);
+        EXPECT_GT(best, 0);
+        rapidjson::Document summary = proof::summaryOf(played);
+        ASSERT_TRUE(summary.HasMember("bestSaved")) << played.out;
+        EXPECT_TRUE(summary["bestSaved"].GetBool()) << played.out;
+        EXPECT_EQ(proof::querySql(store,
+                                  "SELECT typeof(value) || ' ' || value FROM settings "
+                                  "WHERE key = 'best-score'"),
+                  "integer " + std::to_string(best));
+        const proof::HostRun again = proof::runHost(
+            {"--headless", "--frames", "1", "--data", data, "--assets", proof::builtAssets()}, dir);
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(proof::bestOf(again), best);
+    }
+}
+
 struct FolderCase {
     const char* what;
     std::function<std::string(const testsupport::TempDir& dir)> path;

@@ -5,13 +5,16 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -125,6 +128,57 @@ TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     EXPECT_GT(summaryOf(after)["best"].GetInt(), 0) << "points scored before the kill are kept";
     EXPECT_EQ(after.err.find("UserDefault:"), std::string::npos)
         << "the store opened cleanly: " << after.err;
+}
+
+// Closing the terminal (SIGHUP), Ctrl+\\ (SIGQUIT), SIGTERM and Ctrl+C (SIGINT) all end a
+// game through its usual exit: the summary is printed, the store is closed without its
+// journals, no write is left half done, and a replay's folder of its own is removed.
+TEST(Host, EveryWayOfAskingTheGameToEndExitsCleanly) {
+    const struct {
+        const char* name;
+        int signal;
+    } signals[] = {
+        {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    testsupport::TempDir dir;
+    const std::string recording = dir.file("recording.txt");
+    ASSERT_EQ(runGame({"--autoplay", "--frames", "300", "--seed", "4", "--record", recording}, dir)
+                  .status,
+              0);
+    for (const auto& c : signals) {
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replay ? " in a replay" : " in a game"));
+            const std::string data = dir.file(std::string("data-") + c.name);
+            const std::string scratch = dir.file(std::string("tmp-") + c.name);
+            std::filesystem::create_directories(scratch);
+            std::vector<std::string> arguments{"--headless", "--frames", "100000000", "--assets",
+                                               builtAssets()};
+            if (replay) {
+                arguments.insert(arguments.end(), {"--replay", recording});
+            } else {
+                arguments.insert(arguments.end(), {"--autoplay", "--data", data});
+            }
+            testsupport::Launch launch = hostLaunch(arguments);
+            launch.environment["TMPDIR"] = scratch;
+            testsupport::Child child(launch, dir, c.name);
+            ASSERT_TRUE(child.isStarted());
+            ASSERT_TRUE(child.waitForErrors("sign-in screen closed")) << child.errorsSoFar();
+            ASSERT_TRUE(child.signal(c.signal));
+            const testsupport::Finished ended = child.wait(std::chrono::seconds(60));
+            ASSERT_FALSE(ended.hung);
+            EXPECT_EQ(ended.signal, 0) << "ended by the signal itself";
+            EXPECT_EQ(ended.status, 0) << ended.err;
+            EXPECT_TRUE(summaryOf(ended).IsObject()) << "the summary: " << ended.out;
+            EXPECT_TRUE(std::filesystem::is_empty(scratch)) << "the replay's folder is removed";
+            if (!replay) {
+                for (const auto& entry : std::filesystem::directory_iterator(data)) {
+                    const std::string name = entry.path().filename().string();
+                    EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+                    EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
+                    EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+                }
+            }
+        }
+    }
 }
 
 TEST(Host, AScriptTapsPlayAndTheBackKeyDoesNothing) {
@@ -254,6 +308,144 @@ TEST(Host, ARecordedGameReplaysToTheSameScoreAndTheSameLastPicture) {
     }
 }
 
+// --record never writes over what the same run reads or writes, nor over the game's own
+// files in its data folder (there the best would be lost), however the path is spelt:
+// through a link, "..", a hard link, or a link to a file not made yet.
+TEST(Host, ARecordingIsRefusedOverTheScriptOrTheGamesOwnFiles) {
+    testsupport::TempDir dir;
+    const HostRun made = runGame({"--autoplay", "--frames", "900", "--seed", "2"}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string data = dir.file("data");
+    const std::string store = data + "/UserDefault.sqlite";
+    const std::string script = dir.write("script.txt", "10 tap 187.5 333.5\n");
+    namespace fs = std::filesystem;
+    fs::create_symlink(script, dir.file("link-to-script"));
+    fs::create_symlink(store, dir.file("link-to-store"));
+    fs::create_symlink(data + "/window.txt", dir.file("link-to-window-not-made-yet"));
+    fs::create_hard_link(store, dir.file("hard-link-to-store"));
+    fs::create_directories(dir.file("elsewhere"));
+    const std::string storeBefore = testsupport::readFile(store);
+    const struct {
+        const char* what;
+        std::string record;
+        std::vector<std::string> more;
+    } cases[] = {
+        {"the script", script, {"--script", script}},
+        {"the script through a link", dir.file("link-to-script"), {"--script", script}},
+        {"the script through ..", dir.file("elsewhere/../script.txt"), {"--script", script}},
+        {"the screenshot", dir.file("shot.png"), {"--screenshot", dir.file("shot.png")}},
+        {"the store", store, {}},
+        {"the store through a link", dir.file("link-to-store"), {}},
+        {"the store through a hard link", dir.file("hard-link-to-store"), {}},
+        {"the store's journal, not made yet", store + "-wal", {}},
+        {"the leaderboard", data + "/gpg-leaderboards.txt", {}},
+        {"window.txt through a link, not made yet", dir.file("link-to-window-not-made-yet"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments{"--autoplay", "--frames", "60", "--record", c.record};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const HostRun run = runGame(arguments, dir);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("brimble: --record " + c.record), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("record into another file"), std::string::npos) << run.err;
+        EXPECT_EQ(testsupport::readFile(script), "10 tap 187.5 333.5\n");
+        EXPECT_EQ(testsupport::readFile(store), storeBefore);
+        EXPECT_FALSE(fs::exists(data + "/window.txt"));
+        EXPECT_FALSE(fs::exists(store + "-wal"));
+        EXPECT_FALSE(fs::exists(dir.file("shot.png")));
+    }
+    const HostRun again = runGame({"--frames", "1"}, dir);
+    EXPECT_EQ(summaryOf(again)["best"].GetInt(), summaryOf(made)["best"].GetInt());
+}
+
+// A recording that cannot be written says why, and leaves no file behind, empty or cut
+// short: the path keeps what it held before.
+TEST(Host, ARecordingThatCannotBeWrittenSaysWhyAndLeavesThePathAsItWas) {
+    testsupport::TempDir dir;
+    const std::string missing = dir.file("no-such-folder/game.txt");
+    const HostRun noFolder = runGame({"--frames", "5", "--record", missing}, dir);
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("brimble: --record cannot write \"" + missing +
+                                "\": No such file or directory"),
+              std::string::npos)
+        << noFolder.err;
+
+    // A full disk (a file-size limit, which the log's own file stays under) once the game
+    // has recorded a while: a finger moving on every frame.
+    std::string moves;
+    for (int frame = 1; frame <= 3000; ++frame) {
+        moves += std::to_string(frame) + " move 5 5\n";
+    }
+    const std::string script = dir.write("moves.txt", moves);
+    const std::string kept = dir.write("game.txt", "seed 1\nframe 720x1280\n9 end\n");
+    testsupport::Launch launch =
+        hostLaunch({"--headless", "--script", script, "--frames", "3000", "--seed", "3", "--assets",
+                    builtAssets(), "--data", dir.file("data"), "--record", kept});
+    const HostRun full =
+        testsupport::run(testsupport::withFileSizeLimit(launch, 32 * 1024), dir, "full");
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_NE(full.err.find("brimble: --record cannot write \"" + kept + "\": File too large"),
+              std::string::npos)
+        << full.err;
+    EXPECT_EQ(testsupport::readFile(kept), "seed 1\nframe 720x1280\n9 end\n");
+
+    // A game that never started (here: a window, and no display) recorded nothing.
+    const std::string never = dir.file("never.txt");
+    testsupport::Launch windowed = hostLaunch({"--frames", "30", "--assets", builtAssets(),
+                                               "--data", dir.file("data"), "--record", never});
+    windowed.environment["SDL_VIDEODRIVER"] = std::nullopt;
+    windowed.environment["DISPLAY"] = std::nullopt;
+    windowed.environment["WAYLAND_DISPLAY"] = std::nullopt;
+    const HostRun unplayed = testsupport::run(windowed, dir, "unplayed");
+    EXPECT_EQ(unplayed.status, 1) << unplayed.err;
+    EXPECT_FALSE(std::filesystem::exists(never)) << testsupport::readFile(never);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".txt.tmp"), std::string::npos)
+            << entry.path();
+    }
+}
+
+// A recording may go to a device or a FIFO (another program reading it as it comes), never
+// in place of one; a FIFO nobody reads is refused at once, and a folder is no recording.
+TEST(Host, ARecordingGoesIntoADeviceOrAFifoAndNeverReplacesOne) {
+    testsupport::TempDir dir;
+    const HostRun intoNull = runGame({"--frames", "30", "--record", "/dev/null"}, dir);
+    EXPECT_EQ(intoNull.status, 0) << intoNull.err;
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
+
+    // Through the system's name of its own standard output, here a pipe another program
+    // reads, as "brimble --record /dev/stdout | ..." would.
+    testsupport::Launch piped = hostLaunch({"-c", "\"$0\" \"$@\" | cat > \"$PIPED\""});
+    piped.program = "/bin/sh";
+    for (const std::string& word : testsupport::commandFor(BRIMBLE_HOST_PATH)) {
+        piped.arguments.push_back(word);
+    }
+    piped.arguments.insert(piped.arguments.end(),
+                           {"--headless", "--frames", "30", "--seed", "4", "--assets",
+                            builtAssets(), "--data", dir.file("data"), "--record", "/dev/stdout"});
+    piped.environment["PIPED"] = dir.file("piped.txt");
+    const HostRun throughPipe = testsupport::run(piped, dir, "piped");
+    EXPECT_EQ(throughPipe.status, 0) << throughPipe.err;
+    EXPECT_NE(testsupport::readFile(dir.file("piped.txt")).find("seed 4\nframe 720x1280\n"),
+              std::string::npos)
+        << testsupport::readFile(dir.file("piped.txt"));
+
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const HostRun unread = runGame({"--frames", "30", "--record", fifo}, dir);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_NE(unread.err.find("brimble: --record cannot write \"" + fifo + "\": "),
+              std::string::npos)
+        << unread.err;
+
+    const HostRun folder = runGame({"--frames", "30", "--record", dir.path()}, dir);
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+}
+
 TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
     // The window runs in real time on SDL's dummy video driver, its frame times as uneven as
     // the machine makes them; the game steps in fixed steps, so the replay matches.
@@ -320,6 +512,53 @@ TEST(Host, AReplayNeedsARecordingAndTakesNothingItHolds) {
     // Header lines are only header lines before the first event.
     const std::string late = dir.write("late.txt", "5 tap 1 1\nseed 3\n");
     EXPECT_EQ(runHost({"--headless", "--replay", late}, dir).status, 2);
+}
+
+// A replay plays in a folder of its own under TMPDIR; an empty TMPDIR is no TMPDIR, as for
+// every program, and the system's temporary folder serves. One that cannot be used is named
+// with the reason.
+TEST(Host, AReplayTakesItsFolderFromTmpdirOrTheSystemsTemporaryFolder) {
+    testsupport::TempDir dir;
+    const std::string recording = dir.file("recording.txt");
+    ASSERT_EQ(runGame({"--frames", "30", "--seed", "3", "--record", recording}, dir).status, 0);
+    const struct {
+        const char* what;
+        std::optional<std::string> tmpdir;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"empty", std::string(), 0, ""},
+        {"unset", std::nullopt, 0, ""},
+        {"a folder that is not there", dir.file("no-such-folder"), 1,
+         "brimble: cannot make a folder for the replay in " + dir.file("no-such-folder") +
+             " (No such file or directory); set TMPDIR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Launch replay =
+            hostLaunch({"--headless", "--assets", builtAssets(), "--replay", recording});
+        replay.environment["TMPDIR"] = c.tmpdir;
+        const HostRun run = testsupport::run(replay, dir, "replay");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+// A recorded game lasts at least one frame: an end line at frame 0 is no game (it once read as
+// "no limit", and the replay played for ever).
+TEST(Host, AReplayEndingAtFrameZeroIsRefused) {
+    testsupport::TempDir dir;
+    const std::string recording = dir.write("rec.txt", "seed 3\nframe 720x1280\nbest 0\n0 end\n");
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{"--headless"}, std::vector<std::string>{}}) {
+        std::vector<std::string> arguments = how;
+        arguments.insert(arguments.end(), {"--assets", builtAssets(), "--replay", recording});
+        const HostRun run = runHost(arguments, dir, std::chrono::seconds(30));
+        ASSERT_FALSE(run.hung) << "the replay played for ever";
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("--replay " + recording + " ends at frame 0"), std::string::npos)
+            << run.err;
+    }
 }
 
 TEST(Host, BadScriptLinesAreAUsageErrorNamingTheLine) {

@@ -83,6 +83,23 @@ TEST(ScoreStore, AFailedWriteIsReportedAndKeepsTheScoreInMemory) {
     EXPECT_TRUE(anyLineContains(log, "could not write"));
 }
 
+// A game on a full disk fails every score's write the same way: one line says so, and one
+// more how many times it failed, when the store is flushed at the end.
+TEST(ScoreStore, AWriteFailingAgainAndAgainIsLoggedOnceThenCounted) {
+    testsupport::TempDir dir;
+    gpg::ScoreStore store;
+    store.open(folderOf(dir) + "missing/");
+    testsupport::LogCapture log;
+    for (uint64_t score = 1; score <= 50; ++score) {
+        EXPECT_FALSE(store.submit("Board", score));
+    }
+    EXPECT_EQ(log.countContaining({"could not write"}), 1u);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(log.countContaining({"could not write"}), 2u);
+    EXPECT_EQ(log.countContaining({"E/gpg: 50 more like it: could not write", "missing"}), 1u);
+    EXPECT_EQ(store.best("Board"), 50u);
+}
+
 TEST(ScoreStore, WritesLeaveNoTemporaryFileBehind) {
     testsupport::TempDir dir;
     gpg::ScoreStore store;

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -143,6 +144,24 @@ inline Launch withFileSizeLimit(const Launch& launch, long long bytes) {
     const std::vector<std::string> command = commandFor(launch.program);
     limited.arguments = {
         "-c", "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + " && exec \"$0\" \"$@\""};
+    limited.arguments.insert(limited.arguments.end(), command.begin(), command.end());
+    limited.arguments.insert(limited.arguments.end(), launch.arguments.begin(),
+                             launch.arguments.end());
+    return limited;
+}
+
+/// `launch` as a user whom permission bits stop. Root is not stopped by them, so as root it
+/// runs without the capabilities that override them (through setpriv, which leaves them out
+/// of what the program can ever hold): a read-only file is read-only to it, and a file of
+/// another user is not its to change. Anyone else's launch is returned as it is.
+inline Launch withPermissionsEnforced(const Launch& launch) {
+    if (::geteuid() != 0) {
+        return launch;
+    }
+    Launch limited = launch;
+    limited.program = "setpriv";
+    limited.arguments = {"--bounding-set=-dac_override,-dac_read_search,-fowner", "--"};
+    const std::vector<std::string> command = commandFor(launch.program);
     limited.arguments.insert(limited.arguments.end(), command.begin(), command.end());
     limited.arguments.insert(limited.arguments.end(), launch.arguments.begin(),
                              launch.arguments.end());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,55 @@ TEST_F(DesktopHost, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
                 << c.what << ": left " << entry.path();
         }
     }
+}
+
+// A window asked for where no display answers (DISPLAY unset, wrong, or garbage, as ssh or
+// sudo leave it): SDL would fall back to drawing off screen, and the game would play unseen
+// and, without --frames, never end. It says what to do instead and plays nothing.
+TEST_F(DesktopHost, AWindowWithoutADisplayIsAnErrorSayingWhatToDo) {
+    const struct {
+        const char* what;
+        std::optional<std::string> display;
+        std::optional<std::string> driver;  // none: SDL picks as it would
+        const char* said;
+    } cases[] = {
+        {"DISPLAY unset", std::nullopt, std::nullopt, "DISPLAY is unset"},
+        {"DISPLAY garbage", std::string("garbage\x1b[2J"), std::nullopt,
+         "DISPLAY=\"garbage\\x1b[2J\""},
+        {"no server at DISPLAY", std::string(":65299"), std::nullopt, "DISPLAY=\":65299\""},
+        {"X11 asked for, no server", std::string(":65299"), std::string("x11"),
+         "SDL video cannot start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Launch launch = testsupport::hostLaunch(withData({"--frames", "30"}));
+        launch.environment["SDL_VIDEODRIVER"] = c.driver;
+        launch.environment["WAYLAND_DISPLAY"] = std::nullopt;
+        launch.environment["DISPLAY"] = c.display;
+        const HostRun run = testsupport::run(launch, dir, "no-display");
+        ASSERT_FALSE(run.hung);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("no display to show a window on"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("set DISPLAY to a running X server, or pass --headless"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data/window.txt")));
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+// A machine with a display named but no session bus (ssh -X, sudo, a container): SDL starts
+// D-Bus, whose library leaks once trying to start a bus through X11. That is the system's,
+// suppressed with its reason in the tests' environment (tests/support/lsan-suppressions.txt),
+// so the leak check still holds the game's own memory to account there.
+TEST_F(DesktopHost, ADisplayWithoutASessionBusLeavesTheLeakCheckClean) {
+    testsupport::Launch launch = testsupport::hostLaunch(withData({"--headless", "--frames", "3"}));
+    launch.environment["DISPLAY"] = ":65299";
+    launch.environment["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+    const HostRun run = testsupport::run(launch, dir, "no-bus");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
 }
 
 TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {

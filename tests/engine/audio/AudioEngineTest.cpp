@@ -380,6 +380,26 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing) {
     EXPECT_EQ(m_audio->playEffect(""), 0u);
 }
 
+// An effect is a second or two. A far larger file in its place (a whole minute of sound, or
+// a gibibyte that is mostly nothing) is refused before it is read, with one line naming it,
+// instead of costing its size in memory and seconds of start-up; the game's effects play.
+TEST_F(AudioEngineTest, AnEffectFileFarLargerThanAnEffectIsRefusedUnread) {
+    m_dir.write("common/sounds/minute.wav", squareWav(6000, 30.0, 50));
+    const std::string huge = m_dir.write("common/sounds/huge.wav", squareWav(6000, 0.1, 50));
+    std::filesystem::resize_file(huge, 1ULL << 30);  // sparse: no disk is spent on it
+    testsupport::LogCapture log;
+    for (const char* name : {"sounds/minute.wav", "sounds/huge.wav"}) {
+        SCOPED_TRACE(name);
+        m_audio->preloadEffect(name);
+        EXPECT_EQ(m_audio->playEffect(name), 0u);
+        EXPECT_EQ(log.countContaining({name, "is larger than 4194304 bytes"}), 1u);
+    }
+    const unsigned handle = m_audio->playEffect("sounds/effect.wav", true);
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(levelsFromNow().left, 6000);
+    m_audio->stopEffect(handle);
+}
+
 TEST(AudioEngineWithoutDevice, EveryCallWorksAndIsSilent) {
     testsupport::TempDir dir;
     dir.write("effect.wav", squareWav(6000, 0.1, 50));

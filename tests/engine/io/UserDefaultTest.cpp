@@ -500,6 +500,43 @@ TEST_F(UserDefaultTest, ARaisedIntegerOnlyEverRises) {
     EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 25);
 }
 
+// An integer key whose value is not an int (a store edited by hand, a bug of an older
+// build) holds no value: it reads as the default, the next raise writes over it, and what it
+// then holds is the new value as an integer, read back by another connection.
+TEST_F(UserDefaultTest, ADamagedIntegerReadsAsTheDefaultAndARaiseReplacesIt) {
+    const char* const damaged[] = {
+        "'a lot'",     // text
+        "'12'",        // text that looks like a number
+        "x'ff00'",     // a blob
+        "3000000000",  // beyond an int
+        "-3000000000",
+        "4.5",  // a real
+    };
+    for (const char* value : damaged) {
+        SCOPED_TRACE(value);
+        UserDefault* store = reopen();
+        store->setIntegerForKey("best-score", 1);
+        {
+            RawStore other(storePath());
+            ASSERT_TRUE(other.isOpen());
+            other.text(
+                (std::string("UPDATE settings SET value = ") + value + " WHERE key = 'best-score'")
+                    .c_str());
+        }
+        testsupport::LogCapture log;
+        store = reopen();
+        EXPECT_EQ(store->getIntegerForKey("best-score", -7), -7);
+        EXPECT_EQ(log.countContaining({"\"best-score\"", "not an int"}), 1u);
+        EXPECT_EQ(store->raiseIntegerForKey("best-score", 9), 9);
+        EXPECT_TRUE(store->isSaved("best-score"));
+        RawStore other(storePath());
+        EXPECT_EQ(other.text("SELECT typeof(value) || ' ' || value || ' ' || type FROM settings "
+                             "WHERE key = 'best-score'"),
+                  "integer 9 2");
+        EXPECT_EQ(reopen()->getIntegerForKey("best-score", 0), 9);
+    }
+}
+
 // The child writer is killed with SIGKILL at random moments, during its open as well as
 // between and inside its sets; each time the store must be intact and hold at least the
 // last value the child reported as set.
