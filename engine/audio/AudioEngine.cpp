@@ -28,12 +28,14 @@ constexpr float kMaxPitch = 4.0f;
 
 AudioEngine* s_instance = nullptr;
 bool s_deviceDeferred = false;
+bool s_silent = false;
 
 MixerDevice::Settings deviceSettings() {
     MixerDevice::Settings settings;
     settings.frequency = kFrequency;
     settings.channels = kChannels;
     settings.bufferFrames = kBufferFrames;
+    settings.silent = s_silent;
     return settings;
 }
 
@@ -205,6 +207,10 @@ AudioEngine::AudioEngine() : m_impl(new Impl) {
     }
 }
 
+void AudioEngine::setSilent(bool silent) {
+    s_silent = silent;
+}
+
 void AudioEngine::deferDeviceToFirstFrame() {
     s_deviceDeferred = true;
 }
@@ -217,7 +223,7 @@ void AudioEngine::openDeferredDevice() {
     }
     MixerDevice& device = s_instance->m_impl->device;
     // With nothing to open, or no thread to open it on, it is settled here and now.
-    if (MixerDevice::opensNothing() || !device.startOpening(deviceSettings())) {
+    if (MixerDevice::opensNothing(deviceSettings()) || !device.startOpening(deviceSettings())) {
         s_instance->openDevice();
     }
 }

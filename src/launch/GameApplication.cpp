@@ -9,6 +9,7 @@
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/HttpClient.h"
 #include "engine/scene/TextureCache.h"
 #include "launch/GameController.h"
 #include "screens/HomeLayer.h"
@@ -99,7 +100,10 @@ void decodeHomeScreenAhead(const engine::Size& frame, float largestShownScale) {
 
 }  // namespace
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication() {
+    // The game names itself to the servers it asks, from its first request on.
+    engine::HttpClient::setUserAgent("Brimble");
+}
 
 GameApplication::~GameApplication() = default;
 
