@@ -112,6 +112,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::View* view = director->getView();
     if (view == nullptr) {
         engine::ViewSettings settings = engine::View::getDefaultSettings();
+        if (!(settings.frameSize.width > 0.0f) || !(settings.frameSize.height > 0.0f)) {
+            // A host that gives no frame gets the phone the game was drawn for.
+            settings.frameSize = engine::Size(720.0f, 1280.0f);
+        }
+        if (settings.title.empty()) {
+            settings.title = "Brimble";
+        }
         settings.beforeRenderer = decodeHomeScreenAhead;
         view = engine::View::createWithSettings("Unlimited", settings);
         if (view == nullptr) {
