@@ -50,9 +50,8 @@ private:
 /// Implements: opening the output device (any driver SDL offers, "disk" included) at a fixed
 /// sample format the device converts from; leaving it closed, with no audio thread, when the
 /// settings ask for silence or SDL's "dummy" driver is asked for (nobody would hear it); WAV
-/// and MP3 effects and
-/// music; looping; per-channel gain and left/right levels; pausing music; clips made from
-/// samples (for resampled copies).
+/// and MP3 effects and music; looping; per-channel gain and left/right levels; pausing music;
+/// clips made from samples (for resampled copies).
 /// Does not: pitch or speed changes (AudioEngine resamples copies itself), 3D positioning,
 /// fades, recording, more than one music stream.
 class MixerDevice {
