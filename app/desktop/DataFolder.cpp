@@ -118,7 +118,7 @@ DataFolder::~DataFolder() {
 }
 
 std::string DataFolder::defaultPath() {
-    return withoutTrailingSeparator(engine::FileUtils::getDefaultWritablePath());
+    return withoutTrailingSeparator(engine::FileUtils::getDefaultWritablePath(kFolderName));
 }
 
 std::string DataFolder::describe() const {

@@ -15,6 +15,8 @@ class DataFolder {
 public:
     /// The file that marks a folder as made by the game.
     static constexpr const char* kMarkerName = ".brimble-data";
+    /// The game's folder under the user's data directory, when no --data is given.
+    static constexpr const char* kFolderName = "brimble";
     /// The window's remembered place, size and fullscreen state (a window's game only).
     static constexpr const char* kWindowPlacement = "window.txt";
 

@@ -15,7 +15,6 @@
 #include "QuitSignals.h"
 #include "RecordTarget.h"
 #include "ReplaySession.h"
-#include "WindowIcon.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
@@ -152,11 +151,6 @@ int main(int argc, char** argv) {
     if (options.seed) {
         platform::seedRandom(*options.seed);
     }
-    if (options.headless) {
-        // No audio device headless, unless the caller asked for one (SDL's disk driver
-        // lets a test hear the music).
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
     engine::ViewSettings settings;
     settings.frameSize = engine::Size(static_cast<float>(options.frameWidth),
                                       static_cast<float>(options.frameHeight));
@@ -169,6 +163,7 @@ int main(int argc, char** argv) {
         // Crisp at any size: the frame fullscreen can show, unless the player chose one.
         settings.frameFromDisplay = !options.frameGiven;
         settings.placementFile = data + "/" + DataFolder::kWindowPlacement;
+        settings.iconFile = (fs::path(files->getResourceRoot()) / "icons" / "brimble.png").string();
     }
     engine::View::setDefaultSettings(settings);
 
@@ -193,15 +188,13 @@ int main(int argc, char** argv) {
 
     engine::RunSettings run;
     run.maxFrames = options.frames;
+    // No audio device headless, unless the caller chose a driver (SDL's disk driver lets a
+    // test hear the music).
+    run.silentAudio = options.headless;
     unsigned int framesRun = 0;
     const bool drawEveryFrame = !options.headless || options.drawEveryFrame;
     AutoPlayer bot;
     KeyTaps keyTaps;
-    std::unique_ptr<WindowIcon> icon;
-    if (!options.headless) {
-        icon = std::make_unique<WindowIcon>(fs::path(files->getResourceRoot()) / "icons" /
-                                            "brimble.png");
-    }
     run.beforeFrame = [&](unsigned int frame) {
         if (quit_signals::wasReceived()) {
             application->quit();  // after this frame, through the usual exit
@@ -215,9 +208,6 @@ int main(int argc, char** argv) {
             if (!options.headless && !director->isAnimating()) {
                 director->drawStill();
             }
-        }
-        if (icon && frame >= 1) {
-            icon->apply();  // after the first frame, which it would only delay
         }
         keyTaps.beforeFrame();
         if (options.autoplay) {
@@ -263,7 +253,6 @@ int main(int argc, char** argv) {
     // Closing the last connection checkpoints the store: only UserDefault.sqlite is left,
     // without its -wal and -shm files.
     engine::UserDefault::destroyInstance();
-    icon.reset();
     std::string recordProblem;
     if (status != 0) {
         recorder.discard();  // nothing was played

@@ -94,15 +94,13 @@ int main(int argc, char** argv) {
             options.workDirectory.empty() ? "a temporary folder" : options.workDirectory.c_str());
         return 1;
     }
-    if (options.headless) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
     files->setSearchPaths({"common"});
     files->setWritablePath(work.path() + "/");
     engine::ViewSettings settings;
+    settings.frameSize = engine::Size(720.0f, 1280.0f);
     settings.headless = options.headless;
     settings.title = "Brimble kit demo";
     engine::View::setDefaultSettings(settings);
@@ -110,6 +108,7 @@ int main(int argc, char** argv) {
     KitDemoApplication application;
     engine::RunSettings run;
     run.maxFrames = options.frames;
+    run.silentAudio = options.headless;
     run.beforeFrame = [&](unsigned int frame) {
         // Headless, only the frame a screenshot keeps is worth drawing.
         if (options.headless) {

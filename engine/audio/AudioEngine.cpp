@@ -31,12 +31,14 @@ constexpr size_t kMaxEffectBytes = 4u * 1024 * 1024;
 
 AudioEngine* s_instance = nullptr;
 bool s_deviceDeferred = false;
+bool s_silent = false;
 
 MixerDevice::Settings deviceSettings() {
     MixerDevice::Settings settings;
     settings.frequency = kFrequency;
     settings.channels = kChannels;
     settings.bufferFrames = kBufferFrames;
+    settings.silent = s_silent;
     return settings;
 }
 
@@ -217,6 +219,10 @@ AudioEngine::AudioEngine() : m_impl(new Impl) {
     }
 }
 
+void AudioEngine::setSilent(bool silent) {
+    s_silent = silent;
+}
+
 void AudioEngine::deferDeviceToFirstFrame() {
     s_deviceDeferred = true;
 }
@@ -229,7 +235,7 @@ void AudioEngine::openDeferredDevice() {
     }
     MixerDevice& device = s_instance->m_impl->device;
     // With nothing to open, or no thread to open it on, it is settled here and now.
-    if (MixerDevice::opensNothing() || !device.startOpening(deviceSettings())) {
+    if (MixerDevice::opensNothing(deviceSettings()) || !device.startOpening(deviceSettings())) {
         s_instance->openDevice();
     }
 }

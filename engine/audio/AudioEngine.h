@@ -16,16 +16,23 @@ namespace engine {
 /// (openDeferredDevice()), and is taken on the main thread at the first frame after it is
 /// open (finishOpeningDevice()), or at once by the first call that cannot do without it (an
 /// effect played, a question about the music), which waits for it. Until then preloads and
-/// the music to start are noted, and done when it is taken. SDL's "dummy" driver opens
-/// nothing: a headless run has no audio thread, and its device is settled at once.
+/// the music to start are noted, and done when it is taken. A silent engine (setSilent()) or
+/// SDL's "dummy" driver opens nothing: a headless run has no audio thread, and its device is
+/// settled at once.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
 
+    /// Devices opened from now on are none at all (a headless run: nobody would hear them),
+    /// unless the SDL_AUDIODRIVER environment variable chooses a driver; the host sets it
+    /// before the launch. Off by default.
+    static void setSilent(bool silent);
+
     /// From now until openDeferredDevice(), a new engine waits to open its device.
     static void deferDeviceToFirstFrame();
     /// Ends the wait: the device of the engine, if there is one, starts opening on a thread
-    /// of its own (at once, on this thread, when SDL's "dummy" driver is asked for).
+    /// of its own (at once, on this thread, when it opens nothing: silent, or SDL's "dummy"
+    /// driver asked for).
     static void openDeferredDevice();
     /// Takes the device opened on its thread, if it is open by now, and does what waited for
     /// it; does nothing while it is still opening or when no opening is under way. The

@@ -15,6 +15,8 @@ struct InputEvent {
     float x = 0.0f;
     float y = 0.0f;
     KeyCode key = KeyCode::None;
+    /// The modifier keys held with a key (bitOf(KeyModifier) bits); 0 for a touch.
+    unsigned modifiers = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,8 @@ namespace engine {
 
 /// Keys a key listener is told of. Back is the phone's back key; on the desktop Escape,
 /// Backspace and a game controller's back button send it. Its value, 6, is fixed. ButtonA
-/// is a game controller's south button (A on most pads, the cross on some).
+/// is a game controller's south button (A on most pads, the cross on some), ButtonStart its
+/// start button.
 enum class KeyCode : int {
     None = 0,
     Pause = 1,
@@ -78,6 +79,21 @@ enum class KeyCode : int {
     Y,
     Z,
     ButtonA = 100,
+    ButtonStart = 101,
 };
+
+/// The modifier keys held with a key, as bits of InputEvent::modifiers (either side's key).
+enum class KeyModifier : unsigned {
+    Shift = 1u << 0,
+    Ctrl = 1u << 1,
+    Alt = 1u << 2,
+    /// The Windows, Command or Super key.
+    Gui = 1u << 3,
+};
+
+/// The bit of `modifier` in a set of modifiers.
+constexpr unsigned bitOf(KeyModifier modifier) {
+    return static_cast<unsigned>(modifier);
+}
 
 }  // namespace engine

@@ -93,6 +93,7 @@ int Application::run() {
     initGLContextAttrs();
     // The launch's sounds wait for the first frame: the window shows before the audio device
     // (which may take long to open) is asked for.
+    AudioEngine::setSilent(m_runSettings.silentAudio);
     AudioEngine::deferDeviceToFirstFrame();
     Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching()) {

@@ -18,6 +18,9 @@ struct RunSettings {
     std::function<void(unsigned int frame)> beforeFrame;
     /// Called once after the last frame, before the Director ends (screenshots, summaries).
     std::function<void()> afterLastFrame;
+    /// No audio device at all (a headless run: nobody would hear it), unless the
+    /// SDL_AUDIODRIVER environment variable chooses a driver (AudioEngine::setSilent()).
+    bool silentAudio = false;
 };
 
 /// The application base: the engine calls its hooks, the game derives from it. One per

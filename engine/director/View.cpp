@@ -23,6 +23,22 @@ GLContextAttrs& contextAttrs() {
     return attrs;
 }
 
+// The window's icon, decoded from `path` when the window asks for it: through the engine's
+// one guarded decode, like every other picture the game reads.
+std::function<bool(std::vector<unsigned char>&, int&, int&)> iconFrom(const std::string& path) {
+    return [path](std::vector<unsigned char>& rgba, int& wide, int& high) {
+        Image picture;
+        if (!picture.initWithImageFile(path)) {
+            logWarning("View: no window icon: cannot load %s", path.c_str());
+            return false;
+        }
+        wide = picture.getWidth();
+        high = picture.getHeight();
+        rgba = picture.takeData();
+        return true;
+    };
+}
+
 // ceil() that forgives float noise: 2340 / (1080 / 768) must give 1664, not 1665.
 float ceilTolerant(double value) {
     return static_cast<float>(std::ceil(value - 1e-4));
@@ -55,6 +71,8 @@ GLContextAttrs View::getGLContextAttrs() {
     return contextAttrs();
 }
 
+View::View() = default;
+
 View::~View() = default;
 
 bool View::init(const std::string& viewName, const ViewSettings& settings) {
@@ -74,6 +92,9 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
             settings.beforeRenderer(
                 Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight)), shownScale);
         };
+    }
+    if (!settings.iconFile.empty()) {
+        window.icon = iconFrom(settings.iconFile);
     }
     m_window = Window::open(window);
     if (m_window == nullptr) {
@@ -217,10 +238,41 @@ void View::discardQueuedInputKeepingCancels() {
 }
 
 View::HostEvents View::pollEvents() {
+    HostEvents events;
     if (m_window == nullptr) {
-        return {};
+        return events;
     }
-    return m_window->pollEvents(m_input);
+    const WindowEvents window = m_window->pollEvents(
+        m_input, [this, &events](const InputEvent& key) { return followHostKey(key, events); });
+    events.quit = events.quit || window.quit;
+    events.enteredBackground = window.enteredBackground;
+    events.enteredForeground = window.enteredForeground;
+    events.redraw = events.redraw || window.redraw;
+    return events;
+}
+
+bool View::followHostKey(const InputEvent& key, HostEvents& events) {
+    const HostKey* row = host_keys::find(m_settings.hostKeys, key.key, key.modifiers);
+    if (row == nullptr) {
+        return false;
+    }
+    if (key.kind != InputEvent::Kind::KeyPressed) {
+        return true;  // its release is the host's too
+    }
+    switch (row->action) {
+    case HostAction::Quit:
+        events.quit = true;
+        break;
+    case HostAction::ToggleFullscreen:
+        // At once, so that what the window reads after the key maps through the new box.
+        m_window->setFullscreen(!m_window->isFullscreen());
+        events.redraw = true;
+        break;
+    case HostAction::TogglePause:
+        events.pauseToggled = true;
+        break;
+    }
+    return true;
 }
 
 void View::setFullscreen(bool fullscreen) {
@@ -231,6 +283,10 @@ void View::setFullscreen(bool fullscreen) {
 
 bool View::isFullscreen() const {
     return m_window != nullptr && m_window->isFullscreen();
+}
+
+bool View::hasWindowIcon() const {
+    return m_window != nullptr && m_window->hasIcon();
 }
 
 float View::getLargestPixelsPerPoint() const {

@@ -6,8 +6,8 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/GLContextAttrs.h"
+#include "engine/director/HostKeys.h"
 #include "engine/director/ResolutionPolicy.h"
-#include "engine/sdl/Window.h"
 
 #include <functional>
 #include <memory>
@@ -18,22 +18,25 @@ namespace engine {
 
 class EventDispatcher;
 class Renderer;
+class Window;
 
-/// How a host wants views made (a settings struct with defaults).
+/// How a host wants views made (a settings struct with defaults). The frame and the title
+/// are the game's or the host's to give: the engine has none of its own.
 struct ViewSettings {
-    /// The emulated device screen, pixels.
-    Size frameSize{720.0f, 1280.0f};
+    /// The emulated device screen, pixels (720 x 1280, say); with frameFromDisplay, its
+    /// shape. Must be given.
+    Size frameSize;
     /// No window: an offscreen surface and a software renderer.
     bool headless = false;
     /// Window title.
-    std::string title = "Brimble";
+    std::string title;
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
     /// Windowed: draw at the frame's own pixel size and show that scaled, so the frame can
     /// be read back (a screenshot); otherwise frames are drawn at the window's size.
     bool keepFramePixels = false;
-    /// Windowed only: instead of frameSize, the largest portrait frame of 720 x 1280's shape
-    /// that fits the display's usable area in drawable pixels (high-DPI aware).
+    /// Windowed only: instead of frameSize, the largest portrait frame of its shape that fits
+    /// the display's usable area in drawable pixels (high-DPI aware).
     bool frameFromDisplay = false;
     /// Windowed only: a file of the game's own that keeps the window's place, size and
     /// fullscreen state between runs (WindowPlacement); empty keeps nothing.
@@ -42,6 +45,24 @@ struct ViewSettings {
     /// launch's longest wait, and the largest size the frame will be shown at over its own
     /// (WindowSettings::beforeRenderer).
     std::function<void(const Size& frame, float largestShownScale)> beforeRenderer;
+    /// Windowed only: a picture file (full path) for the window's icon, decoded through
+    /// Image once the first frame is shown; empty: no icon.
+    std::string iconFile;
+    /// The keys the host keeps for itself (fullscreen, pause, quit): see HostKeys.h.
+    std::vector<HostKey> hostKeys = host_keys::desktop();
+};
+
+/// What the host loop must react to, from View::pollEvents().
+struct HostEvents {
+    /// The window was closed, or the host's quit key pressed.
+    bool quit = false;
+    bool enteredBackground = false;
+    bool enteredForeground = false;
+    /// The host's pause key (P or a game controller's start button): pause, or resume.
+    bool pauseToggled = false;
+    /// The window needs drawing again (shown, resized, fullscreen switched) even if the
+    /// game stands still.
+    bool redraw = false;
 };
 
 /// The device screen: the frame (pixels), the design resolution (points) and the mapping
@@ -114,15 +135,18 @@ public:
     void discardQueuedInputKeepingCancels();
 
     /// What the host loop must react to, from pollEvents().
-    using HostEvents = WindowEvents;
+    using HostEvents = engine::HostEvents;
     /// Windowed: reads the window's events, queues the mouse (touch 0), a touch screen's
-    /// fingers (touches 1 on), keys and game controller buttons (see KeyMapping), toggles
-    /// fullscreen on F11, and reports quit (window closed, Ctrl+Q), focus changes and pause
-    /// presses. Headless: reports nothing.
+    /// fingers (touches 1 on), keys and game controller buttons, but for the host keys of
+    /// the settings, which it follows instead (fullscreen is switched here); reports quit
+    /// (window closed, the quit key), focus changes and pause presses. Headless: reports
+    /// nothing.
     HostEvents pollEvents();
     /// Windowed only: fullscreen on or off.
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
+    /// True once the window shows the settings' icon (from the first frame shown on).
+    bool hasWindowIcon() const;
 
     /// The renderer drawing this view's frame.
     Renderer* getRenderer() const;
@@ -141,9 +165,11 @@ public:
     void end();
 
 private:
-    View() = default;
+    View();
     bool init(const std::string& viewName, const ViewSettings& settings);
     void updateDesignResolution();
+    /// Follows `key` when it is one of the host keys; false when it is the game's.
+    bool followHostKey(const InputEvent& key, HostEvents& events);
 
     std::string m_viewName;
     ViewSettings m_settings;

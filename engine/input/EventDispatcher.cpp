@@ -206,37 +206,93 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(int type) const {
     return result;
 }
 
+Touch* EventDispatcher::placeTouch(InputEvent::Kind phase, int touchId, const Vec2& location,
+                                   const Vec2& inView) {
+    auto found = m_touches.find(touchId);
+    if (phase != InputEvent::Kind::TouchBegan) {
+        if (found == m_touches.end()) {
+            return nullptr;  // a move or an end with no begin: nobody is waiting for it
+        }
+        found->second->moveTo(location, inView);
+        return found->second;
+    }
+    if (found != m_touches.end()) {
+        // A begin without an end for the same finger: forget the old touch's claims.
+        found->second->release();
+        m_touches.erase(found);
+    }
+    for (EventListener* listener : m_listeners) {
+        if (listener->getType() == EventListener::Type::TouchOneByOne) {
+            static_cast<EventListenerTouchOneByOne*>(listener)->m_claimed.erase(touchId);
+        }
+    }
+    auto* touch = new Touch();
+    touch->setTouchInfo(touchId, location, inView);
+    m_touches[touchId] = touch;
+    return touch;
+}
+
+bool EventDispatcher::offerTouch(EventListenerTouchOneByOne& listener, InputEvent::Kind phase,
+                                 Touch* touch, Event& event) {
+    const int touchId = touch->getId();
+    Node* node = listener.m_node;
+    if (node != nullptr) {
+        node->retain();  // a handler may remove its own node
+    }
+    event.setCurrentTarget(node);
+    bool swallowed = false;
+    if (phase == InputEvent::Kind::TouchBegan) {
+        if (listener.onTouchBegan(touch, &event)) {
+            if (listener.m_registered) {
+                listener.m_claimed.insert(touchId);
+            }
+            swallowed = listener.m_swallowTouches;
+        }
+    } else if (listener.hasClaimed(touchId)) {
+        switch (phase) {
+        case InputEvent::Kind::TouchMoved:
+            if (listener.onTouchMoved) {
+                listener.onTouchMoved(touch, &event);
+            }
+            break;
+        case InputEvent::Kind::TouchEnded:
+            listener.m_claimed.erase(touchId);
+            if (listener.onTouchEnded) {
+                listener.onTouchEnded(touch, &event);
+            }
+            break;
+        default:
+            listener.m_claimed.erase(touchId);
+            if (listener.onTouchCancelled) {
+                listener.onTouchCancelled(touch, &event);
+            }
+            break;
+        }
+        swallowed = listener.m_swallowTouches;
+    }
+    if (node != nullptr) {
+        node->release();
+    }
+    return swallowed;
+}
+
+void EventDispatcher::forgetTouch(int touchId, Touch* touch) {
+    auto it = m_touches.find(touchId);
+    if (it != m_touches.end() && it->second == touch) {
+        it->second->release();
+        m_touches.erase(it);
+    }
+}
+
 void EventDispatcher::dispatchTouch(InputEvent::Kind phase, int touchId, float designX,
                                     float designY, float pixelX, float pixelY) {
     if (!m_enabled) {
         return;
     }
-    const Vec2 location(designX, designY);
-    const Vec2 inView(pixelX, pixelY);
-    Touch* touch = nullptr;
-    auto found = m_touches.find(touchId);
-    if (phase == InputEvent::Kind::TouchBegan) {
-        if (found != m_touches.end()) {
-            // A begin without an end for the same finger: forget the old touch's claims.
-            found->second->release();
-            m_touches.erase(found);
-        }
-        for (EventListener* listener : m_listeners) {
-            if (listener->getType() == EventListener::Type::TouchOneByOne) {
-                static_cast<EventListenerTouchOneByOne*>(listener)->m_claimed.erase(touchId);
-            }
-        }
-        touch = new Touch();
-        touch->setTouchInfo(touchId, location, inView);
-        m_touches[touchId] = touch;
-    } else {
-        if (found == m_touches.end()) {
-            return;  // a move or an end with no begin: nobody is waiting for it
-        }
-        touch = found->second;
-        touch->moveTo(location, inView);
+    Touch* touch = placeTouch(phase, touchId, Vec2(designX, designY), Vec2(pixelX, pixelY));
+    if (touch == nullptr) {
+        return;
     }
-
     touch->retain();
     ++m_dispatching;
     const std::vector<EventListener*> listeners =
@@ -245,53 +301,12 @@ void EventDispatcher::dispatchTouch(InputEvent::Kind phase, int touchId, float d
         listener->retain();
     }
     Event event(Event::Type::Touch);
-    const bool ends =
-        phase == InputEvent::Kind::TouchEnded || phase == InputEvent::Kind::TouchCancelled;
     for (EventListener* base : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         if (!listener->m_registered || event.isStopped()) {
             continue;
         }
-        Node* node = listener->m_node;
-        if (node != nullptr) {
-            node->retain();  // a handler may remove its own node
-        }
-        event.setCurrentTarget(node);
-        bool swallowed = false;
-        if (phase == InputEvent::Kind::TouchBegan) {
-            if (listener->onTouchBegan(touch, &event)) {
-                if (listener->m_registered) {
-                    listener->m_claimed.insert(touchId);
-                }
-                swallowed = listener->m_swallowTouches;
-            }
-        } else if (listener->hasClaimed(touchId)) {
-            if (ends) {
-                listener->m_claimed.erase(touchId);
-            }
-            switch (phase) {
-            case InputEvent::Kind::TouchMoved:
-                if (listener->onTouchMoved) {
-                    listener->onTouchMoved(touch, &event);
-                }
-                break;
-            case InputEvent::Kind::TouchEnded:
-                if (listener->onTouchEnded) {
-                    listener->onTouchEnded(touch, &event);
-                }
-                break;
-            default:
-                if (listener->onTouchCancelled) {
-                    listener->onTouchCancelled(touch, &event);
-                }
-                break;
-            }
-            swallowed = listener->m_swallowTouches;
-        }
-        if (node != nullptr) {
-            node->release();
-        }
-        if (swallowed) {
+        if (offerTouch(*listener, phase, touch, event)) {
             break;
         }
     }
@@ -299,12 +314,8 @@ void EventDispatcher::dispatchTouch(InputEvent::Kind phase, int touchId, float d
         listener->release();
     }
     --m_dispatching;
-    if (ends) {
-        auto it = m_touches.find(touchId);
-        if (it != m_touches.end() && it->second == touch) {
-            it->second->release();
-            m_touches.erase(it);
-        }
+    if (phase == InputEvent::Kind::TouchEnded || phase == InputEvent::Kind::TouchCancelled) {
+        forgetTouch(touchId, touch);
     }
     touch->release();
     if (m_dispatching == 0) {

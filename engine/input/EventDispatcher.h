@@ -2,6 +2,7 @@
 
 #include "engine/base/InputEvent.h"
 #include "engine/base/KeyCode.h"
+#include "engine/base/Vec2.h"
 
 #include <cstddef>
 #include <functional>
@@ -10,7 +11,9 @@
 
 namespace engine {
 
+class Event;
 class EventListener;
+class EventListenerTouchOneByOne;
 class Node;
 class Scene;
 class Touch;
@@ -55,6 +58,15 @@ public:
 
 private:
     std::vector<EventListener*> listenersInOrder(int type) const;
+    /// The touch `touchId` at its new place: made on a begin (forgetting an old one left
+    /// without an end), moved otherwise; null for a move or an end that nothing began.
+    Touch* placeTouch(InputEvent::Kind phase, int touchId, const Vec2& location,
+                      const Vec2& inView);
+    /// Hands `touch` in `phase` to `listener`; true when the listener swallows it.
+    bool offerTouch(EventListenerTouchOneByOne& listener, InputEvent::Kind phase, Touch* touch,
+                    Event& event);
+    /// Forgets `touch` once its end has been heard.
+    void forgetTouch(int touchId, Touch* touch);
     void unregister(EventListener* listener);
     void purgeRemoved();
     void dropTouches();

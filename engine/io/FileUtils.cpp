@@ -148,15 +148,15 @@ std::string FileUtils::getDefaultResourceRoot() {
     return (program.parent_path() / "assets").string();
 }
 
-std::string FileUtils::getDefaultWritablePath() {
+std::string FileUtils::getDefaultWritablePath(const std::string& folderName) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // The XDG rules say a relative value is invalid and must be ignored.
     if (dataHome != nullptr && isAbsolute(dataHome)) {
-        return join(dataHome, "brimble/");
+        return join(dataHome, folderName + "/");
     }
     const char* home = std::getenv("HOME");
     if (home != nullptr && isAbsolute(home)) {
-        return join(home, ".local/share/brimble/");
+        return join(home, ".local/share/" + folderName + "/");
     }
     return {};
 }

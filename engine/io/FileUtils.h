@@ -51,9 +51,10 @@ public:
     /// Where the host looks for resources when it is given none: "assets" beside the program.
     static std::string getDefaultResourceRoot();
 
-    /// Where the host keeps the game's files when it is given none: "brimble" under
-    /// $XDG_DATA_HOME, or under ~/.local/share when that is unset. Empty when neither is known.
-    static std::string getDefaultWritablePath();
+    /// Where the host keeps the game's files when it is given none: the folder `folderName`
+    /// (the game's own, "brimble" say) under $XDG_DATA_HOME, or under ~/.local/share when that
+    /// is unset, ending with '/'. Empty when neither is known.
+    static std::string getDefaultWritablePath(const std::string& folderName);
 
 private:
     FileUtils() = default;

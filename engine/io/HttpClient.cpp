@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 
 HttpClient* s_instance = nullptr;
+// The main thread's alone: send() copies it into each request it queues.
+std::string s_userAgent;
 
 // How long the worker sleeps in one wait when nothing happens; a new request or shutdown
 // wakes it at once, so this only bounds how often curl's own timers are looked at.
@@ -137,7 +139,9 @@ struct HttpClient::Impl {
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
         set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_USERAGENT, "Brimble");
+        if (!request.userAgent.empty()) {
+            set(CURLOPT_USERAGENT, request.userAgent.c_str());
+        }
         set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
         set(CURLOPT_WRITEFUNCTION, &Impl::onBody);
         set(CURLOPT_WRITEDATA, &transfer);
@@ -299,7 +303,15 @@ HttpClient::~HttpClient() {
     }
 }
 
-void HttpClient::send(const HttpRequest& request) {
+void HttpClient::setUserAgent(const std::string& userAgent) {
+    s_userAgent = userAgent;
+}
+
+void HttpClient::send(const HttpRequest& sent) {
+    HttpRequest request = sent;
+    if (request.userAgent.empty()) {
+        request.userAgent = s_userAgent;
+    }
     m_impl->pending.fetch_add(1);
     std::string problem = checkRequest(request);
     if (problem.empty()) {

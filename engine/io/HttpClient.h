@@ -29,6 +29,9 @@ public:
     long timeoutSeconds = 30;
     size_t maxBodyBytes = 10 * 1024 * 1024;
     long maxRedirects = 5;
+    /// The User-Agent header; empty: the client's (HttpClient::setUserAgent()), and none at
+    /// all when that is empty too.
+    std::string userAgent;
 
 private:
     std::string m_url;
@@ -64,6 +67,10 @@ class HttpClient {
 public:
     static HttpClient* getInstance();
     static void destroyInstance();
+
+    /// The User-Agent header of requests sent from now on that name none of their own: the
+    /// game's name, say; empty (the default) sends none. Main thread.
+    static void setUserAgent(const std::string& userAgent);
 
     /// Queues `request`; its call-back runs later on the main thread, exactly once.
     void send(const HttpRequest& request);

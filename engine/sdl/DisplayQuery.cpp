@@ -50,12 +50,20 @@ int displayHolding(const std::vector<Rect>& displays, const Rect& area) {
     return 0;
 }
 
-float pixelRatioOf(SDL_Window* window) {
+float pixelRatioOn(int display) {
+    // A small hidden window on that display: its drawable size over its size in points.
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), 64, 64,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1.0f;
+    }
     int points = 0;
     int unused = 0;
-    SDL_GetWindowSize(window, &points, &unused);
+    SDL_GetWindowSize(probe, &points, &unused);
     int pixels = 0;
-    SDL_GetWindowSizeInPixels(window, &pixels, &unused);
+    SDL_GetWindowSizeInPixels(probe, &pixels, &unused);
+    SDL_DestroyWindow(probe);
     if (points <= 0 || pixels <= 0) {
         return 1.0f;
     }

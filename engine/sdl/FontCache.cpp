@@ -3,13 +3,29 @@
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/TextureHandle.h"
+#include "engine/sdl/internal/TextureHandleImpl.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace engine {
+
+struct FontCache::Impl {
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    std::map<std::string, bool> reported;
+    bool started = false;
+
+    /// The font `pixelSize` pixels high with an outline of `outlinePixels` (0 for none);
+    /// null (logged once per file) when it cannot be opened.
+    TTF_Font* getFont(const std::string& path, int pixelSize, int outlinePixels);
+    /// One pass of `text` in `font` and `color`; null on failure.
+    static SDL_Surface* renderPass(TTF_Font* font, const std::string& text, const Color4B& color,
+                                   unsigned int wrapPixels, TextStyle::Alignment alignment);
+};
 
 FontCache& FontCache::getInstance() {
     static FontCache cache;
@@ -31,16 +47,19 @@ int wrappedAlignOf(TextStyle::Alignment alignment) {
 
 }  // namespace
 
+FontCache::FontCache() : m_impl(std::make_unique<Impl>()) {}
+
 FontCache::~FontCache() {
     clear();
 }
 
 bool FontCache::canOpen(const std::string& path, int pixelSize) {
-    return getFont(path, pixelSize, 0) != nullptr;
+    return m_impl->getFont(path, pixelSize, 0) != nullptr;
 }
 
-SDL_Surface* FontCache::renderPass(TTF_Font* font, const std::string& text, const Color4B& color,
-                                   unsigned int wrapPixels, TextStyle::Alignment alignment) {
+SDL_Surface* FontCache::Impl::renderPass(TTF_Font* font, const std::string& text,
+                                         const Color4B& color, unsigned int wrapPixels,
+                                         TextStyle::Alignment alignment) {
     TTF_SetFontWrappedAlign(font, wrappedAlignOf(alignment));
     const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
     // Wrapped rendering also honours line breaks when no width is given (wrap 0).
@@ -50,21 +69,22 @@ SDL_Surface* FontCache::renderPass(TTF_Font* font, const std::string& text, cons
 std::unique_ptr<TextureHandle> FontCache::renderText(const std::string& path,
                                                      const std::string& text,
                                                      const TextStyle& style) {
-    TTF_Font* font = getFont(path, style.pixelSize, 0);
-    SDL_Surface* fill = font != nullptr
-                            ? renderPass(font, text, style.color, style.wrapPixels, style.alignment)
-                            : nullptr;
+    TTF_Font* font = m_impl->getFont(path, style.pixelSize, 0);
+    SDL_Surface* fill = font != nullptr ? Impl::renderPass(font, text, style.color,
+                                                           style.wrapPixels, style.alignment)
+                                        : nullptr;
     if (fill == nullptr) {
         return nullptr;
     }
     SDL_Surface* result = fill;
     const int outline = style.outlinePixels;
     if (outline > 0) {
-        TTF_Font* outlined = getFont(path, style.pixelSize, outline);
+        TTF_Font* outlined = m_impl->getFont(path, style.pixelSize, outline);
         const unsigned int wrap = style.wrapPixels > 0 ? style.wrapPixels + 2 * outline : 0;
-        SDL_Surface* rim = outlined != nullptr ? renderPass(outlined, text, style.outlineColor,
-                                                            wrap, style.alignment)
-                                               : nullptr;
+        SDL_Surface* rim =
+            outlined != nullptr
+                ? Impl::renderPass(outlined, text, style.outlineColor, wrap, style.alignment)
+                : nullptr;
         if (rim != nullptr) {
             // The outline glyphs are the fill glyphs grown by `outline` on every side: the
             // fill goes on top, `outline` pixels in.
@@ -75,28 +95,28 @@ std::unique_ptr<TextureHandle> FontCache::renderText(const std::string& path,
             result = rim;
         }
     }
-    std::unique_ptr<TextureHandle> picture = TextureHandle::fromSurface(result);
+    std::unique_ptr<TextureHandle> picture = TextureHandle::Impl::fromSurface(result);
     SDL_FreeSurface(result);
     return picture;
 }
 
-TTF_Font* FontCache::getFont(const std::string& path, int pixelSize, int outlinePixels) {
+TTF_Font* FontCache::Impl::getFont(const std::string& path, int pixelSize, int outlinePixels) {
     const auto key = std::make_tuple(path, pixelSize, outlinePixels);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) {
+    auto it = fonts.find(key);
+    if (it != fonts.end()) {
         return it->second;
     }
-    if (!m_started) {
+    if (!started) {
         if (TTF_Init() != 0) {
             log("FontCache: cannot start SDL_ttf: %s", TTF_GetError());
             return nullptr;
         }
-        m_started = true;
+        started = true;
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {
-        if (!m_reported[path]) {
-            m_reported[path] = true;
+        if (!reported[path]) {
+            reported[path] = true;
             // SDL_ttf says only "Couldn't open" for a file that is there, when it was the
             // system that refused (too many files open): an open of our own tells which.
             BoundedFile probe;
@@ -109,19 +129,19 @@ TTF_Font* FontCache::getFont(const std::string& path, int pixelSize, int outline
     if (outlinePixels > 0) {
         TTF_SetFontOutline(font, outlinePixels);
     }
-    m_fonts[key] = font;
+    fonts[key] = font;
     return font;
 }
 
 void FontCache::clear() {
-    for (auto& entry : m_fonts) {
+    for (auto& entry : m_impl->fonts) {
         TTF_CloseFont(entry.second);
     }
-    m_fonts.clear();
-    m_reported.clear();
-    if (m_started) {
+    m_impl->fonts.clear();
+    m_impl->reported.clear();
+    if (m_impl->started) {
         TTF_Quit();
-        m_started = false;
+        m_impl->started = false;
     }
 }
 

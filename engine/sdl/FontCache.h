@@ -2,13 +2,8 @@
 
 #include "engine/base/Color.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
-
-typedef struct _TTF_Font TTF_Font;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -58,19 +53,12 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
 private:
-    FontCache() = default;
+    FontCache();
     ~FontCache();
 
-    /// The font `pixelSize` pixels high with an outline of `outlinePixels` (0 for none);
-    /// null (logged once per file) when it cannot be opened.
-    TTF_Font* getFont(const std::string& path, int pixelSize, int outlinePixels);
-    /// One pass of `text` in `font` and `color`; null on failure.
-    SDL_Surface* renderPass(TTF_Font* font, const std::string& text, const Color4B& color,
-                            unsigned int wrapPixels, TextStyle::Alignment alignment);
-
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;
-    std::map<std::string, bool> m_reported;
-    bool m_started = false;
+    /// The open fonts and SDL_ttf's state (FontCache.cpp).
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace engine

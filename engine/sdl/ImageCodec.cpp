@@ -1,7 +1,7 @@
 #include "engine/sdl/ImageCodec.h"
 
-#include "engine/sdl/ImageLibrary.h"
-#include "engine/sdl/PngDecoder.h"
+#include "engine/image/PngDecoder.h"
+#include "engine/sdl/internal/ImageLibrary.h"
 
 #include <SDL.h>
 

@@ -11,10 +11,12 @@ namespace engine {
 /// Picture files in and out, for pixels held as RGBA8888 (4 bytes a pixel, rows top to
 /// bottom, no padding).
 ///
-/// Implements: PNG decoding from bytes in memory (libpng, row by row, so that only the rows
-/// and columns of a part are ever held) and JPEG decoding (SDL_image); PNG and JPEG
-/// encoding to bytes in memory, with the alpha channel kept or dropped (a JPEG never has
-/// one).
+/// Implements: PNG decoding from bytes in memory (engine/image/PngDecoder.h): the common
+/// kind, 8-bit RGB or RGBA, not interlaced, without a transparent colour and inflating to no
+/// more than 8 MiB of rows, inflated whole by libdeflate (PngQuickDecoder.h); every other
+/// kind, and a larger picture, by libpng row by row, so that only the rows and columns of a
+/// part are ever held; JPEG decoding (SDL_image); PNG and JPEG encoding to bytes in memory
+/// (SDL_image), with the alpha channel kept or dropped (a JPEG never has one).
 /// Does not: look at the data before decoding (Image turns away oversized or cut-short
 /// pictures first, since the decoders trust their input), write files (Image writes the
 /// encoded bytes whole, or not at all), other formats, animation, colour profiles.

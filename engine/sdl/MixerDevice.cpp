@@ -1,6 +1,6 @@
 #include "engine/sdl/MixerDevice.h"
 
-#include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/internal/MixerLibrary.h"
 
 #include <SDL.h>
 
@@ -34,18 +34,39 @@ struct MixerDevice::Opening {
     SDL_Thread* thread = nullptr;
 };
 
+struct SoundClip::Impl {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<int16_t> samples;  // the samples of a clip made from samples
+
+    static std::unique_ptr<SoundClip> make() { return std::unique_ptr<SoundClip>(new SoundClip()); }
+    static Impl& of(const SoundClip& clip) { return *clip.m_impl; }
+};
+
+struct MusicTrack::Impl {
+    Mix_Music* music = nullptr;
+
+    static std::unique_ptr<MusicTrack> make() {
+        return std::unique_ptr<MusicTrack>(new MusicTrack());
+    }
+    static Impl& of(const MusicTrack& track) { return *track.m_impl; }
+};
+
 // Only a loaded library can have made a clip or a track, or play one: before it, every call
 // below does nothing, as the mixer does with no device.
 
+SoundClip::SoundClip() : m_impl(std::make_unique<Impl>()) {}
+
 SoundClip::~SoundClip() {
     if (const MixerLibrary* mix = MixerLibrary::loaded()) {
-        mix->freeChunk(m_chunk);  // halts any channel playing it first
+        mix->freeChunk(m_impl->chunk);  // halts any channel playing it first
     }
 }
 
+MusicTrack::MusicTrack() : m_impl(std::make_unique<Impl>()) {}
+
 MusicTrack::~MusicTrack() {
     if (const MixerLibrary* mix = MixerLibrary::loaded()) {
-        mix->freeMusic(m_music);
+        mix->freeMusic(m_impl->music);
     }
 }
 
@@ -105,7 +126,11 @@ MixerDevice::OpenResult MixerDevice::finishOpening(std::string& error) {
     return result;
 }
 
-bool MixerDevice::opensNothing() {
+bool MixerDevice::opensNothing(const Settings& settings) {
+    // A driver named in the environment is the caller's choice, silence or not.
+    if (settings.silent && SDL_getenv(SDL_HINT_AUDIODRIVER) == nullptr) {
+        return true;
+    }
     // SDL's dummy driver plays into nothing from a thread of its own, which then holds up
     // the close at exit: asked for it, open nothing at all.
     const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
@@ -116,7 +141,7 @@ MixerDevice::OpenResult MixerDevice::open(const Settings& settings, std::string&
     if (m_open) {
         return OpenResult::Opened;
     }
-    if (opensNothing()) {
+    if (opensNothing(settings)) {
         return OpenResult::Silent;
     }
     const MixerLibrary* mix = MixerLibrary::get(error);
@@ -171,8 +196,8 @@ std::unique_ptr<SoundClip> MixerDevice::loadClip(const unsigned char* data, size
     if (chunk == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<SoundClip> clip(new SoundClip());
-    clip->m_chunk = chunk;
+    std::unique_ptr<SoundClip> clip = SoundClip::Impl::make();
+    SoundClip::Impl::of(*clip).chunk = chunk;
     return clip;
 }
 
@@ -182,26 +207,27 @@ std::unique_ptr<SoundClip> MixerDevice::makeClip(std::vector<int16_t> samples,
     if (mix == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<SoundClip> clip(new SoundClip());
-    clip->m_samples = std::move(samples);
-    clip->m_chunk =
-        mix->quickLoadRaw(reinterpret_cast<Uint8*>(clip->m_samples.data()),
-                          static_cast<Uint32>(clip->m_samples.size() * sizeof(int16_t)));
-    if (clip->m_chunk == nullptr) {
+    std::unique_ptr<SoundClip> clip = SoundClip::Impl::make();
+    SoundClip::Impl& made = SoundClip::Impl::of(*clip);
+    made.samples = std::move(samples);
+    made.chunk = mix->quickLoadRaw(reinterpret_cast<Uint8*>(made.samples.data()),
+                                   static_cast<Uint32>(made.samples.size() * sizeof(int16_t)));
+    if (made.chunk == nullptr) {
         return nullptr;
     }
-    mix->volumeChunk(clip->m_chunk, mix->volumeChunk(model.m_chunk, -1));
+    mix->volumeChunk(made.chunk, mix->volumeChunk(SoundClip::Impl::of(model).chunk, -1));
     return clip;
 }
 
 const int16_t* MixerDevice::getSamples(const SoundClip& clip, size_t& count) const {
-    count = clip.m_chunk->alen / sizeof(int16_t);
-    return reinterpret_cast<const int16_t*>(clip.m_chunk->abuf);
+    count = SoundClip::Impl::of(clip).chunk->alen / sizeof(int16_t);
+    return reinterpret_cast<const int16_t*>(SoundClip::Impl::of(clip).chunk->abuf);
 }
 
 int MixerDevice::play(SoundClip& clip, bool loop) {
     const MixerLibrary* mix = MixerLibrary::loaded();
-    return mix != nullptr ? mix->playChannel(-1, clip.m_chunk, loop ? -1 : 0) : -1;
+    return mix != nullptr ? mix->playChannel(-1, SoundClip::Impl::of(clip).chunk, loop ? -1 : 0)
+                          : -1;
 }
 
 void MixerDevice::setChannelGain(int channel, float gain) {
@@ -237,14 +263,14 @@ std::unique_ptr<MusicTrack> MixerDevice::loadMusic(const std::string& path) {
     if (music == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<MusicTrack> track(new MusicTrack());
-    track->m_music = music;
+    std::unique_ptr<MusicTrack> track = MusicTrack::Impl::make();
+    MusicTrack::Impl::of(*track).music = music;
     return track;
 }
 
 bool MixerDevice::playMusic(MusicTrack& track, bool loop) {
     const MixerLibrary* mix = MixerLibrary::loaded();
-    return mix != nullptr && mix->playMusic(track.m_music, loop ? -1 : 1) == 0;
+    return mix != nullptr && mix->playMusic(MusicTrack::Impl::of(track).music, loop ? -1 : 1) == 0;
 }
 
 void MixerDevice::haltMusic() {

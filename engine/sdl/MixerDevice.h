@@ -7,39 +7,39 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace engine {
 
 /// A sound effect decoded into memory, in the device's sample format. Freeing it stops any
 /// channel that plays it.
 class SoundClip {
 public:
+    /// The mixer's chunk and the samples it plays (MixerDevice.cpp).
+    struct Impl;
+
     ~SoundClip();
     SoundClip(const SoundClip&) = delete;
     SoundClip& operator=(const SoundClip&) = delete;
 
 private:
-    friend class MixerDevice;
-    SoundClip() = default;
+    SoundClip();
 
-    Mix_Chunk* m_chunk = nullptr;
-    std::vector<int16_t> m_samples;  // the samples of a clip made from samples
+    std::unique_ptr<Impl> m_impl;
 };
 
 /// Music streamed from its file while it plays. Freeing it stops it if it plays.
 class MusicTrack {
 public:
+    /// The mixer's music (MixerDevice.cpp).
+    struct Impl;
+
     ~MusicTrack();
     MusicTrack(const MusicTrack&) = delete;
     MusicTrack& operator=(const MusicTrack&) = delete;
 
 private:
-    friend class MixerDevice;
-    MusicTrack() = default;
+    MusicTrack();
 
-    Mix_Music* m_music = nullptr;
+    std::unique_ptr<Impl> m_impl;
 };
 
 /// The audio output: one music stream and a fixed number of effect channels mixed on top,
@@ -48,10 +48,10 @@ private:
 /// device, and hands it over when that thread is joined.
 ///
 /// Implements: opening the output device (any driver SDL offers, "disk" included) at a fixed
-/// sample format the device converts from; leaving it closed, with no audio thread, when
-/// SDL's "dummy" driver is asked for (nobody would hear it); WAV and MP3 effects and
-/// music; looping; per-channel gain and left/right levels; pausing music; clips made from
-/// samples (for resampled copies).
+/// sample format the device converts from; leaving it closed, with no audio thread, when the
+/// settings ask for silence or SDL's "dummy" driver is asked for (nobody would hear it); WAV
+/// and MP3 effects and music; looping; per-channel gain and left/right levels; pausing music;
+/// clips made from samples (for resampled copies).
 /// Does not: pitch or speed changes (AudioEngine resamples copies itself), 3D positioning,
 /// fades, recording, more than one music stream.
 class MixerDevice {
@@ -62,6 +62,10 @@ public:
         int channels = 32;
         /// Frames the device asks for at a time; smaller is less delay, more wake-ups.
         int bufferFrames = 1024;
+        /// Open no device at all (a headless run: nobody would hear it), unless the
+        /// SDL_AUDIODRIVER environment variable chooses a driver (SDL's "disk" driver lets a
+        /// test hear the music).
+        bool silent = false;
     };
     enum class OpenResult { Opened, Silent, NoAudio, NoDevice };
 
@@ -71,12 +75,13 @@ public:
     MixerDevice(const MixerDevice&) = delete;
     MixerDevice& operator=(const MixerDevice&) = delete;
 
-    /// Starts audio and opens the output. Silent: the "dummy" driver is asked for, so nothing
-    /// is started; NoAudio: audio cannot start at all; NoDevice: no output device opens. In
-    /// the last two `error` says why; the device stays closed in all three.
+    /// Starts audio and opens the output. Silent: silence or the "dummy" driver is asked for
+    /// (opensNothing()), so nothing is started; NoAudio: audio cannot start at all; NoDevice: no
+    /// output device opens. In the last two `error` says why; the device stays closed in all three.
     OpenResult open(const Settings& settings, std::string& error);
-    /// True when open() would open nothing (SDL's "dummy" driver is asked for).
-    static bool opensNothing();
+    /// True when open() with `settings` would open nothing: they ask for silence and no
+    /// driver is chosen in the environment, or SDL's "dummy" driver is asked for.
+    static bool opensNothing(const Settings& settings);
     /// Runs open() on a thread of its own (an SDL thread, so that what SDL keeps for it goes
     /// with it); nothing else may touch the device until finishOpening(). False, and nothing
     /// started, when an opening is under way already or no thread can be made.

@@ -2,7 +2,8 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
-#include "engine/sdl/TextureHandle.h"
+#include "engine/sdl/internal/RendererImpl.h"
+#include "engine/sdl/internal/TextureHandleImpl.h"
 
 #include <SDL.h>
 
@@ -26,29 +27,36 @@ unsigned int nextGeneration() {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture)
-    : m_renderer(renderer), m_frameTexture(frameTexture), m_generation(nextGeneration()) {
-    liveRenderers()[renderer] = m_generation;
+std::unique_ptr<Renderer> Renderer::Impl::make(SDL_Renderer* renderer, SDL_Texture* frameTexture) {
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = renderer;
+    impl->frameTexture = frameTexture;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl)), m_generation(nextGeneration()) {
+    liveRenderers()[m_impl->renderer] = m_generation;
     SDL_RendererInfo info{};
-    m_software =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_software = SDL_GetRendererInfo(m_impl->renderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_targets.push_back(Target{});
     m_clips.emplace_back();
 }
 
 Renderer::~Renderer() {
-    auto it = liveRenderers().find(m_renderer);
+    auto it = liveRenderers().find(m_impl->renderer);
     if (it != liveRenderers().end() && it->second == m_generation) {
         liveRenderers().erase(it);
     }
 }
 
-bool Renderer::isAlive(SDL_Renderer* renderer, unsigned int generation) {
+bool Renderer::Impl::isAlive(SDL_Renderer* renderer, unsigned int generation) {
     auto it = liveRenderers().find(renderer);
     return it != liveRenderers().end() && it->second == generation;
 }
 
-unsigned int Renderer::generationOf(SDL_Renderer* renderer) {
+unsigned int Renderer::Impl::generationOf(SDL_Renderer* renderer) {
     auto it = liveRenderers().find(renderer);
     return it == liveRenderers().end() ? 0 : it->second;
 }
@@ -86,15 +94,17 @@ const Renderer::Target& Renderer::getTarget() const {
 
 void Renderer::applyTarget() {
     const Target& target = m_targets.back();
-    SDL_SetRenderTarget(m_renderer, target.texture != nullptr
-                                        ? target.texture->textureFor(m_renderer)
-                                        : m_frameTexture);
-    if (target.texture == nullptr && m_frameTexture == nullptr && target.pixelsWide > 0 &&
+    SDL_Renderer* renderer = m_impl->renderer;
+    SDL_Texture* frameTexture = m_impl->frameTexture;
+    SDL_SetRenderTarget(renderer, target.texture != nullptr
+                                      ? TextureHandle::Impl::textureFor(*target.texture, renderer)
+                                      : frameTexture);
+    if (target.texture == nullptr && frameTexture == nullptr && target.pixelsWide > 0 &&
         target.pixelsHigh > 0) {
         // Straight into the output: its box. SDL's clip and pixel reads are the box's too.
         const SDL_Rect box{target.viewportX, target.viewportY, target.pixelsWide,
                            target.pixelsHigh};
-        SDL_RenderSetViewport(m_renderer, &box);
+        SDL_RenderSetViewport(renderer, &box);
     }
     // Switching targets resets SDL's viewport and clip; put ours back.
     applyClip();
@@ -103,12 +113,12 @@ void Renderer::applyTarget() {
 void Renderer::applyClip() {
     const std::vector<Clip>& clips = m_clips.back();
     if (clips.empty() || !clips.back().enabled) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderSetClipRect(m_impl->renderer, nullptr);
         return;
     }
     const Clip& clip = clips.back();
     const SDL_Rect rect{clip.x, clip.y, std::max(0, clip.w), std::max(0, clip.h)};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    SDL_RenderSetClipRect(m_impl->renderer, &rect);
 }
 
 void Renderer::clear(const Color4B& color) {
@@ -121,16 +131,16 @@ void Renderer::flushClear() {
         return;
     }
     m_clearPending = false;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b,
+    SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_impl->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_impl->renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b,
                            m_clearColor.a);
-    SDL_RenderClear(m_renderer);
+    SDL_RenderClear(m_impl->renderer);
     applyClip();
 }
 
-bool Renderer::coversWholeTarget(const SDL_FRect& onScreen) const {
-    const std::vector<Clip>& clips = m_clips.back();
+bool Renderer::Impl::coversWholeTarget(const Renderer& renderer, const SDL_FRect& onScreen) {
+    const std::vector<Clip>& clips = renderer.m_clips.back();
     if (!clips.empty() && clips.back().enabled) {
         return false;
     }
@@ -138,10 +148,11 @@ bool Renderer::coversWholeTarget(const SDL_FRect& onScreen) const {
     int outputWide = 0;
     int outputHigh = 0;
     SDL_Rect viewport{};
-    if (SDL_GetRendererOutputSize(m_renderer, &outputWide, &outputHigh) != 0) {
+    SDL_Renderer* sdlRenderer = renderer.m_impl->renderer;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &outputWide, &outputHigh) != 0) {
         return false;
     }
-    SDL_RenderGetViewport(m_renderer, &viewport);
+    SDL_RenderGetViewport(sdlRenderer, &viewport);
     return viewport.x == 0 && viewport.y == 0 && viewport.w == outputWide &&
            viewport.h == outputHigh && onScreen.x <= 0.0f && onScreen.y <= 0.0f &&
            onScreen.x + onScreen.w >= static_cast<float>(outputWide) &&
@@ -253,7 +264,7 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
     if (texture == nullptr || tint.a == 0) {
         return;
     }
-    SDL_Texture* sdlTexture = texture->textureFor(m_renderer);
+    SDL_Texture* sdlTexture = TextureHandle::Impl::textureFor(*texture, m_impl->renderer);
     if (sdlTexture == nullptr) {
         return;
     }
@@ -280,7 +291,8 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
         // whole pixel the renderer would start it on, rather than resampled.
         const SDL_FRect onScreen{snapToPixel(placement.rect.x), snapToPixel(placement.rect.y),
                                  static_cast<float>(source.w), static_cast<float>(source.h)};
-        copy(sdlTexture, source, onScreen, tint, blend, mirrorX, mirrorY, true, smooth);
+        Impl::copy(*this, sdlTexture, source, onScreen, tint, blend, mirrorX, mirrorY, true,
+                   smooth);
         return;
     }
     // Resampling a picture on every draw costs a software renderer most of a frame for a
@@ -297,41 +309,44 @@ void Renderer::drawTexture(TextureHandle* texture, const Rect& sourcePixels, con
         static_cast<double>(wide) * high <=
             4.0 * std::max(1, target.pixelsWide) * std::max(1, target.pixelsHigh);
     if (worthACopy) {
-        if (SDL_Texture* scaled = texture->steadyCopyFor(*this, source, wide, high)) {
+        if (SDL_Texture* scaled =
+                TextureHandle::Impl::steadyCopyFor(*texture, *this, source, wide, high)) {
             const SDL_Rect whole{0, 0, wide, high};
             const SDL_FRect onScreen{static_cast<float>(left), static_cast<float>(top),
                                      static_cast<float>(wide), static_cast<float>(high)};
-            copy(scaled, whole, onScreen, tint, blend, mirrorX, mirrorY, true, smooth);
+            Impl::copy(*this, scaled, whole, onScreen, tint, blend, mirrorX, mirrorY, true, smooth);
             return;
         }
     }
-    copy(sdlTexture, source, placement.rect, tint, blend, mirrorX, mirrorY, false, smooth);
+    Impl::copy(*this, sdlTexture, source, placement.rect, tint, blend, mirrorX, mirrorY, false,
+               smooth);
 }
 
-SDL_Texture* Renderer::resampleOnce(SDL_Texture* pixels, const SDL_Rect& source, int wide, int high,
-                                    bool smooth) {
-    if (!SDL_RenderTargetSupported(m_renderer)) {
+SDL_Texture* Renderer::Impl::resampleOnce(Renderer& renderer, SDL_Texture* pixels,
+                                          const SDL_Rect& source, int wide, int high, bool smooth) {
+    SDL_Renderer* sdlRenderer = renderer.m_impl->renderer;
+    if (!SDL_RenderTargetSupported(sdlRenderer)) {
         return nullptr;
     }
-    flushClear();  // it belongs to the target drawn into now
-    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+    renderer.flushClear();  // it belongs to the target drawn into now
+    SDL_Texture* copy = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, wide, high);
     if (copy == nullptr) {
         return nullptr;
     }
     // The renderer scales the pixels as a scaled draw would, once, into a target of the
     // size they are shown at; every draw after that is a plain copy of it.
-    SDL_SetRenderTarget(m_renderer, copy);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
+    SDL_SetRenderTarget(sdlRenderer, copy);
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(sdlRenderer);
     SDL_SetTextureColorMod(pixels, 255, 255, 255);
     SDL_SetTextureAlphaMod(pixels, 255);
     SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(pixels, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    const bool drawn = SDL_RenderCopy(m_renderer, pixels, &source, nullptr) == 0;
-    applyTarget();
+    const bool drawn = SDL_RenderCopy(sdlRenderer, pixels, &source, nullptr) == 0;
+    renderer.applyTarget();
     if (!drawn) {
         SDL_DestroyTexture(copy);
         return nullptr;
@@ -352,15 +367,15 @@ int Renderer::coveredPixels(float start, float length) const {
     return static_cast<int>(std::round(start + length) - std::round(start));
 }
 
-void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-                    const Color4B& tint, bool blend, bool flipX, bool flipY, bool pixelForPixel,
-                    bool smooth) {
-    if (m_clearPending) {
-        if (!blend && coversWholeTarget(destination)) {
-            m_clearPending = false;
-            ++m_clearsSkipped;
+void Renderer::Impl::copy(Renderer& renderer, SDL_Texture* texture, const SDL_Rect& source,
+                          const SDL_FRect& destination, const Color4B& tint, bool blend, bool flipX,
+                          bool flipY, bool pixelForPixel, bool smooth) {
+    if (renderer.m_clearPending) {
+        if (!blend && coversWholeTarget(renderer, destination)) {
+            renderer.m_clearPending = false;
+            ++renderer.m_clearsSkipped;
         } else {
-            flushClear();
+            renderer.flushClear();
         }
     }
     int flip = SDL_FLIP_NONE;
@@ -379,20 +394,21 @@ void Renderer::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRec
     // scaled draw takes the picture's own filter.
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(texture, &mode);
-    const SDL_ScaleMode wanted =
-        (pixelForPixel && !m_software) || !smooth ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    const SDL_ScaleMode wanted = (pixelForPixel && !renderer.m_software) || !smooth
+                                     ? SDL_ScaleModeNearest
+                                     : SDL_ScaleModeLinear;
     if (mode != wanted) {
         SDL_SetTextureScaleMode(texture, wanted);
     }
     // The plain copy has the fast paths of the software renderer; the "Ex" one only
     // when a flip asks for it.
     if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
+        SDL_RenderCopyF(renderer.m_impl->renderer, texture, &source, &destination);
     } else {
-        SDL_RenderCopyExF(m_renderer, texture, &source, &destination, 0.0, nullptr,
+        SDL_RenderCopyExF(renderer.m_impl->renderer, texture, &source, &destination, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
-    ++m_drawCount;
+    ++renderer.m_drawCount;
 }
 
 void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
@@ -406,10 +422,10 @@ void Renderer::fillRect(const Rect& localRect, const AffineTransform& transform,
     }
     flushClear();
     // An opaque fill needs no blending, which in software is most of the cost.
-    SDL_SetRenderDrawBlendMode(m_renderer,
+    SDL_SetRenderDrawBlendMode(m_impl->renderer,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(m_renderer, &placement.rect);
+    SDL_SetRenderDrawColor(m_impl->renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(m_impl->renderer, &placement.rect);
     ++m_drawCount;
 }
 
@@ -453,14 +469,14 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     int w = target.pixelsWide;
     int h = target.pixelsHigh;
     if (w <= 0 || h <= 0) {
-        if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+        if (SDL_GetRendererOutputSize(m_impl->renderer, &w, &h) != 0) {
             return false;
         }
     }
     rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_impl->renderer, nullptr);
     const int result =
-        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+        SDL_RenderReadPixels(m_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
     const_cast<Renderer*>(this)->applyClip();
     if (result != 0) {
         log("Renderer: cannot read pixels: %s", SDL_GetError());

@@ -4,18 +4,14 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 
+#include <memory>
 #include <vector>
-
-struct SDL_FRect;
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
 class TextureHandle;
 
-/// Draws in design points onto the current target with SDL_Renderer: the frame, or a
+/// Draws in design points onto the current target with SDL's renderer: the frame, or a
 /// render target between pushTarget() and popTarget(). World point (x, y) lands on target
 /// pixel ((x - originX) × scaleX, height - (y - originY) × scaleY): y goes up. Main thread.
 ///
@@ -47,6 +43,10 @@ public:
         int viewportX = 0;
         int viewportY = 0;
     };
+
+    /// Its SDL side, the backend's own (engine/sdl/internal/RendererImpl.h): a window makes
+    /// a renderer through it, and the backend's other parts draw with it.
+    struct Impl;
 
     ~Renderer();
 
@@ -102,15 +102,7 @@ public:
     }
 
 private:
-    friend class TextureHandle;
-    friend class Window;
-
-    /// The renderer of a Window: draws with `renderer`; the frame is `frameTexture`, or the
-    /// renderer's own output when that is null.
-    Renderer(SDL_Renderer* renderer, SDL_Texture* frameTexture);
-    /// True when `onScreen` (pixels of the current viewport) covers all of the target's
-    /// output with no clip in force: nothing of a clear before it would be seen.
-    bool coversWholeTarget(const SDL_FRect& onScreen) const;
+    explicit Renderer(std::unique_ptr<Impl> impl);
 
     struct Clip {
         bool enabled = false;
@@ -119,33 +111,17 @@ private:
         int w = 0;
         int h = 0;
     };
-    /// True while `renderer` is the live renderer of generation `generation`.
-    static bool isAlive(SDL_Renderer* renderer, unsigned int generation);
-    /// The generation of live `renderer`, or 0.
-    static unsigned int generationOf(SDL_Renderer* renderer);
-    SDL_Renderer* sdlRenderer() const { return m_renderer; }
 
     void applyTarget();
     void applyClip();
-    /// Draws `source` of `texture` over `destination`; `pixelForPixel` when the two are of
-    /// one size on whole pixels (no filter needed), else filtered as `smooth` says.
-    void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-              const Color4B& tint, bool blend, bool flipX, bool flipY, bool pixelForPixel,
-              bool smooth);
     /// The whole pixel a rectangle starting at `coordinate` starts on, as the renderer
     /// fills it.
     float snapToPixel(float coordinate) const;
-    /// A render target of `wide` × `high` holding `source` of `pixels` scaled to fill it (a
-    /// picture's steady copy); null when the renderer has no targets or it fails. The
-    /// current target, viewport and clip are put back.
-    SDL_Texture* resampleOnce(SDL_Texture* pixels, const SDL_Rect& source, int wide, int high,
-                              bool smooth);
     /// How many whole pixels a rectangle from `start`, `length` long, covers as the renderer
     /// fills it.
     int coveredPixels(float start, float length) const;
 
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_frameTexture = nullptr;
+    std::unique_ptr<Impl> m_impl;
     unsigned int m_generation = 0;
     std::vector<Target> m_targets;
     std::vector<std::vector<Clip>> m_clips;

@@ -3,6 +3,8 @@
 #include "engine/base/AreaScale.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/internal/RendererImpl.h"
+#include "engine/sdl/internal/TextureHandleImpl.h"
 
 #include <SDL.h>
 
@@ -53,7 +55,7 @@ void swapRedAndBlue(unsigned char* pixels, size_t bytes) {
 
 }  // namespace
 
-Uint32 TextureHandle::heldFormatFor(const SDL_RendererInfo& renderer) {
+Uint32 TextureHandle::Impl::heldFormatFor(const SDL_RendererInfo& renderer) {
     // SDL's software renderer blits onto the window's own B, G, R, A pixels (little-endian
     // ARGB8888), converting anything else on every draw. OpenGL's keeps R, G, B, A bytes as
     // they are, where B, G, R, A ones are turned round on upload.
@@ -68,7 +70,7 @@ Uint32 TextureHandle::heldFormatFor(const SDL_RendererInfo& renderer) {
     return SDL_PIXELFORMAT_BGRA32;
 }
 
-void TextureHandle::setHeldFormat(Uint32 format) {
+void TextureHandle::Impl::setHeldFormat(Uint32 format) {
     if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_BGRA32) {
         log("Texture2D: pictures are held as RGBA32 or BGRA32, not %s; keeping %s",
             SDL_GetPixelFormatName(format), SDL_GetPixelFormatName(g_heldFormat));
@@ -77,11 +79,11 @@ void TextureHandle::setHeldFormat(Uint32 format) {
     g_heldFormat = format;
 }
 
-Uint32 TextureHandle::getHeldFormat() {
+Uint32 TextureHandle::Impl::getHeldFormat() {
     return g_heldFormat;
 }
 
-std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) {
+std::unique_ptr<TextureHandle> TextureHandle::Impl::fromSurface(SDL_Surface* surface) {
     if (surface == nullptr) {
         return nullptr;
     }
@@ -92,7 +94,7 @@ std::unique_ptr<TextureHandle> TextureHandle::fromSurface(SDL_Surface* surface) 
         return nullptr;
     }
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
-    handle->m_surface = copy;
+    handle->m_impl->surface = copy;
     handle->m_pixelsWide = handle->m_heldWide = copy->w;
     handle->m_pixelsHigh = handle->m_heldHigh = copy->h;
     handle->noteOpacity();
@@ -110,7 +112,7 @@ std::unique_ptr<TextureHandle> TextureHandle::fromRgba(const unsigned char* rgba
     if (wrapper == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<TextureHandle> handle = fromSurface(wrapper);
+    std::unique_ptr<TextureHandle> handle = Impl::fromSurface(wrapper);
     SDL_FreeSurface(wrapper);
     return handle;
 }
@@ -138,14 +140,14 @@ bool TextureHandle::holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWid
     }
     // The decoder's own bytes, turned round where they lie when the renderer wants them so:
     // a large picture is never held twice while it loads.
-    m_takenPixels = std::move(rgba);
+    m_impl->takenPixels = std::move(rgba);
     const Uint32 format = g_heldFormat;
     if (format != SDL_PIXELFORMAT_RGBA32) {
-        swapRedAndBlue(m_takenPixels.data(), bytes);
+        swapRedAndBlue(m_impl->takenPixels.data(), bytes);
     }
-    m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_takenPixels.data(), pixelsWide, pixelsHigh, 32,
-                                                   pixelsWide * 4, format);
-    if (m_surface == nullptr) {
+    m_impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(m_impl->takenPixels.data(), pixelsWide,
+                                                         pixelsHigh, 32, pixelsWide * 4, format);
+    if (m_impl->surface == nullptr) {
         releasePixels();
         return false;
     }
@@ -170,10 +172,10 @@ bool TextureHandle::reload() {
         fit(m_fit);
     }
     // The picture must come back as it was: the layers above measured it already.
-    if (m_surface == nullptr || m_pixelsWide != measuresWide || m_pixelsHigh != measuresHigh ||
-        m_heldWide != heldWide || m_heldHigh != heldHigh) {
+    if (m_impl->surface == nullptr || m_pixelsWide != measuresWide ||
+        m_pixelsHigh != measuresHigh || m_heldWide != heldWide || m_heldHigh != heldHigh) {
         log("Texture2D: cannot read %s again for a new renderer: %s", m_name.c_str(),
-            m_surface == nullptr ? "its pixels are gone" : "it changed since it was loaded");
+            m_impl->surface == nullptr ? "its pixels are gone" : "it changed since it was loaded");
         releasePixels();
         m_pixelsWide = measuresWide;
         m_pixelsHigh = measuresHigh;
@@ -206,33 +208,35 @@ TextureHandle::HeldSize TextureHandle::heldSizeFor(const PictureFit& fit, int wi
 }
 
 void TextureHandle::fit(const PictureFit& fit) {
-    if (m_surface == nullptr) {
+    if (m_impl->surface == nullptr) {
         return;
     }
     m_fit = fit;
-    m_pixelsWide = fit.measuresWide > 0 ? fit.measuresWide : m_surface->w;
-    m_pixelsHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_surface->h;
-    const HeldSize held = heldSizeFor(fit, m_surface->w, m_surface->h);
+    m_pixelsWide = fit.measuresWide > 0 ? fit.measuresWide : m_impl->surface->w;
+    m_pixelsHigh = fit.measuresHigh > 0 ? fit.measuresHigh : m_impl->surface->h;
+    const HeldSize held = heldSizeFor(fit, m_impl->surface->w, m_impl->surface->h);
     const int wide = held.wide;
     const int high = held.high;
-    if (wide == m_surface->w && high == m_surface->h) {
+    if (wide == m_impl->surface->w && high == m_impl->surface->h) {
         return;
     }
     SDL_Surface* smaller =
-        SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, m_surface->format->format);
-    if (smaller == nullptr || smaller->pitch != wide * 4 || m_surface->pitch != m_surface->w * 4 ||
-        !shrinkRgbaByArea(static_cast<const unsigned char*>(m_surface->pixels), m_surface->w,
-                          m_surface->h, wide, high, static_cast<unsigned char*>(smaller->pixels))) {
+        SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, m_impl->surface->format->format);
+    if (smaller == nullptr || smaller->pitch != wide * 4 ||
+        m_impl->surface->pitch != m_impl->surface->w * 4 ||
+        !shrinkRgbaByArea(static_cast<const unsigned char*>(m_impl->surface->pixels),
+                          m_impl->surface->w, m_impl->surface->h, wide, high,
+                          static_cast<unsigned char*>(smaller->pixels))) {
         // Drawing still works from the pixels it has, scaled while drawn.
         log("Texture2D: cannot shrink %s to %dx%d; keeping %dx%d", m_name.c_str(), wide, high,
-            m_surface->w, m_surface->h);
+            m_impl->surface->w, m_impl->surface->h);
         SDL_FreeSurface(smaller);
         return;
     }
     releaseSteadyCopy();
     releaseTexture();
     releasePixels();
-    m_surface = smaller;
+    m_impl->surface = smaller;
     m_heldWide = wide;
     m_heldHigh = high;
     if (!m_opaque) {
@@ -244,11 +248,12 @@ void TextureHandle::fit(const PictureFit& fit) {
 
 void TextureHandle::noteOpacity() {
     m_opaque = false;
-    if (m_surface == nullptr || m_surface->pitch != m_surface->w * 4) {
+    if (m_impl->surface == nullptr || m_impl->surface->pitch != m_impl->surface->w * 4) {
         return;
     }
-    const auto* bytes = static_cast<const unsigned char*>(m_surface->pixels);
-    const size_t count = static_cast<size_t>(m_surface->w) * static_cast<size_t>(m_surface->h);
+    const auto* bytes = static_cast<const unsigned char*>(m_impl->surface->pixels);
+    const size_t count =
+        static_cast<size_t>(m_impl->surface->w) * static_cast<size_t>(m_impl->surface->h);
     unsigned char all = 255;
     for (size_t i = 0; i < count; ++i) {
         all &= bytes[i * 4 + 3];
@@ -256,14 +261,14 @@ void TextureHandle::noteOpacity() {
     m_opaque = all == 255;
 }
 
-std::unique_ptr<TextureHandle> TextureHandle::adoptTexture(const Renderer& renderer,
-                                                           SDL_Texture* texture, int pixelsWide,
-                                                           int pixelsHigh) {
+std::unique_ptr<TextureHandle> TextureHandle::Impl::adoptTexture(const Renderer& renderer,
+                                                                 SDL_Texture* texture,
+                                                                 int pixelsWide, int pixelsHigh) {
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
     handle->m_rendererTexture = true;
-    handle->m_texture = texture;
-    handle->m_textureOwner = renderer.sdlRenderer();
-    handle->m_ownerGeneration = renderer.getGeneration();
+    handle->m_impl->texture = texture;
+    handle->m_impl->textureOwner = Renderer::Impl::sdlRendererOf(renderer);
+    handle->m_impl->ownerGeneration = renderer.getGeneration();
     handle->m_pixelsWide = handle->m_heldWide = pixelsWide;
     handle->m_pixelsHigh = handle->m_heldHigh = pixelsHigh;
     return handle;
@@ -277,7 +282,7 @@ std::unique_ptr<TextureHandle> TextureHandle::createRenderTarget(Renderer& rende
     }
     const Uint32 format =
         alpha == TargetAlpha::Kept ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    SDL_Texture* texture = SDL_CreateTexture(renderer.sdlRenderer(), format,
+    SDL_Texture* texture = SDL_CreateTexture(Renderer::Impl::sdlRendererOf(renderer), format,
                                              SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
     if (texture == nullptr) {
         log("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh, SDL_GetError());
@@ -285,7 +290,7 @@ std::unique_ptr<TextureHandle> TextureHandle::createRenderTarget(Renderer& rende
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return adoptTexture(renderer, texture, pixelsWide, pixelsHigh);
+    return Impl::adoptTexture(renderer, texture, pixelsWide, pixelsHigh);
 }
 
 std::unique_ptr<TextureHandle> TextureHandle::uploadRgba(Renderer& renderer,
@@ -294,15 +299,18 @@ std::unique_ptr<TextureHandle> TextureHandle::uploadRgba(Renderer& renderer,
     if (rgba == nullptr || pixelsWide <= 0 || pixelsHigh <= 0) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer.sdlRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, pixelsWide, pixelsHigh);
+    SDL_Texture* texture =
+        SDL_CreateTexture(Renderer::Impl::sdlRendererOf(renderer), SDL_PIXELFORMAT_RGBA32,
+                          SDL_TEXTUREACCESS_STATIC, pixelsWide, pixelsHigh);
     if (texture == nullptr) {
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, rgba, pixelsWide * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return adoptTexture(renderer, texture, pixelsWide, pixelsHigh);
+    return Impl::adoptTexture(renderer, texture, pixelsWide, pixelsHigh);
 }
+
+TextureHandle::TextureHandle() : m_impl(std::make_unique<Impl>()) {}
 
 TextureHandle::~TextureHandle() {
     releaseSteadyCopy();
@@ -311,43 +319,50 @@ TextureHandle::~TextureHandle() {
 }
 
 void TextureHandle::releasePixels() {
-    SDL_FreeSurface(m_surface);
-    m_surface = nullptr;
-    std::vector<unsigned char>().swap(m_takenPixels);
+    SDL_FreeSurface(m_impl->surface);
+    m_impl->surface = nullptr;
+    std::vector<unsigned char>().swap(m_impl->takenPixels);
 }
 
 void TextureHandle::releaseTexture() {
     // A texture belongs to its renderer; once that renderer is gone SDL has freed it.
-    if (m_texture != nullptr && Renderer::isAlive(m_textureOwner, m_ownerGeneration)) {
-        SDL_DestroyTexture(m_texture);
+    if (m_impl->texture != nullptr &&
+        Renderer::Impl::isAlive(m_impl->textureOwner, m_impl->ownerGeneration)) {
+        SDL_DestroyTexture(m_impl->texture);
     }
-    m_texture = nullptr;
-    m_textureOwner = nullptr;
+    m_impl->texture = nullptr;
+    m_impl->textureOwner = nullptr;
 }
 
 void TextureHandle::releaseSteadyCopy() {
-    if (m_steadyCopy != nullptr && Renderer::isAlive(m_steadyOwner, m_steadyGeneration)) {
-        SDL_DestroyTexture(m_steadyCopy);
+    if (m_impl->steadyCopy != nullptr &&
+        Renderer::Impl::isAlive(m_impl->steadyOwner, m_impl->steadyGeneration)) {
+        SDL_DestroyTexture(m_impl->steadyCopy);
     }
-    m_steadyCopy = nullptr;
-    m_steadyOwner = nullptr;
-    m_steadyKey = ScaleKey{};
-    m_lastScaleRequest = ScaleKey{};
-    m_steadyFailed = false;
+    m_impl->steadyCopy = nullptr;
+    m_impl->steadyOwner = nullptr;
+    m_impl->steadyKey = Impl::ScaleKey{};
+    m_impl->lastScaleRequest = Impl::ScaleKey{};
+    m_impl->steadyFailed = false;
 }
 
-bool TextureHandle::ScaleKey::operator==(const ScaleKey& other) const {
+bool TextureHandle::Impl::ScaleKey::operator==(const ScaleKey& other) const {
     return sourceX == other.sourceX && sourceY == other.sourceY && sourceW == other.sourceW &&
            sourceH == other.sourceH && pixelsWide == other.pixelsWide &&
            pixelsHigh == other.pixelsHigh;
 }
 
 bool TextureHandle::uploadTo(Renderer& renderer) {
-    return textureFor(renderer.sdlRenderer()) != nullptr;
+    return Impl::textureFor(*this, Renderer::Impl::sdlRendererOf(renderer)) != nullptr;
+}
+
+bool TextureHandle::holdsPixelsInMemory() const {
+    return m_impl->surface != nullptr;
 }
 
 bool TextureHandle::isAvailableTo(const Renderer& renderer) {
-    return !isRendererTexture() || textureFor(renderer.sdlRenderer()) != nullptr;
+    return !isRendererTexture() ||
+           Impl::textureFor(*this, Renderer::Impl::sdlRendererOf(renderer)) != nullptr;
 }
 
 void TextureHandle::setSmooth(bool smooth) {
@@ -355,82 +370,89 @@ void TextureHandle::setSmooth(bool smooth) {
         releaseSteadyCopy();
     }
     m_smooth = smooth;
-    if (m_texture != nullptr) {
-        SDL_SetTextureScaleMode(m_texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (m_impl->texture != nullptr) {
+        SDL_SetTextureScaleMode(m_impl->texture,
+                                smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 }
 
-SDL_Texture* TextureHandle::textureFor(SDL_Renderer* renderer) {
-    if (m_texture != nullptr && m_textureOwner == renderer &&
-        Renderer::isAlive(m_textureOwner, m_ownerGeneration)) {
-        return m_texture;
+SDL_Texture* TextureHandle::Impl::textureFor(TextureHandle& handle, SDL_Renderer* renderer) {
+    Impl& impl = *handle.m_impl;
+    if (impl.texture != nullptr && impl.textureOwner == renderer &&
+        Renderer::Impl::isAlive(impl.textureOwner, impl.ownerGeneration)) {
+        return impl.texture;
     }
-    if (isRendererTexture()) {
+    if (handle.isRendererTexture()) {
         // The pixels lived only in the old renderer.
-        m_texture = nullptr;
+        impl.texture = nullptr;
         return nullptr;
     }
-    releaseTexture();
-    if (renderer == nullptr || (m_surface == nullptr && !reload())) {
+    handle.releaseTexture();
+    if (renderer == nullptr || (impl.surface == nullptr && !handle.reload())) {
         return nullptr;
     }
-    m_texture = SDL_CreateTextureFromSurface(renderer, m_surface);
-    if (m_texture == nullptr) {
-        log("Texture2D: cannot upload %s: %s", m_name.c_str(), SDL_GetError());
+    impl.texture = SDL_CreateTextureFromSurface(renderer, impl.surface);
+    if (impl.texture == nullptr) {
+        log("Texture2D: cannot upload %s: %s", handle.m_name.c_str(), SDL_GetError());
         return nullptr;
     }
-    m_textureOwner = renderer;
-    m_ownerGeneration = Renderer::generationOf(renderer);
-    SDL_SetTextureBlendMode(m_texture, m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(m_texture, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (m_source) {
+    impl.textureOwner = renderer;
+    impl.ownerGeneration = Renderer::Impl::generationOf(renderer);
+    SDL_SetTextureBlendMode(impl.texture,
+                            handle.m_opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(impl.texture,
+                            handle.m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (handle.m_source) {
         // The renderer holds the pixels now; the source has them should another need them.
-        releasePixels();
+        handle.releasePixels();
     }
-    return m_texture;
+    return impl.texture;
 }
 
-SDL_Texture* TextureHandle::steadyCopyFor(Renderer& renderer, const SDL_Rect& source,
-                                          int pixelsWide, int pixelsHigh) {
-    SDL_Renderer* sdlRenderer = renderer.sdlRenderer();
-    if (m_steadyFailed || isRendererTexture() || pixelsWide <= 0 || pixelsHigh <= 0 ||
+SDL_Texture* TextureHandle::Impl::steadyCopyFor(TextureHandle& handle, Renderer& renderer,
+                                                const SDL_Rect& source, int pixelsWide,
+                                                int pixelsHigh) {
+    Impl& impl = *handle.m_impl;
+    SDL_Renderer* sdlRenderer = Renderer::Impl::sdlRendererOf(renderer);
+    if (impl.steadyFailed || handle.isRendererTexture() || pixelsWide <= 0 || pixelsHigh <= 0 ||
         source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 ||
-        source.x + source.w > m_heldWide || source.y + source.h > m_heldHigh) {
+        source.x + source.w > handle.m_heldWide || source.y + source.h > handle.m_heldHigh) {
         return nullptr;
     }
     const ScaleKey key{source.x, source.y, source.w, source.h, pixelsWide, pixelsHigh};
-    if (m_steadyCopy != nullptr && m_steadyKey == key && m_steadyOwner == sdlRenderer &&
-        Renderer::isAlive(m_steadyOwner, m_steadyGeneration)) {
-        return m_steadyCopy;
+    if (impl.steadyCopy != nullptr && impl.steadyKey == key && impl.steadyOwner == sdlRenderer &&
+        Renderer::Impl::isAlive(impl.steadyOwner, impl.steadyGeneration)) {
+        return impl.steadyCopy;
     }
     // A size seen once may be a step of a scale action; resampling for it would cost more
     // than the scaled draw it saves. Wait until the same size comes in two frames in a row:
     // never in the first frame, which is then shown as soon as its pictures are up (a GPU
     // driver's first render target can cost more than the whole frame).
     const unsigned int frame = renderer.getFramesBegun();
-    if (!(m_lastScaleRequest == key) || m_lastScaleFrame == frame) {
-        m_lastScaleRequest = key;
-        m_lastScaleFrame = frame;
+    if (!(impl.lastScaleRequest == key) || impl.lastScaleFrame == frame) {
+        impl.lastScaleRequest = key;
+        impl.lastScaleFrame = frame;
         return nullptr;
     }
-    releaseSteadyCopy();
-    m_lastScaleRequest = key;
-    m_lastScaleFrame = frame;
-    SDL_Texture* pixels = textureFor(sdlRenderer);
-    SDL_Texture* copy =
-        pixels != nullptr ? renderer.resampleOnce(pixels, source, pixelsWide, pixelsHigh, m_smooth)
-                          : nullptr;
+    handle.releaseSteadyCopy();
+    impl.lastScaleRequest = key;
+    impl.lastScaleFrame = frame;
+    SDL_Texture* pixels = textureFor(handle, sdlRenderer);
+    SDL_Texture* copy = pixels != nullptr
+                            ? Renderer::Impl::resampleOnce(renderer, pixels, source, pixelsWide,
+                                                           pixelsHigh, handle.m_smooth)
+                            : nullptr;
     if (copy == nullptr) {
         // Drawing scaled still works; do not try (and log) again every frame.
-        m_steadyFailed = true;
-        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh, m_name.c_str(),
-            SDL_GetError());
+        impl.steadyFailed = true;
+        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh,
+            handle.m_name.c_str(), SDL_GetError());
         return nullptr;
     }
-    m_steadyCopy = copy;
-    m_steadyOwner = sdlRenderer;
-    m_steadyGeneration = Renderer::generationOf(sdlRenderer);
-    m_steadyKey = key;
+    impl.steadyCopy = copy;
+    impl.steadyOwner = sdlRenderer;
+    impl.steadyGeneration = Renderer::Impl::generationOf(sdlRenderer);
+    impl.steadyKey = key;
     return copy;
 }
 

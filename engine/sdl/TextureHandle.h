@@ -6,12 +6,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_RendererInfo;
-struct SDL_Surface;
-struct SDL_Texture;
-
 namespace engine {
 
 class Renderer;
@@ -90,17 +84,10 @@ public:
     static std::unique_ptr<TextureHandle> uploadRgba(Renderer& renderer, const unsigned char* rgba,
                                                      int pixelsWide, int pixelsHigh);
 
-    /// The byte order for pictures a renderer that says `renderer` of itself draws without
-    /// converting them: SDL_PIXELFORMAT_RGBA32 (R, G, B, A bytes, as OpenGL takes them) or
-    /// SDL_PIXELFORMAT_BGRA32 (the software renderer's, and any that says nothing).
-    static uint32_t heldFormatFor(const SDL_RendererInfo& renderer);
-    /// Pictures made from now on are held in `format`, SDL_PIXELFORMAT_RGBA32 or
-    /// SDL_PIXELFORMAT_BGRA32 (the default); anything else is refused (logged). The window
-    /// sets it for the renderer it makes, the last one made being the one that draws. A
-    /// picture held in the other order is still drawn right, converted on upload.
-    static void setHeldFormat(uint32_t format);
-    /// The byte order pictures are held in now.
-    static uint32_t getHeldFormat();
+    /// Its SDL side, the backend's own (engine/sdl/internal/TextureHandleImpl.h): the pixels
+    /// in memory, the renderer's textures, and the byte order pictures are held in, which
+    /// the window sets for the renderer it makes.
+    struct Impl;
 
     ~TextureHandle();
     TextureHandle(const TextureHandle&) = delete;
@@ -138,7 +125,7 @@ public:
     /// True for a renderer texture (a render target or an upload), false for a picture.
     bool isRendererTexture() const { return m_rendererTexture; }
     /// True while its pixels are in memory (a picture not yet drawn, or one made in memory).
-    bool holdsPixelsInMemory() const { return m_surface != nullptr; }
+    bool holdsPixelsInMemory() const;
     /// True when `renderer` can draw it (or draw into it): always for a picture, and for a
     /// renderer texture while `renderer` is the live renderer that made it.
     bool isAvailableTo(const Renderer& renderer);
@@ -154,52 +141,19 @@ public:
     void setName(const std::string& name) { m_name = name; }
 
 private:
-    friend class FontCache;
-    friend class Renderer;
-
-    TextureHandle() = default;
-    /// A picture holding a copy of `surface` (any format) in the drawing format.
-    static std::unique_ptr<TextureHandle> fromSurface(SDL_Surface* surface);
-    /// A renderer texture of `renderer` taking ownership of `texture`.
-    static std::unique_ptr<TextureHandle> adoptTexture(const Renderer& renderer,
-                                                       SDL_Texture* texture, int pixelsWide,
-                                                       int pixelsHigh);
+    TextureHandle();
     /// Takes `rgba` as the pixels to draw, turned into the drawing format where they lie;
     /// false (and nothing held) when they cannot be held.
     bool holdDecoded(std::vector<unsigned char>&& rgba, int pixelsWide, int pixelsHigh);
     /// Has the pixels again from the source, held as before; false (logged once) on failure.
     bool reload();
 
-    /// The texture to draw with on `renderer`, uploaded on first use (null when none can be).
-    SDL_Texture* textureFor(SDL_Renderer* renderer);
-    /// The held pixels `source` drawn `pixelsWide` × `pixelsHigh`, resampled once by
-    /// `renderer`, made when the same size is asked for in two frames in a row (a steady scale);
-    /// null before that or when it cannot be made.
-    SDL_Texture* steadyCopyFor(Renderer& renderer, const SDL_Rect& source, int pixelsWide,
-                               int pixelsHigh);
     void releaseTexture();
     void releaseSteadyCopy();
     void releasePixels();
     void noteOpacity();
 
-    /// A source rectangle and the pixel size it is drawn at.
-    struct ScaleKey {
-        int sourceX = 0;
-        int sourceY = 0;
-        int sourceW = 0;
-        int sourceH = 0;
-        int pixelsWide = 0;
-        int pixelsHigh = 0;
-        bool operator==(const ScaleKey& other) const;
-    };
-
-    /// The pixels to draw from while in memory, and the bytes they lie in when the handle
-    /// took them whole (decoded pixels).
-    SDL_Surface* m_surface = nullptr;
-    std::vector<unsigned char> m_takenPixels;
-    SDL_Texture* m_texture = nullptr;
-    SDL_Renderer* m_textureOwner = nullptr;
-    unsigned int m_ownerGeneration = 0;
+    std::unique_ptr<Impl> m_impl;
     bool m_rendererTexture = false;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
@@ -211,13 +165,6 @@ private:
     PixelSource m_source;
     PictureFit m_fit;
     bool m_reloadFailed = false;
-    SDL_Texture* m_steadyCopy = nullptr;
-    SDL_Renderer* m_steadyOwner = nullptr;
-    unsigned int m_steadyGeneration = 0;
-    ScaleKey m_steadyKey;
-    ScaleKey m_lastScaleRequest;
-    unsigned int m_lastScaleFrame = 0;
-    bool m_steadyFailed = false;
     std::string m_name;
 };
 

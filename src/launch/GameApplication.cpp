@@ -9,6 +9,7 @@
 #include "engine/director/ResolutionPolicy.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/HttpClient.h"
 #include "engine/scene/TextureCache.h"
 #include "launch/GameController.h"
 #include "screens/HomeLayer.h"
@@ -99,7 +100,10 @@ void decodeHomeScreenAhead(const engine::Size& frame, float largestShownScale) {
 
 }  // namespace
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication() {
+    // The game names itself to the servers it asks, from its first request on.
+    engine::HttpClient::setUserAgent("Brimble");
+}
 
 GameApplication::~GameApplication() = default;
 
@@ -108,6 +112,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::View* view = director->getView();
     if (view == nullptr) {
         engine::ViewSettings settings = engine::View::getDefaultSettings();
+        if (!(settings.frameSize.width > 0.0f) || !(settings.frameSize.height > 0.0f)) {
+            // A host that gives no frame gets the phone the game was drawn for.
+            settings.frameSize = engine::Size(720.0f, 1280.0f);
+        }
+        if (settings.title.empty()) {
+            settings.title = "Brimble";
+        }
         settings.beforeRenderer = decodeHomeScreenAhead;
         view = engine::View::createWithSettings("Unlimited", settings);
         if (view == nullptr) {

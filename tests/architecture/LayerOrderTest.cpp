@@ -4,6 +4,7 @@
 
 #include "IncludeGraph.h"
 #include "Layers.h"
+#include "SeamRules.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -127,18 +128,44 @@ TEST(LayerOrder, EverySourceFileBelongsToALayer) {
     }
 }
 
+std::vector<std::string> allowedSdlUsers() {
+    std::vector<std::string> files;
+    for (const architecture::Allowance& allowance : architecture::sdlUsersOutsideTheBackend()) {
+        files.push_back(allowance.file);
+    }
+    return files;
+}
+
 TEST(LayerOrder, OnlyTheBackendIncludesSdl) {
-    const auto& allowed = architecture::sdlUsersOutsideTheBackend();
-    for (const Include& include : treeIncludes()) {
-        const bool isSdl = include.name.rfind("SDL", 0) == 0;
-        const bool inBackend = include.file.rfind("engine/sdl/", 0) == 0;
-        const bool inTests = include.file.rfind("tests/", 0) == 0;
-        const bool isAllowed = std::any_of(
-            allowed.begin(), allowed.end(),
-            [&include](const architecture::Allowance& a) { return include.file == a.file; });
-        EXPECT_FALSE(isSdl && !inBackend && !inTests && !isAllowed)
-            << include.file << ":" << include.line << ": #include <" << include.name
-            << ">: SDL is the backend's (engine/sdl); call a backend header instead";
+    for (const Include& include :
+         architecture::sdlIncludesOutsideTheBackend(treeIncludes(), allowedSdlUsers())) {
+        ADD_FAILURE() << include.file << ":" << include.line << ": #include <" << include.name
+                      << ">: SDL is the backend's (engine/sdl); call a backend header instead";
+    }
+}
+
+TEST(LayerOrder, OnlyTheBackendReachesItsPrivateParts) {
+    for (const Include& include :
+         architecture::backendInternalsReachedFromOutside(treeIncludes())) {
+        ADD_FAILURE() << include.file << ":" << include.line << ": #include \"" << include.name
+                      << "\": engine/sdl/internal/ is the backend's own; use its public headers";
+    }
+}
+
+// The seam: a header outside the backend's private parts names no SDL type, function or
+// constant, so a file that includes the backend's headers needs no SDL of its own.
+TEST(LayerOrder, NoHeaderOutsideTheBackendsPrivatePartsNamesSdl) {
+    for (const std::string& file :
+         architecture::listSources(sourceDir(), {"engine", "sdk", "src", "app"})) {
+        if (file.rfind(architecture::kBackendInternals, 0) == 0 ||
+            file.substr(file.size() - 2) != ".h") {
+            continue;
+        }
+        const std::vector<std::string> names =
+            architecture::sdlNamesIn(readFile(sourceDir() + "/" + file));
+        EXPECT_TRUE(names.empty()) << file << " names " << names.front()
+                                   << ": keep SDL behind the backend's Impl "
+                                      "(engine/sdl/internal/) and speak engine types here";
     }
 }
 
@@ -213,6 +240,49 @@ TEST(IncludeGraph, LayerIsTheLongestFolderHoldingTheFile) {
     EXPECT_EQ(architecture::layerOf("src/shellfish/A.h", layers), "src");
     EXPECT_EQ(architecture::layerOf("src/GameConfig.h.in", layers), "src/GameConfig.h.in");
     EXPECT_EQ(architecture::layerOf("engine/base/Log.h", layers), "");
+}
+
+TEST_F(IncludeGraphTree, SdlOutsideTheBackendIsNamedButTheTestsAndAllowedFilesMayUseIt) {
+    tree.write("engine/sdl/Window.cpp", "#include <SDL.h>\n");
+    tree.write("engine/scene/Sprite.cpp", "#include <SDL_render.h>\n");
+    tree.write("src/launch/Main.cpp", "#include <SDL2/SDL.h>\n#include <vector>\n");
+    tree.write("app/desktop/Icon.cpp", "#include <SDL.h>\n");
+    tree.write("tests/engine/WindowTest.cpp", "#include <SDL.h>\n");
+    const std::vector<Include> found = architecture::sdlIncludesOutsideTheBackend(
+        architecture::readIncludes(tree.path(), {"engine", "src", "app", "tests"}, {""}),
+        {"app/desktop/Icon.cpp"});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].file, "engine/scene/Sprite.cpp");
+    EXPECT_EQ(found[1].file, "src/launch/Main.cpp");
+}
+
+TEST_F(IncludeGraphTree, TheBackendsPrivatePartsAreReachedOnlyFromInsideIt) {
+    tree.write("engine/sdl/internal/RendererImpl.h", "#pragma once\n");
+    tree.write("engine/sdl/Renderer.cpp", "#include \"engine/sdl/internal/RendererImpl.h\"\n");
+    tree.write("engine/scene/Sprite.cpp", "#include \"engine/sdl/internal/RendererImpl.h\"\n");
+    tree.write("tests/engine/sdl/RendererTest.cpp",
+               "#include \"engine/sdl/internal/RendererImpl.h\"\n");
+    tree.write("tests/engine/scene/SpriteTest.cpp",
+               "#include \"engine/sdl/internal/RendererImpl.h\"\n");
+    const std::vector<Include> found = architecture::backendInternalsReachedFromOutside(
+        architecture::readIncludes(tree.path(), {"engine", "tests"}, {""}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].file, "engine/scene/Sprite.cpp");
+    EXPECT_EQ(found[1].file, "tests/engine/scene/SpriteTest.cpp");
+}
+
+TEST(SeamRules, SdlNamesAreFoundInCodeButNotInCommentsOrStrings) {
+    const std::string header =
+        "// an SDL_Window in a comment\n"
+        "/* SDL_Renderer, spread\n over lines */\n"
+        "struct SDL_Texture;\n"
+        "typedef struct _TTF_Font TTF_Font;\n"
+        "const char* kDriver = \"SDL_AUDIODRIVER\";\n"
+        "void draw(SDL_Texture* texture, int MY_SDL_SIZE);\n"
+        "Mix_Chunk* chunk();\n";
+    EXPECT_EQ(architecture::sdlNamesIn(header),
+              (std::vector<std::string>{"SDL_Texture", "_TTF_Font", "TTF_Font", "Mix_Chunk"}));
+    EXPECT_TRUE(architecture::sdlNamesIn("struct Window { int sdl_ = 0; };\n").empty());
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ namespace architecture {
 /// include files of its own layer and of layers listed before it.
 inline const std::vector<std::string>& layerOrder() {
     static const std::vector<std::string> order = {
-        "engine/base",  "engine/sdl",    "engine/io",           "engine/audio", "engine/input",
-        "engine/scene", "engine/action", "engine/director",     "engine/ui",    "engine/plugin",
-        "sdk/android",  "sdk/gpg",       "src/GameConfig.h.in", "src/text",     "src/sql",
-        "src/platform", "src/settings",  "src/services",        "src/shell",    "src/gameplay",
-        "src/screens",  "src/launch",    "app/desktop",         "app/kit-demo", "tests",
-        "bench",        "fuzz",
+        "engine/base",   "engine/image", "engine/sdl",    "engine/io",           "engine/audio",
+        "engine/input",  "engine/scene", "engine/action", "engine/director",     "engine/ui",
+        "engine/plugin", "sdk/android",  "sdk/gpg",       "src/GameConfig.h.in", "src/text",
+        "src/sql",       "src/platform", "src/settings",  "src/services",        "src/shell",
+        "src/gameplay",  "src/screens",  "src/launch",    "app/desktop",         "app/kit-demo",
+        "tests",         "bench",        "fuzz",
     };
     return order;
 }
@@ -68,12 +68,9 @@ struct Allowance {
 };
 
 /// Files outside the backend (engine/sdl) that may include SDL's headers. Tests may too:
-/// they probe the backend from outside.
+/// they drive and probe the backend from outside. Nothing in engine/, sdk/, src/ or app/ may.
 inline const std::vector<Allowance>& sdlUsersOutsideTheBackend() {
     static const std::vector<Allowance> users = {
-        {"app/desktop/WindowIcon.cpp",
-         "the window icon is the host's own business: it watches for the engine's window and "
-         "sets the picture on it"},
         {"bench/window/BareFrame.cpp",
          "the bare program the game's window is measured against is plain SDL by design: it "
          "is the yardstick, not a part of the game"},

@@ -1,5 +1,5 @@
-#include "WindowIcon.h"
-
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "support/LogCapture.h"
 
 #include <SDL.h>
@@ -43,39 +43,46 @@ TEST(WindowIcon, IsTheEggStandingOnATransparentSquare) {
     SDL_FreeSurface(icon);
 }
 
-class ShownWindow : public ::testing::Test {
+// The desktop's window, as the host opens it: the egg goes on it once the first frame is
+// out, which it would only delay.
+class IconedWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    void TearDown() override {
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
+    void TearDown() override { engine::Director::destroyInstance(); }
+    engine::View* open(const std::string& iconFile) {
+        engine::ViewSettings settings;
+        settings.frameSize = engine::Size(90.0f, 160.0f);
+        settings.headless = false;
+        settings.iconFile = iconFile;
+        engine::View* view = engine::View::createWithSettings("icon", settings);
+        if (view != nullptr) {
+            engine::Director::getInstance()->setView(view);
         }
-        SDL_Quit();
+        return view;
     }
-    void open() {
-        window = SDL_CreateWindow("Brimble", 0, 0, 90, 160, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+    static void showFrame(engine::View* view) {
+        view->beginFrame();
+        view->endFrame();
     }
-    SDL_Window* window = nullptr;
 };
 
-TEST_F(ShownWindow, GetsTheIconOnceItIsShown) {
-    WindowIcon icon(builtIcon());
-    EXPECT_FALSE(icon.apply()) << "no window yet";
-    open();
-    EXPECT_TRUE(icon.apply());
-    EXPECT_TRUE(icon.isApplied());
-    EXPECT_FALSE(icon.apply()) << "set once, not on every frame";
+TEST_F(IconedWindow, GetsTheIconOnceTheFirstFrameIsShown) {
+    engine::View* view = open(builtIcon());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->hasWindowIcon()) << "not before the first frame";
+    showFrame(view);
+    EXPECT_TRUE(view->hasWindowIcon());
+    showFrame(view);
+    EXPECT_TRUE(view->hasWindowIcon());
 }
 
-TEST_F(ShownWindow, PictureThatCannotBeLoadedIsLoggedAndTheGameGoesOn) {
+TEST_F(IconedWindow, PictureThatCannotBeLoadedIsLoggedAndTheGameGoesOn) {
     testsupport::LogCapture log;
-    WindowIcon icon("/nonexistent/brimble.png");
-    open();
-    EXPECT_FALSE(icon.apply());
-    EXPECT_FALSE(icon.isApplied());
+    engine::View* view = open("/nonexistent/brimble.png");
+    ASSERT_NE(view, nullptr);
+    showFrame(view);
+    EXPECT_FALSE(view->hasWindowIcon());
     EXPECT_EQ(log.countContaining({"no window icon", "/nonexistent/brimble.png"}), 1u);
-    EXPECT_FALSE(icon.apply());
+    showFrame(view);
     EXPECT_EQ(log.countContaining({"no window icon"}), 1u) << "said once";
 }
 

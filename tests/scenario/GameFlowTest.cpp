@@ -337,4 +337,16 @@ TEST(GameFlow, BackKeyDoesNothingOnAnyScreen) {
     EXPECT_EQ(game->getState(), GameState::Over);
 }
 
+// The engine has no frame of its own: a host that gives none gets the phone the game was
+// drawn for, from the game.
+TEST(GameLaunch, AHostThatGivesNoFrameGetsTheGamesOwn) {
+    GameDriver::Options options;
+    options.frame = engine::Size();
+    GameDriver driver(options);
+    engine::View* view = engine::Director::getInstance()->getView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getFrameSize(), engine::Size(720.0f, 1280.0f));
+    EXPECT_NE(driver.getHome(), nullptr) << "and the game starts on it";
+}
+
 }  // namespace

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(DisplayFrame, TheLargestFittingFrameChoosesItsProfile) {
     const DisplayCase& c = GetParam();
     const engine::Size frame = engine::display_query::largestFrameFitting(
-        engine::Size(c.usablePoints.width * c.pixelRatio, c.usablePoints.height * c.pixelRatio));
+        engine::Size(c.usablePoints.width * c.pixelRatio, c.usablePoints.height * c.pixelRatio),
+        engine::Size(720.0f, 1280.0f));
     EXPECT_EQ(frame, c.frame);
     EXPECT_EQ(frame.width * 16, frame.height * 9) << "the frame keeps 720 x 1280's shape";
 

@@ -432,4 +432,21 @@ TEST(AudioEngineWithoutDevice, EveryCallWorksAndIsSilent) {
     engine::FileUtils::getInstance()->setResourceRoot("");
 }
 
+// Silence is the host's setting for a headless run, no environment variable of its own; a
+// driver the caller chooses in the environment (SDL's disk driver, to hear a game) wins.
+TEST(SilentAudioEngine, OpensNoDeviceUnlessTheEnvironmentChoosesADriver) {
+    testsupport::TempDir dir;
+    AudioEngine::setSilent(true);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(AudioEngine::getInstance()->hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nobody would hear it: no audio thread";
+    AudioEngine::end();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("output.raw").c_str(), 1);
+    EXPECT_TRUE(AudioEngine::getInstance()->hasDevice()) << "the caller's driver wins";
+    AudioEngine::end();
+    AudioEngine::setSilent(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace

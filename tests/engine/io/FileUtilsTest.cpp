@@ -185,16 +185,17 @@ TEST(FileUtilsDefaults, WritablePathFollowsTheXdgDataDirectory) {
         const char* home;
         const char* expected;
     } cases[] = {
-        {"/xdg/data", "/home/egg", "/xdg/data/brimble/"},
-        {"relative/ignored", "/home/egg", "/home/egg/.local/share/brimble/"},
-        {nullptr, "/home/egg/", "/home/egg/.local/share/brimble/"},
+        {"/xdg/data", "/home/egg", "/xdg/data/nestgame/"},
+        {"relative/ignored", "/home/egg", "/home/egg/.local/share/nestgame/"},
+        {nullptr, "/home/egg/", "/home/egg/.local/share/nestgame/"},
         {nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(FileUtils::getDefaultWritablePath(), c.expected);
+        EXPECT_EQ(FileUtils::getDefaultWritablePath("nestgame"), c.expected)
+            << "the folder is the one the host names, the engine has none of its own";
     }
 }
 

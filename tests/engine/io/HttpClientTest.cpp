@@ -141,6 +141,35 @@ TEST_F(HttpClientTest, SuccessCarriesStatusBodyAndTag) {
     EXPECT_EQ(chunked->body, std::string(100000, 'c'));
 }
 
+// The engine names no game: a request says whose it is only when the game has said so.
+TEST_F(HttpClientTest, RequestsCarryTheUserAgentTheGameSetsAndNoneBefore) {
+    struct Restore {
+        ~Restore() { HttpClient::setUserAgent(""); }
+    } restore;
+    m_server.route("/page", Answer::with(200, "ok"));
+    auto unnamed = get(m_server.url("/page"));
+    ASSERT_TRUE(runUntilDone());
+    HttpClient::setUserAgent("NestGame");
+    auto named = get(m_server.url("/page"));
+    auto own =
+        get(m_server.url("/page"), [](HttpRequest& request) { request.userAgent = "Own/2"; });
+    ASSERT_TRUE(runUntilDone());
+    for (const auto& outcome : {unnamed, named, own}) {
+        EXPECT_TRUE(outcome->succeed) << outcome->error;
+    }
+    const std::vector<std::string> heads = m_server.headsFor("/page");
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(heads[0].find("User-Agent:"), std::string::npos) << heads[0];
+    // The header lines of each head, after its request line.
+    const auto sentWith = [&heads](const std::string& agent) {
+        return std::count_if(heads.begin(), heads.end(), [&agent](const std::string& head) {
+            return (head + "\r\n").find("\r\nUser-Agent: " + agent + "\r\n") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(sentWith("NestGame"), 1) << "the client's, for a request naming none";
+    EXPECT_EQ(sentWith("Own/2"), 1) << "a request's own wins";
+}
+
 TEST_F(HttpClientTest, CompletionRunsOnTheMainThreadOnlyWhenTheQueueDrains) {
     m_server.route("/ok", Answer::with(200, "fine"));
     auto outcome = get(m_server.url("/ok"));

@@ -2,7 +2,7 @@
 // chosen none: their own setting is never touched, and nothing is left behind for what the
 // game starts later.
 
-#include "engine/sdl/ComposeTableSkip.h"
+#include "engine/sdl/internal/ComposeTableSkip.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // SDL2_image on the first JPEG or picture written): a library that is missing, or is not
 // the one asked for, is refused with the reason, and the system's own opens once.
 
-#include "engine/sdl/ImageLibrary.h"
-#include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/internal/ImageLibrary.h"
+#include "engine/sdl/internal/MixerLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "engine/base/Rect.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/Window.h"
+#include "engine/sdl/internal/TextureHandleImpl.h"
 #include "engine/sdl/support/SmallFrame.h"
 #include "support/LogCapture.h"
 
@@ -245,23 +246,23 @@ TEST(TextureHandle, PicturesAreHeldInTheByteOrderTheRendererTakes) {
         info.name = c.name;
         info.num_texture_formats = static_cast<Uint32>(c.formats.size());
         std::copy(c.formats.begin(), c.formats.end(), info.texture_formats);
-        EXPECT_EQ(TextureHandle::heldFormatFor(info), c.held);
+        EXPECT_EQ(TextureHandle::Impl::heldFormatFor(info), c.held);
     }
 }
 
 TEST(TextureHandle, PicturesHeldInEitherByteOrderAreDrawnInTheirOwnColours) {
     // Whatever fails below, the tests after this one find the order a window leaves.
     struct Restore {
-        ~Restore() { TextureHandle::setHeldFormat(SDL_PIXELFORMAT_BGRA32); }
+        ~Restore() { TextureHandle::Impl::setHeldFormat(SDL_PIXELFORMAT_BGRA32); }
     } restore;
     std::unique_ptr<Window> window = openHeadless();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(TextureHandle::getHeldFormat(), SDL_PIXELFORMAT_BGRA32)
+    EXPECT_EQ(TextureHandle::Impl::getHeldFormat(), SDL_PIXELFORMAT_BGRA32)
         << "the software renderer's own order";
     for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_BGRA32}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        TextureHandle::setHeldFormat(format);
-        ASSERT_EQ(TextureHandle::getHeldFormat(), format);
+        TextureHandle::Impl::setHeldFormat(format);
+        ASSERT_EQ(TextureHandle::Impl::getHeldFormat(), format);
         std::unique_ptr<TextureHandle> decoded =
             TextureHandle::fromDecoded(solid(Color4B(30, 60, 90, 255)), kSide, kSide);
         ASSERT_NE(decoded, nullptr);
@@ -280,8 +281,8 @@ TEST(TextureHandle, PicturesHeldInEitherByteOrderAreDrawnInTheirOwnColours) {
                   Color4B(240, 0, 10, 255));
     }
     testsupport::LogCapture log;
-    TextureHandle::setHeldFormat(SDL_PIXELFORMAT_RGB24);
-    EXPECT_EQ(TextureHandle::getHeldFormat(), SDL_PIXELFORMAT_BGRA32) << "refused";
+    TextureHandle::Impl::setHeldFormat(SDL_PIXELFORMAT_RGB24);
+    EXPECT_EQ(TextureHandle::Impl::getHeldFormat(), SDL_PIXELFORMAT_BGRA32) << "refused";
     EXPECT_EQ(log.countContaining({"Texture2D:", "SDL_PIXELFORMAT_RGB24"}), 1u);
 }
 

@@ -109,6 +109,11 @@ void LoopbackHttpServer::acceptLoop() {
     }
 }
 
+std::vector<std::string> LoopbackHttpServer::headsFor(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heads[path];
+}
+
 void LoopbackHttpServer::serve(int connection) {
     std::string head;
     char buffer[4096];
@@ -134,6 +139,7 @@ void LoopbackHttpServer::serve(int connection) {
     answer.body = "no such page";
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_heads[path].push_back(head.substr(0, head.find("\r\n\r\n")));
         auto found = m_routes.find(path);
         if (found != m_routes.end())
             answer = found->second;

@@ -58,6 +58,8 @@ public:
 
     /// Requests received so far (whole request heads read).
     int requestCount() const { return m_requests.load(); }
+    /// The heads of the requests received for `path`, in order (request line and headers).
+    std::vector<std::string> headsFor(const std::string& path);
 
     /// A loopback port that nothing listens on (bound, then closed).
     static int closedPort();
@@ -73,6 +75,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::map<std::string, Answer> m_routes;
+    std::map<std::string, std::vector<std::string>> m_heads;
     std::vector<std::thread> m_connections;
     std::thread m_acceptor;
 };

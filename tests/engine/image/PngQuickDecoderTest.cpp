@@ -2,9 +2,9 @@
 // part, in one pixel-data chunk or many, gives back exactly the pixels written. Every
 // other kind, and every damage it can see, it leaves to libpng, whose answer stands.
 
-#include "engine/sdl/PngQuickDecoder.h"
+#include "engine/image/PngQuickDecoder.h"
 
-#include "engine/sdl/PngDecoder.h"
+#include "engine/image/PngDecoder.h"
 #include "support/PngWriter.h"
 
 #include <gtest/gtest.h>

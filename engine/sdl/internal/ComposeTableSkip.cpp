@@ -1,4 +1,4 @@
-#include "engine/sdl/ComposeTableSkip.h"
+#include "engine/sdl/internal/ComposeTableSkip.h"
 
 #include <cstdlib>
 

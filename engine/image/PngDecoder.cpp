@@ -1,6 +1,6 @@
-#include "engine/sdl/PngDecoder.h"
+#include "engine/image/PngDecoder.h"
 
-#include "engine/sdl/PngQuickDecoder.h"
+#include "engine/image/PngQuickDecoder.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/PngQuickDecoder.h"
+#include "engine/image/PngQuickDecoder.h"
 
 #include <libdeflate.h>
 

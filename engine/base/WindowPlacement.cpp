@@ -1,4 +1,4 @@
-#include "engine/sdl/WindowPlacement.h"
+#include "engine/base/WindowPlacement.h"
 
 #include "engine/base/AtomicWrite.h"
 #include "engine/base/BoundedFile.h"

@@ -1,7 +1,7 @@
 // The window's remembered place: the file's format, what fits a display, and a real window
 // on SDL's dummy video driver (one 1024 x 768 display) restoring and keeping it.
 
-#include "engine/sdl/WindowPlacement.h"
+#include "engine/base/WindowPlacement.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"

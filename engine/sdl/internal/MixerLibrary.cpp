@@ -1,4 +1,4 @@
-#include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/internal/MixerLibrary.h"
 
 #include "engine/sdl/SharedObject.h"
 

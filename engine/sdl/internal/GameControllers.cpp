@@ -1,4 +1,4 @@
-#include "engine/sdl/GameControllers.h"
+#include "engine/sdl/internal/GameControllers.h"
 
 #include "engine/base/Log.h"
 

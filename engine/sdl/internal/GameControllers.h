@@ -10,7 +10,7 @@ namespace engine {
 /// The game controllers plugged in, through SDL's game controller API, with hot-plugging:
 /// a controller is opened when SDL reports it added (those present at start are reported
 /// too) and closed when it is removed. Its buttons then arrive as SDL_CONTROLLERBUTTON
-/// events, which the window maps with KeyMapping. Main thread only.
+/// events, which the window maps with key_mapping (KeyMapping.h). Main thread only.
 class GameControllers {
 public:
     /// Starts SDL's game controller subsystem; without it (logged) none is ever opened.

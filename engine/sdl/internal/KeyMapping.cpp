@@ -1,11 +1,9 @@
-#include "engine/sdl/KeyMapping.h"
-
-#include <SDL.h>
+#include "engine/sdl/internal/KeyMapping.h"
 
 namespace engine {
 namespace key_mapping {
 
-KeyCode keyCodeOfKey(int32_t sdlKey) {
+KeyCode keyCodeOfKey(SDL_Keycode sdlKey) {
     switch (sdlKey) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
@@ -45,39 +43,36 @@ KeyCode keyCodeOfKey(int32_t sdlKey) {
     return KeyCode::None;
 }
 
-HostAction hostActionOfKey(int32_t sdlKey, uint16_t modifiers) {
-    const bool control = (modifiers & KMOD_CTRL) != 0;
-    const bool other = (modifiers & (KMOD_ALT | KMOD_GUI)) != 0;
-    if (sdlKey == SDLK_q && control && !other) {
-        return HostAction::Quit;
+unsigned modifiersOf(Uint16 modifiers) {
+    unsigned bits = 0;
+    if ((modifiers & KMOD_SHIFT) != 0) {
+        bits |= bitOf(KeyModifier::Shift);
     }
-    if (control || other) {
-        return HostAction::None;  // a shortcut of the desktop's, not ours
+    if ((modifiers & KMOD_CTRL) != 0) {
+        bits |= bitOf(KeyModifier::Ctrl);
     }
-    if (sdlKey == SDLK_F11) {
-        return HostAction::ToggleFullscreen;
+    if ((modifiers & KMOD_ALT) != 0) {
+        bits |= bitOf(KeyModifier::Alt);
     }
-    if (sdlKey == SDLK_p) {
-        return HostAction::TogglePause;
+    if ((modifiers & KMOD_GUI) != 0) {
+        bits |= bitOf(KeyModifier::Gui);
     }
-    return HostAction::None;
+    return bits;
 }
 
-KeyCode keyCodeOfButton(uint8_t button) {
+KeyCode keyCodeOfButton(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
         return KeyCode::ButtonA;
     case SDL_CONTROLLER_BUTTON_BACK:
         return KeyCode::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::ButtonStart;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         return KeyCode::UpArrow;
     default:
         return KeyCode::None;
     }
-}
-
-HostAction hostActionOfButton(uint8_t button) {
-    return button == SDL_CONTROLLER_BUTTON_START ? HostAction::TogglePause : HostAction::None;
 }
 
 }  // namespace key_mapping

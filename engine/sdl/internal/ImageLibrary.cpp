@@ -1,4 +1,4 @@
-#include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/internal/ImageLibrary.h"
 
 #include "engine/sdl/SharedObject.h"
 

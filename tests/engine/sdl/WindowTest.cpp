@@ -209,6 +209,80 @@ TEST_F(WindowedView, PressKeysReachTheGameAndHostKeysNever) {
     EXPECT_TRUE(view->isFullscreen()) << "F11 switched fullscreen on";
 }
 
+// Which keys are the host's is the host's table: a modifier the row does not name makes the
+// key the game's again, Shift is never looked at, and a host key's release is the host's too.
+TEST_F(WindowedView, HostKeysMatchTheirModifiersAndTheirReleasesNeverReachTheGame) {
+    struct KeyCase {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        const char* heard;  // null: the game hears nothing
+        bool quit;
+        bool pause;
+    };
+    const KeyCase cases[] = {
+        {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, nullptr, true, false},
+        {SDLK_q, KMOD_RCTRL | KMOD_LALT, "down 86", false, false},
+        {SDLK_p, KMOD_LCTRL, "down 85", false, false},
+        {SDLK_p, KMOD_RSHIFT, nullptr, false, true},
+        {SDLK_F11, KMOD_LGUI, "down 40", false, false},
+    };
+    for (const KeyCase& c : cases) {
+        events.clear();
+        pushKey(SDL_KEYDOWN, c.key, c.modifiers);
+        const View::HostEvents host = view->pollEvents();
+        Director::getInstance()->stepFrame();
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " " + std::to_string(c.modifiers));
+        EXPECT_EQ(host.quit, c.quit);
+        EXPECT_EQ(host.pauseToggled, c.pause);
+        EXPECT_EQ(events, c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(view->isFullscreen()) << "Gui+F11 is not the fullscreen key";
+    events.clear();
+    for (SDL_Keycode key : {SDLK_p, SDLK_F11}) {
+        pushKey(SDL_KEYUP, key);
+    }
+    const View::HostEvents released = view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_FALSE(released.pauseToggled) << "a release toggles nothing";
+    EXPECT_FALSE(view->isFullscreen());
+    EXPECT_TRUE(events.empty()) << "nor does the game hear it";
+}
+
+// A host that keeps no keys for itself (or others) leaves every key to the game.
+TEST(HostKeyTable, IsTheHostsToChoose) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Director::destroyInstance();
+    ViewSettings settings;
+    settings.frameSize = Size(90.0f, 160.0f);
+    settings.headless = false;
+    settings.hostKeys = {{KeyCode::Back, 0, HostAction::TogglePause}};
+    View* view = View::createWithSettings("window", settings);
+    ASSERT_NE(view, nullptr);
+    Director::getInstance()->setView(view);
+    auto* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->stepFrame();
+    std::vector<std::string> heard;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&heard](KeyCode key, Event*) {
+        heard.push_back(std::to_string(static_cast<int>(key)));
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          scene);
+    for (SDL_Keycode key : {SDLK_p, SDLK_F11, SDLK_ESCAPE}) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+    const View::HostEvents host = view->pollEvents();
+    Director::getInstance()->stepFrame();
+    EXPECT_TRUE(host.pauseToggled) << "Escape pauses, as this host's table says";
+    EXPECT_FALSE(view->isFullscreen());
+    EXPECT_EQ(heard, (std::vector<std::string>{"85", "40"})) << "P and F11 are the game's here";
+    Director::destroyInstance();
+}
+
 TEST_F(WindowedView, ControllerButtonsAreTheSouthButtonBackAndPause) {
     pushButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
     pushButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
