@@ -29,7 +29,7 @@ engine::Node* create() {
     engine::Label* hint =
         engine::Label::createWithTTF("P or Start to go on", kFont, visible.width * 0.05f);
     if (sign == nullptr || veil == nullptr || title == nullptr || hint == nullptr) {
-        engine::log("brimble: the pause sign cannot be drawn (no %s)", kFont);
+        engine::logWarning("brimble: the pause sign cannot be drawn (no %s)", kFont);
         return nullptr;
     }
     // The veil is the letters' sibling, not their parent: a parent's colour tints its children.

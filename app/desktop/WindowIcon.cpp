@@ -12,7 +12,7 @@ WindowIcon::WindowIcon(std::string pngPath) : m_path(std::move(pngPath)) {
         SDL_AddEventWatch(&WindowIcon::onEvent, this);
         m_watching = true;
     } else {
-        engine::log("brimble: no window icon (SDL events: %s)", SDL_GetError());
+        engine::logWarning("brimble: no window icon (SDL events: %s)", SDL_GetError());
     }
 }
 
@@ -46,14 +46,14 @@ bool WindowIcon::apply() {
     // Through the engine's one guarded decode, like every other picture the game reads.
     engine::Image picture;
     if (!picture.initWithImageFile(m_path)) {
-        engine::log("brimble: no window icon: cannot load %s", m_path.c_str());
+        engine::logWarning("brimble: no window icon: cannot load %s", m_path.c_str());
         return false;
     }
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(picture.getData()), picture.getWidth(), picture.getHeight(), 32,
         picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) {
-        engine::log("brimble: no window icon: %s", SDL_GetError());
+        engine::logWarning("brimble: no window icon: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(window, icon);

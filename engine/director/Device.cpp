@@ -32,7 +32,8 @@ bool Device::openURL(const std::string& url) {
     // The address goes to the system's opener: only plain web and mail addresses, never a
     // file, a program or text that could be read as shell arguments.
     if (url.empty() || !hasOpenableScheme(url) || hasControlCharacters(url)) {
-        log("Device::openURL: refused \"%s\" (only http, https and mailto addresses)", url.c_str());
+        logWarning("Device::openURL: refused \"%s\" (only http, https and mailto addresses)",
+                   url.c_str());
         return false;
     }
     if (isHeadless()) {
@@ -40,7 +41,7 @@ bool Device::openURL(const std::string& url) {
         return true;
     }
     if (!Platform::openUrl(url)) {
-        log("Device::openURL: cannot open %s: %s", url.c_str(), backendError());
+        logWarning("Device::openURL: cannot open %s: %s", url.c_str(), backendError());
         return false;
     }
     log("Device::openURL: %s", url.c_str());

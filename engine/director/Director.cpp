@@ -88,14 +88,14 @@ Renderer* Director::getRenderer() const {
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene != nullptr || m_nextScene != nullptr) {
-        log("Director::runWithScene: a scene is already running; replacing it");
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
     }
     replaceScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (scene == nullptr) {
-        log("Director::replaceScene: null scene ignored");
+        logWarning("Director::replaceScene: null scene ignored");
         return;
     }
     if (scene == m_nextScene) {
@@ -221,7 +221,7 @@ void Director::runFrame(float dt, bool draw) {
         return;
     }
     if (m_inFrame) {
-        log("Director::mainLoop: called from inside a frame; ignored");
+        logWarning("Director::mainLoop: called from inside a frame; ignored");
         return;
     }
     m_inFrame = true;
@@ -350,8 +350,8 @@ Vec2 Director::convertToGL(const Vec2& pixel) const {
 
 void Director::setContentScaleFactor(float factor) {
     if (!(factor > 0.0f)) {
-        log("Director::setContentScaleFactor: %g is not a scale; keeping %g", factor,
-            m_contentScaleFactor);
+        logWarning("Director::setContentScaleFactor: %g is not a scale; keeping %g", factor,
+                   m_contentScaleFactor);
         return;
     }
     m_contentScaleFactor = factor;

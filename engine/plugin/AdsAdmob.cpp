@@ -261,7 +261,7 @@ Node* AdsAdmob::makeBanner(const Size& size, float scale) {
     Node* banner = Node::create();
     Texture2D* texture = makePanelTexture(size, scale > 0.0f ? scale : 1.0f);
     if (banner == nullptr || texture == nullptr) {
-        engine::log("AdsAdmob: cannot draw the placeholder banner");
+        engine::logWarning("AdsAdmob: cannot draw the placeholder banner");
         if (texture != nullptr) {
             texture->release();
         }

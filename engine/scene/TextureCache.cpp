@@ -30,7 +30,7 @@ std::string TextureCache::resolve(const std::string& name) {
     }
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty() && m_reportedMissing.insert(name).second) {
-        log("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
+        logWarning("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
     }
     return path;
 }
@@ -83,7 +83,8 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
         std::move(picture.rgba), wide, high, fit, decodeAgain(path, part));
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide, high);
+            logWarning("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide,
+                       high);
         }
         return nullptr;
     }
@@ -276,7 +277,8 @@ TextureCache::FolderSizes TextureCache::readFolderSizes(const std::string& folde
             measure.wide <= 0 || measure.high <= 0 || measure.wide > 16384 ||
             measure.high > 16384) {
             // A broken line measures nothing: the picture keeps its own pixels' size.
-            log("TextureCache: %s:%d is not \"NAME WIDTH HEIGHT\"; ignored", list.c_str(), number);
+            logWarning("TextureCache: %s:%d is not \"NAME WIDTH HEIGHT\"; ignored", list.c_str(),
+                       number);
             continue;
         }
         sizes[name] = measure;

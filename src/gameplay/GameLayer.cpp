@@ -49,12 +49,12 @@ bool GameLayer::init() {
     addLabels();
     addEgg();
     if (m_egg == nullptr) {
-        engine::log("GameLayer: cannot make the egg (\"egg.png\"); no game without it");
+        engine::logError("GameLayer: cannot make the egg (\"egg.png\"); no game without it");
         return false;
     }
     addNests();
     if (m_nests.size() < 2) {
-        engine::log("GameLayer: cannot make the nests (\"nest.png\"); no game without them");
+        engine::logError("GameLayer: cannot make the nests (\"nest.png\"); no game without them");
         return false;
     }
     addActions();
@@ -159,7 +159,8 @@ void GameLayer::addLabels() {
                                                  engine::Size::ZERO, engine::TextHAlignment::Left,
                                                  engine::TextVAlignment::Top);
     if (caption == nullptr) {
-        engine::log("GameLayer: cannot make the score labels (font \"%s\")", GameParams::kFontFile);
+        engine::logWarning("GameLayer: cannot make the score labels (font \"%s\")",
+                           GameParams::kFontFile);
         return;
     }
     caption->enableOutline(kOutline, 2);

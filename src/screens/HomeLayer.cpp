@@ -208,7 +208,7 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
     case kTagPlay: {
         engine::Scene* game = GameScene::create();
         if (game == nullptr) {
-            engine::log("HomeLayer: the game scene could not be built");
+            engine::logError("HomeLayer: the game scene could not be built");
             return;
         }
         engine::Director::getInstance()->replaceScene(

@@ -262,7 +262,7 @@ void OverLayer::overMenuItemCallback(engine::Ref* sender) {
     case kTagReplay: {
         GameLayer* game = dynamic_cast<GameLayer*>(getParent());
         if (game == nullptr) {
-            engine::log("OverLayer: replay needs the game layer as parent; ignored");
+            engine::logWarning("OverLayer: replay needs the game layer as parent; ignored");
             return;
         }
         game->updateResetGame();

@@ -300,7 +300,7 @@ std::string FacebookHelper::screenshot(std::string& fileName) {
         engine::Texture2D::PixelFormat::RGBA8888);
     if (capture == nullptr || scene == nullptr) {
         // No view or nothing running: there is no picture to take.
-        engine::log("FacebookHelper::screenshot::nothing to capture");
+        engine::logWarning("FacebookHelper::screenshot::nothing to capture");
         return std::string();
     }
     capture->begin();
@@ -389,7 +389,7 @@ SocialParams openGraphParams(const char* dialog) {
 void presentOrLog(const SocialParams& params, const SocialCallback& callback,
                   const char* cannotOpen) {
     if (!agent()->canPresentDialog(params)) {
-        engine::log("%s", cannotOpen);
+        engine::logWarning("%s", cannotOpen);
         return;
     }
     agent()->dialog(params, callback);
@@ -434,7 +434,7 @@ void FacebookHelper::sendPhotoDialogLater(const char* operation, const char* dia
         [this, op, dialogName, cannotOpen, path](float) {
             const SocialParams params{{"dialog", dialogName}, {"photo", path}};
             if (!agent()->canPresentDialog(params)) {
-                engine::log("%s", cannotOpen.c_str());
+                engine::logWarning("%s", cannotOpen.c_str());
                 return;
             }
             agent()->dialog(params, [this, op](int /*code*/, std::string& message) {
