@@ -1,6 +1,7 @@
 // The desktop host: parses the options, checks the folders, prepares the engine's files
 // and view settings, then runs the library's application (or an empty scene).
 
+#include "AlsaMessages.h"
 #include "AssetCheck.h"
 #include "AutoPlayer.h"
 #include "DataFolder.h"
@@ -14,12 +15,14 @@
 #include "PauseOverlay.h"
 #include "ReplaySession.h"
 #include "WindowIcon.h"
+#include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/plugin/AdsAdmob.h"
 #include "engine/sdl/Platform.h"
 #include "platform/Random.h"
 #include "sdk/gpg/StandInScript.h"
@@ -52,12 +55,21 @@ int main(int argc, char** argv) {
                      HostOptions::usage().c_str());
         return 2;
     }
+    // A player's terminal shows what they should know; the services' and the engine's
+    // account of what they did is there for --verbose.
+    if (!options.verbose) {
+        engine::setTerminalLogLevel(engine::LogLevel::Warning);
+    }
     // A replay plays in a folder of its own, so the player's best score is never touched;
-    // it goes after the data folder has let it go.
+    // it goes after the data folder has let it go. So does the bot, unless it was given a
+    // folder (tests, benchmarks): its scores are not the player's.
     replay_session::ScratchFolder replayFolder;
-    if (!options.replayPath.empty()) {
+    const bool botOnPlayersData = options.autoplay && options.dataDirectory.empty() &&
+                                  !options.showHelp && !options.resetData;
+    if (!options.replayPath.empty() || botOnPlayersData) {
         if (!replayFolder.make()) {
-            std::fprintf(stderr, "brimble: no temporary folder for the replay\n");
+            std::fprintf(stderr, "brimble: no temporary folder for the %s\n",
+                         botOnPlayersData ? "bot's game" : "replay");
             return 1;
         }
         options.dataDirectory = replayFolder.getPath();
@@ -137,6 +149,9 @@ int main(int argc, char** argv) {
     if (options.seed) {
         platform::seedRandom(*options.seed);
     }
+    if (!options.headless) {
+        alsa_messages::routeToLog();  // before the audio device is looked for
+    }
     if (options.headless) {
         // No audio device headless, unless the caller asked for one (SDL's disk driver
         // lets a test hear the music).
@@ -156,6 +171,7 @@ int main(int argc, char** argv) {
         settings.placementFile = data + "/" + DataFolder::kWindowPlacement;
     }
     engine::View::setDefaultSettings(settings);
+    engine::plugin::AdsAdmob::setPlaceholderBanner(options.adPlaceholder);
 
     std::unique_ptr<engine::Application> ownApplication;
     engine::Application* application = engine::Application::getInstance();

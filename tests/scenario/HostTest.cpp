@@ -110,8 +110,8 @@ TEST(Host, ACleanExitClosesTheStoreAndLeavesNoJournalBeside) {
 TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
     std::vector<std::string> arguments{
-        "--headless", "--autoplay", "--frames",    "4000000", "--seed",
-        "2",          "--assets",   builtAssets(), "--data",  dir.file("data")};
+        "--headless", "--autoplay",  "--frames", "4000000",        "--seed",   "2",
+        "--assets",   builtAssets(), "--data",   dir.file("data"), "--verbose"};
     testsupport::Child child(hostLaunch(arguments), dir, "killed");
     ASSERT_TRUE(child.isStarted());
     // Killed as soon as a point has been stored (its submission is logged after the store
@@ -259,9 +259,10 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
     // the machine makes them; the game steps in fixed steps, so the replay matches.
     testsupport::TempDir dir;
     const std::string recording = dir.file("window.txt");
-    testsupport::Launch window = hostLaunch(
-        {"--autoplay", "--frames", "300", "--summary", "--assets", builtAssets(), "--data",
-         dir.file("data"), "--record", recording, "--screenshot", dir.file("window.png")});
+    testsupport::Launch window =
+        hostLaunch({"--autoplay", "--frames", "300", "--summary", "--verbose", "--assets",
+                    builtAssets(), "--data", dir.file("data"), "--record", recording,
+                    "--screenshot", dir.file("window.png")});
     window.environment["SDL_VIDEODRIVER"] = "dummy";
     const HostRun played = testsupport::run(window, dir, "window");
     ASSERT_EQ(played.status, 0) << played.err;

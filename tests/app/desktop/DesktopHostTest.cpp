@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,8 +181,9 @@ TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
 }
 
 TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
-    const HostRun result =
-        runHost(withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1"}), dir);
+    const HostRun result = runHost(
+        withData({"--headless", "--autoplay", "--frames", "3600", "--seed", "1", "--verbose"}),
+        dir);
     ASSERT_EQ(result.status, 0) << result.err;
     rapidjson::Document summary;
     summary.Parse(result.out.c_str());
@@ -196,6 +199,72 @@ TEST_F(DesktopHost, PlayGamesSignsInAndKeepsTheBestScoreInTheDataFolder) {
     ASSERT_TRUE(static_cast<bool>(file >> id >> score));
     EXPECT_FALSE(id.empty());
     EXPECT_EQ(score, best) << "the leaderboard keeps the best, written before the program ended";
+}
+
+// The bot's scores are not the player's: without --data it plays in a folder of its own,
+// as a replay does, and the player's folder is neither made nor changed.
+TEST_F(DesktopHost, TheBotLeavesThePlayersDataAlone) {
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"XDG_DATA_HOME", dir.file("xdg")}, {"HOME", dir.path()}};
+    const std::vector<std::string> bot = {
+        "--headless", "--autoplay", "--frames", "3600",
+        "--seed",     "1",          "--assets", testsupport::builtAssets()};
+    const HostRun played = runHost(bot, dir, std::chrono::seconds(60), environment);
+    ASSERT_EQ(played.status, 0) << played.err;
+    rapidjson::Document summary;
+    summary.Parse(played.out.c_str());
+    ASSERT_FALSE(summary.HasParseError()) << played.out;
+    ASSERT_GE(summary["best"].GetInt(), 2) << "the bot scored, somewhere";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/brimble"))) << "the player's folder";
+
+    // A player's game first: its folder and best, then the bot again beside it.
+    const HostRun player =
+        runHost({"--headless", "--frames", "30", "--assets", testsupport::builtAssets()}, dir,
+                std::chrono::seconds(60), environment);
+    ASSERT_EQ(player.status, 0) << player.err;
+    const std::string store = dir.file("xdg/brimble/UserDefault.sqlite");
+    ASSERT_TRUE(std::filesystem::exists(store));
+    const auto before = std::filesystem::last_write_time(store);
+    const HostRun again = runHost(bot, dir, std::chrono::seconds(60), environment);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(std::filesystem::last_write_time(store), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/brimble/gpg-leaderboards.txt")));
+    const HostRun after =
+        runHost({"--headless", "--frames", "1", "--assets", testsupport::builtAssets()}, dir,
+                std::chrono::seconds(60), environment);
+    rapidjson::Document playerSummary;
+    playerSummary.Parse(after.out.c_str());
+    ASSERT_FALSE(playerSummary.HasParseError()) << after.out;
+    EXPECT_EQ(playerSummary["best"].GetInt(), 0) << "the player's best is the player's";
+}
+
+// The terminal is the player's: a game that goes well says nothing there. --verbose shows
+// the whole log, the services' lines word for word.
+TEST_F(DesktopHost, TheTerminalStaysQuietUnlessAskedForTheWholeLog) {
+    const std::vector<std::string> game = {"--headless", "--autoplay", "--frames",
+                                           "600",        "--seed",     "1"};
+    const HostRun quiet = runHost(withData(game), dir);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+
+    std::vector<std::string> verbose = game;
+    verbose.push_back("--verbose");
+    const HostRun loud = runHost(withData(verbose), dir);
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    for (const char* line :
+         {"I/Glimmerfen: Initializing Services\n", "I/Glimmerfen: You are logged in!\n",
+          "I/gpg: sign-in screen opened\n", "\nhour = "}) {
+        EXPECT_NE(loud.err.find(line), std::string::npos) << line << " in\n" << loud.err;
+    }
+
+    // A warning still reaches a quiet terminal: a damaged leaderboard line is skipped.
+    std::ofstream(dir.file("data/gpg-leaderboards.txt"), std::ios::app) << "not a line\n";
+    const HostRun warned = runHost(withData(game), dir);
+    ASSERT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("W/gpg: "), std::string::npos) << warned.err;
+    EXPECT_NE(warned.err.find("skipped a damaged line"), std::string::npos) << warned.err;
+    EXPECT_EQ(warned.err.find("I/Glimmerfen"), std::string::npos) << warned.err;
+    EXPECT_EQ(warned.err.find("I/gpg"), std::string::npos) << warned.err;
 }
 
 TEST_F(DesktopHost, WindowedScriptBringsTheGameBackFromTheBackground) {
