@@ -280,6 +280,9 @@ void Director::drawScene() {
         if (!m_animating && m_stoppedOverlay != nullptr) {
             m_stoppedOverlay->visit(*renderer, AffineTransform::IDENTITY);
         }
+        if (m_notificationNode != nullptr) {
+            m_notificationNode->visit(*renderer, AffineTransform::IDENTITY);
+        }
     }
     m_view->endFrame();
     const auto shown = std::chrono::steady_clock::now();
@@ -303,6 +306,25 @@ void Director::setStoppedOverlay(Node* overlay) {
         m_stoppedOverlay->release();
     }
     m_stoppedOverlay = overlay;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == m_notificationNode) {
+        return;
+    }
+    Node* old = m_notificationNode;
+    m_notificationNode = node;
+    if (node != nullptr) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    if (old != nullptr) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
 }
 
 void Director::drawStill() {
@@ -388,6 +410,7 @@ void Director::end() {
     }
     m_afterDraw.clear();
     setStoppedOverlay(nullptr);
+    setNotificationNode(nullptr);
     // Objects made since the last frame go now, while the managers they talk to still exist.
     AutoreleasePool::getInstance().clear();
     MainThreadQueue::getInstance().clear();
