@@ -13,6 +13,7 @@
 #include "InstallLayout.h"
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
+#include "PicturesFolder.h"
 #include "ReplaySession.h"
 #include "WindowIcon.h"
 #include "engine/base/Log.h"
@@ -25,6 +26,7 @@
 #include "engine/plugin/AdsAdmob.h"
 #include "engine/sdl/Platform.h"
 #include "platform/Random.h"
+#include "screens/ScoreCard.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
     files->setWritablePath(data + "/");
+    // A shared score card goes where the player keeps pictures, looked for when one is saved.
+    ScoreCard::setFolderFinder([data] { return pictures_folder::find(data); });
 
     InputRecorder recorder;
     if (replay) {

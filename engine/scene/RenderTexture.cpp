@@ -179,11 +179,10 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
     return true;
 }
 
-bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
+bool RenderTexture::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
     Renderer* renderer = Director::getInstance()->getRenderer();
     TextureHandle* target = renderer != nullptr ? m_texture->getHandle() : nullptr;
     if (target == nullptr || !target->isAvailableTo(*renderer)) {
-        logError("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }
     Renderer::Target settings;
@@ -191,12 +190,17 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     settings.pixelsWide = m_pixelsWide;
     settings.pixelsHigh = m_pixelsHigh;
     renderer->pushTarget(settings);
+    const bool read = renderer->readPixels(rgba, width, height);
+    renderer->popTarget();
+    return read;
+}
+
+bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     std::vector<unsigned char> pixels;
     int width = 0;
     int height = 0;
-    const bool read = renderer->readPixels(pixels, width, height);
-    renderer->popTarget();
-    if (!read) {
+    if (!readPixels(pixels, width, height)) {
+        logError("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }
     // Through Image, which writes a picture whole or not at all (JPEG always without alpha).

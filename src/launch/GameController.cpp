@@ -2,7 +2,9 @@
 
 #include "GameConfig.h"
 #include "engine/director/Director.h"
+#include "engine/plugin/SocialAgent.h"
 #include "gameplay/User.h"
+#include "screens/Browser.h"
 #include "screens/HomeLayer.h"
 #include "services/AdmobHelper.h"
 #include "services/GoogleAnalyticsHelper.h"
@@ -25,6 +27,8 @@ void GameController::handleUserAccessGame() {
 
 void GameController::initThirdParty() {
     AdmobHelper::getInstance()->initialize(config::kAdUnitId);
+    // The social agent's web pages open as the game's do: a page that cannot open is told.
+    engine::plugin::SocialAgent::getInstance()->setUrlOpener(&Browser::open);
 }
 
 void GameController::initAnalytics() {

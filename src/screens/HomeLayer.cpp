@@ -1,9 +1,7 @@
 #include "screens/HomeLayer.h"
 
-#include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "engine/director/Device.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/scene/Menu.h"
@@ -11,8 +9,11 @@
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
 #include "platform/Random.h"
+#include "screens/Browser.h"
+#include "screens/Notice.h"
 #include "screens/ScaleMenuItem.h"
 #include "services/AdmobHelper.h"
+#include "services/GamePage.h"
 #include "services/GoogleAnalyticsHelper.h"
 #include "services/PlayServicesUtil.h"
 #include "settings/SoundManager.h"
@@ -224,7 +225,12 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
                           SoundManager::kMainMusic, true);
         break;
     case kTagRate:
-        engine::Device::openURL(config::kWebPageUrl);
+        // Only the game's own page: a build given none says so, and nothing opens.
+        if (GamePage::exists()) {
+            Browser::open(GamePage::getAddress());
+        } else {
+            Notice::show("This version of the game has no page to rate it on");
+        }
         com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendEvent(
             "Common Category", "Rate Click", "Button Click", 0);
         break;

@@ -29,11 +29,14 @@ constexpr const char* kPermissions =
 constexpr float kPhotoDialogDelay = 2.0f;
 
 // Sample content of the ready-made requests. Nothing in the game sends them; addresses
-// derive from the game's web page setting, ids are placeholders of the right form.
+// derive from the game's web page setting (a name kept for examples when it has none), ids
+// are placeholders of the right form.
 namespace sample {
-const std::string kLink = config::kWebPageUrl;
-const std::string kImage = std::string(config::kWebPageUrl) + "images/brimble-share.png";
-const std::string kMedia = std::string(config::kWebPageUrl) + "media/brimble.mp4";
+const std::string kSite =
+    *config::kWebPageUrl != '\0' ? config::kWebPageUrl : "https://brimble.example.org/";
+const std::string kLink = kSite;
+const std::string kImage = kSite + "images/brimble-share.png";
+const std::string kMedia = kSite + "media/brimble.mp4";
 constexpr const char* kTitle = "Brimble";
 constexpr const char* kName = "Brimble";
 constexpr const char* kCaption = "Brimble Game";

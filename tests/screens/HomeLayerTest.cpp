@@ -1,6 +1,5 @@
 #include "screens/HomeLayer.h"
 
-#include "GameConfig.h"
 #include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
@@ -12,6 +11,7 @@
 #include "screens/ScreenWorld.h"
 #include "sdk/gpg/AndroidPlatformConfiguration.h"
 #include "sdk/gpg/StandInScript.h"
+#include "services/GamePage.h"
 #include "services/StateManager.h"
 #include "settings/DBHelper.h"
 #include "shell/VisibleRect.h"
@@ -226,10 +226,13 @@ TEST_F(HomeLayerTest, TheMusicSwitchStartsAndStopsTrack1001AtOnce) {
 }
 
 TEST_F(HomeLayerTest, RateOpensTheWebPage) {
+    const std::string page = "https://brimble.example.org/rate";
+    GamePage::setAddress(page);
     HomeLayer* home = enterHome();
     AudioProbe::haltEffects();
     tapItem(menuItem(home, HomeLayer::kTagRate));
-    EXPECT_EQ(countLines(config::kWebPageUrl), 1);
+    GamePage::setAddress("");
+    EXPECT_EQ(countLines(page), 1);
     EXPECT_TRUE(AudioProbe::isPlayingOnly(AudioProbe::kClickSeconds));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), home->getParent());
 }

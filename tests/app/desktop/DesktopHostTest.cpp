@@ -238,6 +238,60 @@ TEST_F(DesktopHost, TheBotLeavesThePlayersDataAlone) {
     EXPECT_EQ(playerSummary["best"].GetInt(), 0) << "the player's best is the player's";
 }
 
+// Share saves the score card where the player keeps pictures: the folder xdg-user-dir names,
+// else ~/Pictures, else the data folder. The game is the README's pictures' game, which ends
+// by frame 700; the share button of its game-over screen is pressed at frame 780.
+TEST_F(DesktopHost, ShareSavesTheScoreCardInThePlayersPicturesFolder) {
+    const std::string script = dir.write(
+        "share.txt",
+        "60 tap 187 290\n200 tap 187 300\n245 tap 187 300\n298 tap 187 300\n455 tap 187 300\n"
+        "499 tap 187 300\n555 tap 187 300\n640 tap 187 300\n780 tap 284 187\n");
+    const struct {
+        const char* what;
+        bool configured;    // user-dirs.dirs names ~/Bilder
+        bool pictures;      // ~/Pictures exists
+        bool program;       // xdg-user-dir is on the PATH
+        const char* where;  // under the test's folder
+    } cases[] = {
+        {"xdg-user-dir's folder", true, true, true, "home/Bilder"},
+        {"~/Pictures, none set up", false, true, true, "home/Pictures"},
+        {"~/Pictures, no xdg-user-dir", true, true, false, "home/Pictures"},
+        {"the data folder", false, false, true, "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("home"));
+        std::filesystem::remove_all(dir.file("data"));
+        std::filesystem::create_directories(dir.file("home/Bilder"));
+        if (c.pictures) {
+            std::filesystem::create_directories(dir.file("home/Pictures"));
+        }
+        if (c.configured) {
+            dir.write("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        }
+        const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        const std::map<std::string, std::optional<std::string>> environment = {
+            {"HOME", dir.file("home")},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"PATH", c.program ? path : dir.file("no-programs")}};
+        const HostRun run = runHost(withData({"--headless", "--seed", "1", "--frame", "720x1280",
+                                              "--frames", "800", "--script", script}),
+                                    dir, std::chrono::seconds(60), environment);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\"state\":\"Over\",\"score\":6"), std::string::npos) << run.out;
+        EXPECT_TRUE(
+            std::filesystem::exists(dir.file(std::string(c.where) + "/brimble-score-6.png")))
+            << c.where;
+        EXPECT_EQ(run.err, "") << "a saved card is no warning";
+        SDL_Surface* card =
+            IMG_Load(dir.file(std::string(c.where) + "/brimble-score-6.png").c_str());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->w, 720);
+        EXPECT_EQ(card->h, 1280);
+        SDL_FreeSurface(card);
+    }
+}
+
 // The terminal is the player's: a game that goes well says nothing there. --verbose shows
 // the whole log, the services' lines word for word.
 TEST_F(DesktopHost, TheTerminalStaysQuietUnlessAskedForTheWholeLog) {
