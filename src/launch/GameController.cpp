@@ -6,6 +6,8 @@
 #include "gameplay/User.h"
 #include "screens/Browser.h"
 #include "screens/HomeLayer.h"
+#include "screens/PlayGamesLayer.h"
+#include "sdk/gpg/StandInScreens.h"
 #include "services/AdmobHelper.h"
 #include "services/GoogleAnalyticsHelper.h"
 #include "settings/SoundManager.h"
@@ -29,6 +31,8 @@ void GameController::initThirdParty() {
     AdmobHelper::getInstance()->initialize(config::kAdUnitId);
     // The social agent's web pages open as the game's do: a page that cannot open is told.
     engine::plugin::SocialAgent::getInstance()->setUrlOpener(&Browser::open);
+    // The Play Games stand-in has no screens of its own: the game draws what they show.
+    gpg::StandInScreens::setPresenter(&PlayGamesLayer::present);
 }
 
 void GameController::initAnalytics() {
