@@ -3,6 +3,7 @@
 #include "GameConfig.h"
 #include "engine/director/Director.h"
 #include "engine/plugin/SocialAgent.h"
+#include "gameplay/GameLayer.h"
 #include "gameplay/User.h"
 #include "screens/Browser.h"
 #include "screens/HomeLayer.h"
@@ -21,6 +22,7 @@ void GameController::handleUserAccessGame() {
     // The scene enters on the next frame, after the services below have started, so its
     // enter handler already finds sound, ads and analytics ready.
     engine::Director::getInstance()->runWithScene(HomeLayer::createScene());
+    GameLayer::showJumpHintInNextGame();  // the first game of the run says how to jump
     initThirdParty();
     initAnalytics();
     SoundManager::getInstance();
