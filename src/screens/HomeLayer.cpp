@@ -30,6 +30,7 @@ constexpr int kItemZOrder = 1;
 constexpr int kCloudCount = 6;
 constexpr float kPlayFadeSeconds = 1.0f;
 const engine::Color3B kSwitchOffTint(166, 166, 166);
+const char* const kSwitchOffMark = "switch_off.png";
 
 }  // namespace
 
@@ -84,7 +85,8 @@ std::vector<engine::TextureCache::Ahead> HomeLayer::picturesShownFirst(const eng
     for (int i = 0; i < std::min(kCloudCount, 3); ++i) {
         pictures.push_back({CloudSprite::pictureOf(i), {}});
     }
-    for (const char* picture : {"play.png", "logo.png", "music.png", "sound.png", "rate.png"}) {
+    for (const char* picture :
+         {"play.png", "logo.png", "music.png", "sound.png", "rate.png", kSwitchOffMark}) {
         pictures.push_back({picture, {}});
     }
     return pictures;
@@ -116,7 +118,8 @@ void HomeLayer::addSprites() {
 
 namespace {
 
-// A switch: state 0 is the picture greyed (off), state 1 the picture as drawn (on).
+// A switch: state 0 is the picture greyed and struck through (off), state 1 the picture as
+// drawn (on). The stroke says "off" where a grey alone reads as a dim button.
 engine::MenuItemToggle* makeSwitch(const std::string& picture, bool on,
                                    const engine::MenuCallback& callback) {
     ScaleMenuItem* off = ScaleMenuItem::create(picture, kPressScale);
@@ -125,6 +128,7 @@ engine::MenuItemToggle* makeSwitch(const std::string& picture, bool on,
         return nullptr;
     }
     off->setColor(kSwitchOffTint);
+    off->addChild(kSwitchOffMark);
     engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
         callback, std::vector<engine::MenuItem*>{off, onItem});
     if (toggle != nullptr) {

@@ -270,7 +270,7 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
         << "the window picked its frame from the dummy display (1024 x 768)";
     // While its renderer started, the window decoded ahead what the home screen then showed
     // (and it picked the sky ahead too, which the replay below would show if it drew apart):
-    // each of the nine taken, or decoded again when wanted before the thread had it, and
+    // each of the ten taken, or decoded again when wanted before the thread had it, and
     // nothing beside them.
     const std::string said = played.out + played.err;
     const size_t line = said.find("TextureCache: ");
@@ -285,8 +285,8 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
                           &taken, &asked, &again, &beside),
               4)
         << said.substr(line, 120);
-    EXPECT_EQ(asked, 9);
-    EXPECT_EQ(taken + again, 9);
+    EXPECT_EQ(asked, 10);
+    EXPECT_EQ(taken + again, 10);
     EXPECT_EQ(beside, 0);
 
     const HostRun headless = runHost({"--headless", "--assets", builtAssets(), "--replay",
