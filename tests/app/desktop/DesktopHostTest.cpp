@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,89 @@ TEST_F(DesktopHost, ShareSavesTheScoreCardInThePlayersPicturesFolder) {
         EXPECT_EQ(card->w, 720);
         EXPECT_EQ(card->h, 1280);
         SDL_FreeSurface(card);
+    }
+}
+
+namespace {
+
+std::string sourceFile(const std::string& relative) {
+    std::ifstream in(std::string(std::getenv("BRIMBLE_SOURCE_DIR")) + "/" + relative);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text of section `name` of the manual page's sources ("[CONTROLS]" to the next "[").
+std::string manualSection(const std::string& name) {
+    const std::string page = sourceFile("packaging/brimble.h2m.in");
+    const size_t start = page.find("[" + name + "]");
+    if (start == std::string::npos) {
+        return "";
+    }
+    const size_t end = page.find("\n[", start + 1);
+    std::string section = page.substr(start, end == std::string::npos ? end : end - start);
+    // roff writes a minus as "\-".
+    for (size_t at = section.find("\\-"); at != std::string::npos; at = section.find("\\-", at)) {
+        section.erase(at, 1);
+    }
+    return section;
+}
+
+}  // namespace
+
+// The manual page says what the README's controls table says, control for control.
+TEST_F(DesktopHost, TheManualPageListsEveryControlOfTheReadme) {
+    const std::string readme = sourceFile("README.md");
+    const size_t table = readme.find("\n## Controls");
+    ASSERT_NE(table, std::string::npos) << "the README has a Controls section";
+    const std::string controls = manualSection("CONTROLS");
+    ASSERT_FALSE(controls.empty());
+    int rows = 0;
+    std::istringstream lines(readme.substr(table, readme.find("\n## ", table + 1) - table));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| ", 0) != 0 || line.rfind("| input", 0) == 0) {
+            continue;
+        }
+        const std::string input = line.substr(2, line.find(" |", 2) - 2);
+        ++rows;
+        EXPECT_NE(controls.find("\n.B " + input + "\n"), std::string::npos)
+            << "the manual page's CONTROLS has no \"" << input << "\"";
+    }
+    EXPECT_GE(rows, 7);
+}
+
+// Every file a game writes in its data folder, and the score card, is named in the manual's
+// FILES: a windowed game (SDL's dummy driver) that plays, shares and ends.
+TEST_F(DesktopHost, TheManualPageNamesEveryFileTheGameWrites) {
+    const std::string script = dir.write(
+        "share.txt",
+        "60 tap 187 290\n200 tap 187 300\n245 tap 187 300\n298 tap 187 300\n455 tap 187 300\n"
+        "499 tap 187 300\n555 tap 187 300\n640 tap 187 300\n780 tap 284 187\n");
+    const std::map<std::string, std::optional<std::string>> environment = {
+        {"SDL_VIDEODRIVER", std::string("dummy")}, {"HOME", dir.file("home")}};
+    const HostRun run = runHost(withData({"--seed", "1", "--frame", "720x1280", "--frames", "800",
+                                          "--script", script, "--summary"}),
+                                dir, std::chrono::seconds(60), environment);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string files = manualSection("FILES");
+    ASSERT_FALSE(files.empty());
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("data"))) {
+        std::string name = entry.path().filename().string();
+        written.push_back(name);
+        // A number in a name (a score, a process) is N in the page.
+        std::string general;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) {
+                general += name[i];
+            } else if (general.empty() || general.back() != 'N') {
+                general += 'N';
+            }
+        }
+        EXPECT_NE(files.find(general), std::string::npos) << name << " (as " << general << ")";
+    }
+    for (const char* expected :
+         {"UserDefault.sqlite", "window.txt", "gpg-leaderboards.txt", "brimble-score-6.png"}) {
+        EXPECT_NE(std::find(written.begin(), written.end(), expected), written.end())
+            << expected << " was written";
     }
 }
 
