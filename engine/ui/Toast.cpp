@@ -14,9 +14,9 @@
 namespace engine {
 namespace {
 
-constexpr float kFontPart = 0.045f;   // of the visible width
-constexpr float kLinePart = 0.84f;    // the widest line, of the visible width
-constexpr float kPaddingPart = 0.6f;  // of the letter size, round the text
+constexpr float kFontPart = 0.042f;    // of the visible width
+constexpr float kLinePart = 0.84f;     // the widest line, of the visible width
+constexpr float kPaddingPart = 0.45f;  // of the letter size, round the text
 constexpr float kLeastFontSize = 1.0f;
 
 }  // namespace
@@ -77,10 +77,9 @@ bool Toast::build(const std::string& text, const ToastStyle& style) {
     }
     m_text = text;
     setContentSize(band);
-    // The band's lower-left corner, its middle where the style asks, inside the visible area.
-    const float middleY = origin.y + visible.height * style.heightFraction;
+    // The band's lower-left corner, where the style asks, inside the visible area.
     setPosition(origin.x + (visible.width - band.width) / 2.0f,
-                std::max(origin.y, middleY - band.height / 2.0f));
+                origin.y + visible.height * style.bottomFraction);
     addChild(background);
     label->setPosition(band.width / 2.0f, band.height / 2.0f);
     addChild(label, 1);

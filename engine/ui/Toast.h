@@ -13,7 +13,7 @@ class Label;
 struct ToastStyle {
     /// TrueType font, through the search paths.
     std::string fontFile;
-    /// Letter size; 0 takes 4.5 % of the visible width, so a notice reads alike on every
+    /// Letter size; 0 takes 4.2 % of the visible width, so a notice reads alike on every
     /// screen shape and profile.
     float fontSize = 0.0f;
     Color4B textColor = Color4B::WHITE;
@@ -21,9 +21,10 @@ struct ToastStyle {
     /// Seconds fully shown (typically 3), then seconds of fading out.
     float shownSeconds = 3.0f;
     float fadeSeconds = 0.5f;
-    /// Height of the band's middle above the visible area's bottom, as a part of the
-    /// visible height (0.1: in the lowest tenth, where a phone shows its notices).
-    float heightFraction = 0.1f;
+    /// Height of the band's lower edge above the visible area's bottom, as a part of the
+    /// visible height (0.025: low, where a phone shows its notices and the game's buttons
+    /// leave room for a banner).
+    float bottomFraction = 0.025f;
 };
 
 /// A short notice over whatever runs: a line or a few of text on a dark band near the bottom

@@ -233,7 +233,7 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
         if (GamePage::exists()) {
             Browser::open(GamePage::getAddress());
         } else {
-            Notice::show("This version of the game has no page to rate it on");
+            Notice::show("This version has no rating page");
         }
         com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendEvent(
             "Common Category", "Rate Click", "Button Click", 0);

@@ -175,7 +175,7 @@ TEST_F(ShareAndRateTest, RateOpensOnlyTheGamesOwnPageAndOtherwiseSaysSo) {
         std::string notice;
         int opened;  // lines of the engine's opener
     } cases[] = {
-        {"no page", "", true, "This version of the game has no page to rate it on", 0},
+        {"no page", "", true, "This version has no rating page", 0},
         {"a page, no browser to show it", "https://brimble.example.org/", true,
          "Could not open the browser", 1},
     };

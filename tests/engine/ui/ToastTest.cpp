@@ -105,7 +105,7 @@ TEST(Toast, ReadsAlikeOnEveryScreenAndWrapsALongText) {
         ASSERT_NE(toast, nullptr);
         engine::Label* label = engine::findChildOfType<engine::Label>(toast);
         ASSERT_NE(label, nullptr);
-        EXPECT_FLOAT_EQ(label->getFontSize() / width, 0.045f) << width;
+        EXPECT_FLOAT_EQ(label->getFontSize() / width, 0.042f) << width;
 
         Toast* longer = Toast::show(
             "Could not open the browser: there is no program here that opens web pages", style());
