@@ -149,7 +149,7 @@ TEST_F(ShareAndRateTest, WhereASocialNetworkAnswersShareIsItsDialogAlone) {
 TEST_F(ShareAndRateTest, AScoreCardThatCannotBeSavedIsToldAndLeavesNothing) {
     // The "folder" is a file: nothing can be written in it, whoever runs the test.
     const std::string notAFolder = m_pictures.write("a-file", "x");
-    ScoreCard::setFolderFinder([notAFolder] { return notAFolder; });
+    ScoreCard::setFolderFinder([notAFolder] { return std::string(notAFolder); });
     OverLayer* over = endAGame(3);
     ASSERT_NE(over, nullptr);
     press(over->getMenu()->getChildByTag(OverLayer::kTagShare));
