@@ -51,10 +51,18 @@ int takeName(const std::string& from, const std::string& to) {
     if (errno == EEXIST) {
         return EEXIST;
     }
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     return errno;
+#else
+    // No refusing rename here: look, then rename (a file made in between would be lost).
+    if (::access(to.c_str(), F_OK) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#endif
 }
 
 // The scene as it stands, drawn now into a picture of the visible area; null without a view.

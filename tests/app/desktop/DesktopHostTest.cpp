@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -376,6 +377,50 @@ TEST_F(DesktopHost, TheManualPageNamesEveryFileTheGameWrites) {
         EXPECT_NE(std::find(written.begin(), written.end(), expected), written.end())
             << expected << " was written";
     }
+}
+
+// Without an ad network the home screen shows no banner; --ad-placeholder draws the
+// development placeholder where a phone's banner would be, and changes nothing else.
+TEST_F(DesktopHost, TheAdPlaceholderIsDrawnOnlyWhenAskedFor) {
+    SDL_Surface* shots[2] = {nullptr, nullptr};
+    for (const bool placeholder : {false, true}) {
+        std::vector<std::string> arguments = {"--headless",
+                                              "--frames",
+                                              "60",
+                                              "--seed",
+                                              "3",
+                                              "--screenshot",
+                                              dir.file(placeholder ? "with.png" : "without.png")};
+        if (placeholder) {
+            arguments.push_back("--ad-placeholder");
+        }
+        const HostRun run = runHost(withData(arguments), dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        shots[placeholder ? 1 : 0] =
+            IMG_Load(dir.file(placeholder ? "with.png" : "without.png").c_str());
+        ASSERT_NE(shots[placeholder ? 1 : 0], nullptr);
+    }
+    // 720 x 1280 on a 375-point design: the banner is the lowest 113 pixels (375 x 58.6).
+    int bannerDifferences = 0;
+    int otherDifferences = 0;
+    for (int y = 0; y < 1280; y += 4) {
+        for (int x = 0; x < 720; x += 4) {
+            Uint32 a = 0;
+            Uint32 b = 0;
+            SDL_Surface* without = shots[0];
+            SDL_Surface* with = shots[1];
+            const int bytes = without->format->BytesPerPixel;
+            std::memcpy(&a, static_cast<Uint8*>(without->pixels) + y * without->pitch + x * bytes,
+                        static_cast<size_t>(bytes));
+            std::memcpy(&b, static_cast<Uint8*>(with->pixels) + y * with->pitch + x * bytes,
+                        static_cast<size_t>(bytes));
+            (y >= 1280 - 116 ? bannerDifferences : otherDifferences) += a != b ? 1 : 0;
+        }
+    }
+    SDL_FreeSurface(shots[0]);
+    SDL_FreeSurface(shots[1]);
+    EXPECT_GT(bannerDifferences, 1000) << "the placeholder covers the bottom strip";
+    EXPECT_EQ(otherDifferences, 0) << "and nothing else moves";
 }
 
 // The terminal is the player's: a game that goes well says nothing there. --verbose shows
