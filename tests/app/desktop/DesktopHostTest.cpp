@@ -179,6 +179,16 @@ TEST_F(DesktopHost, TheReadmeListsEveryOptionOfTheUsageLine) {
         }
     }
     EXPECT_GE(options, 16);
+    // And the table lists no option the program refuses (the kit demo's is its own program's).
+    for (size_t at = readme.find("\n| `--"); at != std::string::npos;
+         at = readme.find("\n| `--", at + 1)) {
+        const size_t start = at + 4;
+        const std::string option = readme.substr(start, readme.find_first_of(" `", start) - start);
+        if (option != "--") {
+            EXPECT_NE(usage.find("[" + option), std::string::npos)
+                << "the README lists " << option << ", which the program does not take";
+        }
+    }
     const HostRun version = runHost({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimble ", 0), 0u);
