@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (status != 0) {
-        std::fprintf(stderr, "brimble: the application did not start (see the log above)\n");
+        std::fprintf(stderr, "brimble: the application did not start (see the log above%s)\n",
+                     options.verbose ? "" : "; --verbose shows all of it");
         return 1;
     }
     if (recordFailed) {
