@@ -38,11 +38,12 @@ build: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game window, from the player's tree: only what building and running need is
-# installed, and only the program, its library and its assets are built. ARGS go to the game.
+# installed, and only the program, its library, its assets and what installing them copies
+# are built (so `cmake --install build/play` works next). ARGS go to the game.
 play:
 	@scripts/deps play
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
-	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_desktop
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_player
 	$(PLAY_BUILD)/brimble $(ARGS)
 
 test: build

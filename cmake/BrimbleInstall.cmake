@@ -8,7 +8,7 @@
 #   share/metainfo/org.example.brimble.metainfo.xml  the software centres' entry (AppStream)
 #   share/icons/hicolor/<N>x<N>/apps/brimble.png     the egg at the icon theme's sizes,
 #   share/icons/hicolor/scalable/apps/brimble.svg    and drawn to any size
-#   share/man/man6/brimble.6.gz                      the manual page (with BRIMBLE_MANUAL)
+#   share/man/man6/brimble.6.gz                      the manual page (where help2man is)
 #   share/doc/brimble/copyright, changelog.gz        licences and release history
 #
 # Two install components, one package each: "data" (brimble-data, architecture-independent:
@@ -33,6 +33,37 @@ set_target_properties(brimble_desktop PROPERTIES INSTALL_RPATH "$ORIGIN/${librar
 target_compile_definitions(brimble_desktop PRIVATE
   BRIMBLE_ASSETS_FROM_PROGRAM="${assets_from_program}")
 
+# What `make play` builds: the program and everything its install copies, so that
+# `cmake --install build/play` works right after it.
+add_custom_target(brimble_player)
+add_dependencies(brimble_player brimble_desktop brimble_changelog brimble_icons)
+if(BRIMBLE_MANUAL_ON)
+  add_dependencies(brimble_player brimble_manual)
+endif()
+
+# A tree built only in part is refused before anything is copied, naming what is missing:
+# an install stopped half way would leave a program without its history or its page.
+set(install_inputs $<TARGET_FILE:brimble_desktop> $<TARGET_FILE:brimble>
+  ${CMAKE_BINARY_DIR}/assets/common/fonts/CarterOne.ttf
+  ${CMAKE_BINARY_DIR}/assets/iphone6/picture-sizes.txt ${CMAKE_BINARY_DIR}/assets/icons/brimble.png
+  ${BRIMBLE_ICON_ROOT}/hicolor/scalable/apps/brimble.svg ${BRIMBLE_METAINFO_FILE}
+  ${BRIMBLE_CHANGELOG_FILE})
+if(BRIMBLE_MANUAL_ON)
+  list(APPEND install_inputs ${BRIMBLE_MANUAL_FILE})
+endif()
+install(CODE "
+  set(missing \"\")
+  foreach(input IN ITEMS [[$<JOIN:${install_inputs},]] [[>]])
+    if(NOT EXISTS \"\${input}\")
+      string(APPEND missing \"\n  \${input}\")
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR \"nothing installed: this tree lacks what the install copies:\${missing}\\n\"
+                        \"build it first: cmake --build ${CMAKE_BINARY_DIR} --target brimble_player \"
+                        \"(make play does)\")
+  endif()")
+
 install(TARGETS brimble_desktop RUNTIME DESTINATION ${BRIMBLE_INSTALL_BINDIR} COMPONENT program)
 install(TARGETS brimble LIBRARY DESTINATION ${BRIMBLE_INSTALL_LIBDIR} COMPONENT program)
 # Stripped (by cpack, or `cmake --install --strip`), the binaries also lose the compilers'
@@ -56,7 +87,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/brimble.desktop DESTINATION share/
   COMPONENT program)
 install(FILES ${BRIMBLE_METAINFO_FILE} DESTINATION share/metainfo COMPONENT program)
 install(DIRECTORY ${BRIMBLE_ICON_ROOT}/ DESTINATION share/icons COMPONENT program)
-if(BRIMBLE_MANUAL)
+if(BRIMBLE_MANUAL_ON)
   install(FILES ${BRIMBLE_MANUAL_FILE} DESTINATION share/man/man6 COMPONENT program)
 endif()
 

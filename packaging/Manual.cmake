@@ -3,23 +3,35 @@
 #   build/packaging/manual/brimble.6.gz
 #
 # OPTIONS: the option lines of `brimble --help` (one option a line), so the page can never
-# miss one; every other section: packaging/brimble.h2m.in. Off by default, as it runs the
-# program and needs help2man (scripts/deps package); `make package` turns it on.
-option(BRIMBLE_MANUAL "Make the manual page from the program's --help (needs help2man)" OFF)
-if(NOT BRIMBLE_MANUAL)
-  return()
-endif()
-if(CMAKE_CROSSCOMPILING)
-  message(FATAL_ERROR "BRIMBLE_MANUAL runs the program it builds, which a cross build cannot")
-endif()
+# miss one; every other section: packaging/brimble.h2m.in. It runs the program and needs
+# help2man (scripts/deps package): AUTO, the default, makes it where help2man is there and
+# the build is not a cross build; `make package` asks for it (ON), so a missing help2man
+# stops the package's build.
+set(BRIMBLE_MANUAL AUTO CACHE STRING
+  "Make the manual page from the program's --help: ON (needs help2man), OFF, or AUTO")
 find_program(BRIMBLE_HELP2MAN help2man)
-if(NOT BRIMBLE_HELP2MAN)
+set(BRIMBLE_MANUAL_ON OFF PARENT_SCOPE)
+if(BRIMBLE_MANUAL STREQUAL "AUTO")
+  if(NOT BRIMBLE_HELP2MAN OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+elseif(NOT BRIMBLE_MANUAL)
+  return()
+elseif(CMAKE_CROSSCOMPILING)
+  message(FATAL_ERROR "BRIMBLE_MANUAL runs the program it builds, which a cross build cannot")
+elseif(NOT BRIMBLE_HELP2MAN)
   message(FATAL_ERROR "help2man not found: run scripts/deps package (Debian package help2man)")
 endif()
+set(BRIMBLE_MANUAL_ON ON PARENT_SCOPE)
 
 set(manual_dir ${CMAKE_BINARY_DIR}/packaging/manual)
 set(sections ${manual_dir}/brimble.h2m)
 set(manual ${manual_dir}/brimble.6)
+# A build given no web page of the game's names none.
+set(BRIMBLE_MANUAL_WEB_PAGE "")
+if(NOT BRIMBLE_WEB_PAGE_URL STREQUAL "")
+  set(BRIMBLE_MANUAL_WEB_PAGE "The game's web page, \\fI${BRIMBLE_WEB_PAGE_URL}\\fR. ")
+endif()
 file(RELATIVE_PATH BRIMBLE_ASSETS_FROM_PROGRAM /${BRIMBLE_INSTALL_BINDIR} /${BRIMBLE_INSTALL_ASSETDIR})
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/brimble.h2m.in ${sections} @ONLY)
 # help2man runs this in the program's place, named as the program.

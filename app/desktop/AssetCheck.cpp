@@ -15,7 +15,7 @@ const char* const kPictures[] = {
     "cloud_3.png",    "nest.png",        "egg.png",         "logo.png",       "play.png",
     "music.png",      "sound.png",       "rate.png",        "over_bg.png",    "share.png",
     "home.png",       "leaderboard.png", "egg_default.png", "egg_bronze.png", "egg_gold.png",
-    "egg_silver.png", "over_box.png",    "over_text.png",   "replay.png",
+    "egg_silver.png", "over_box.png",    "over_text.png",   "replay.png",     "switch_off.png",
 };
 
 const char* const kPictureSizes = engine::TextureCache::kPictureSizesFile;

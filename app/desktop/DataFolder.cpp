@@ -179,7 +179,7 @@ bool DataFolder::open() {
         }
         if (locked != 0) {
             // Some network file systems have no locks; the game still runs there.
-            engine::log(
+            engine::logWarning(
                 "brimble: cannot lock %s (%s); --reset-data will not know the game is running",
                 m_path.c_str(), std::strerror(errno));
         } else if (!sameFile(fd, m_path)) {

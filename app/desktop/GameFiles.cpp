@@ -78,11 +78,27 @@ bool isKitDemoPicture(const std::string& name) {
         [](unsigned char c) { return std::islower(c) != 0 || std::isdigit(c) != 0 || c == '-'; });
 }
 
+// A score card the share button saved here, where no pictures folder was found:
+// "brimble-score-<score>[-<n>].png", or its part written under ".brimble-score-<pid>.png".
+bool isScoreCard(const std::string& name) {
+    const std::string prefix = name.rfind('.', 0) == 0 ? ".brimble-score-" : "brimble-score-";
+    if (!startsWith(name, prefix) || !endsWith(name, ".png")) {
+        return false;
+    }
+    const std::string numbers = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const size_t dash = numbers.find('-');
+    if (dash == std::string::npos) {
+        return isDigits(numbers);
+    }
+    return prefix[0] != '.' && isDigits(numbers.substr(0, dash)) &&
+           isDigits(numbers.substr(dash + 1));
+}
+
 bool isMadeByTheGame(const std::string& name) {
     return isStoreFile(name) || name == DataFolder::kWindowPlacement ||
            name == "gpg-leaderboards.txt" || name == "gpg-leaderboards.txt.lock" ||
            isAvatarFile(name) || name == "facebookshare.jpg" || name == "facebookmessage.jpg" ||
-           isKitDemoPicture(name) || name == ".brimble-data" ||
+           isKitDemoPicture(name) || isScoreCard(name) || name == ".brimble-data" ||
            (startsWith(name, ".brimble-write-test-") &&
             isDigits(name.substr(std::string(".brimble-write-test-").size())));
 }

@@ -6,8 +6,9 @@
 /// those and nothing else: the settings store with its journals (and stores moved aside as
 /// damaged), the window's place, the leaderboard stand-in's file with its lock, the caches
 /// (avatar pictures,
-/// share screenshots, the kit demo's pictures), the temporary files of their writes, the
-/// folder's marker and its write probe.
+/// share screenshots, the kit demo's pictures), the score cards saved where no pictures
+/// folder was found, the temporary files of their writes, the folder's marker and its
+/// write probe.
 class GameFiles {
 public:
     GameFiles() = delete;

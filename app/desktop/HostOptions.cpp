@@ -48,7 +48,7 @@ std::string HostOptions::usage() {
     return "usage: brimble [--frame WxH] [--headless] [--frames N] [--data DIR] [--assets DIR] "
            "[--seed N] [--screenshot FILE] [--summary] [--autoplay] [--script FILE] "
            "[--record FILE] [--replay FILE] [--draw-every-frame] [--help] [--version] "
-           "[--reset-data [--yes]] [--]";
+           "[--reset-data [--yes]] [--verbose] [--ad-placeholder] [--]";
 }
 
 std::string HostOptions::help() {
@@ -65,7 +65,7 @@ std::string HostOptions::help() {
            "  --screenshot FILE  save the last frame as PNG\n"
            "  --summary          print one JSON line at exit (always on with --headless)\n"
            "  --autoplay         a bot plays: presses play, taps when the nest will be under the "
-           "egg, replays\n"
+           "egg, replays; in a scratch data folder unless --data is given\n"
            "  --script FILE      timed input, a line each: FRAME tap X Y | FRAME back | FRAME "
            "background | FRAME foreground\n"
            "  --record FILE      write the game's seed, frame and every input to FILE, as a script "
@@ -78,6 +78,9 @@ std::string HostOptions::help() {
            "  --reset-data       remove the game's files from the data folder after one y/N "
            "question\n"
            "  --yes              with --reset-data: remove without asking\n"
+           "  --verbose          the whole log on standard error, not only warnings and errors\n"
+           "  --ad-placeholder   development: draw a placeholder where a phone shows its ad "
+           "banner\n"
            "  --                 the end of the options\n";
 }
 
@@ -185,6 +188,11 @@ bool HostOptions::parse(const std::vector<std::string>& arguments) {
                 return false;
             }
             drawEveryFrame = true;
+        } else if (name == "--verbose" || name == "--ad-placeholder") {
+            if (!flag()) {
+                return false;
+            }
+            (name == "--verbose" ? verbose : adPlaceholder) = true;
         } else if (name == "--help" || name == "-h") {
             showHelp = true;
         } else if (name == "--version") {

@@ -8,7 +8,8 @@
 /// The desktop host's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
 /// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
-/// --draw-every-frame, --help, --version, --reset-data, --yes (each also as --option=VALUE); `--`
+/// --draw-every-frame, --help, --version, --reset-data, --yes, --verbose, --ad-placeholder
+/// (each also as --option=VALUE); `--`
 /// ends the options, as getopt's programs do.
 class HostOptions {
 public:
@@ -57,6 +58,10 @@ public:
     bool resetData = false;
     /// Remove it without asking.
     bool assumeYes = false;
+    /// The whole log on standard error; without it only warnings and errors.
+    bool verbose = false;
+    /// Development: draw the ads plug-in's placeholder where a phone shows its banner.
+    bool adPlaceholder = false;
 
 private:
     std::string m_error;

@@ -111,7 +111,7 @@ std::string buildHostSummary(unsigned int frames) {
         rapidjson::Document members;
         members.Parse(extra.c_str());
         if (members.HasParseError() || !members.IsObject()) {
-            engine::log(
+            engine::logWarning(
                 "brimble: the library's state is not a JSON object; left out of the summary");
         } else {
             for (auto& member : members.GetObject()) {

@@ -9,6 +9,7 @@
 #include "gameplay/GameScene.h"
 #include "screens/HomeLayer.h"
 #include "screens/OverLayer.h"
+#include "screens/PlayGamesLayer.h"
 #include "screens/ScaleMenuItem.h"
 #include "shell/VisibleRect.h"
 
@@ -40,6 +41,9 @@ std::optional<engine::Vec2> KeyTaps::tapPointFor(engine::KeyCode key) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr || dynamic_cast<engine::TransitionScene*>(scene) != nullptr) {
         return std::nullopt;  // nothing takes touches during a cross-fade
+    }
+    if (PlayGamesLayer::findOn(scene) != nullptr) {
+        return std::nullopt;  // the screen over the game is not the game's buttons
     }
     if (HomeLayer* home = engine::findChildOfType<HomeLayer>(scene)) {
         if (pressesButtons(key) && home->getPlayItem() != nullptr) {

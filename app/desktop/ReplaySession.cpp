@@ -82,7 +82,7 @@ ScratchFolder::~ScratchFolder() {
     }
 }
 
-bool ScratchFolder::make(std::string& error) {
+bool ScratchFolder::make(const std::string& purpose, std::string& error) {
     // TMPDIR when it names a folder, as programs take it; an empty one is unset, not the
     // current folder (std::filesystem::temp_directory_path() refused it).
     const char* given = std::getenv("TMPDIR");
@@ -91,8 +91,8 @@ bool ScratchFolder::make(std::string& error) {
     std::vector<char> text(pattern.begin(), pattern.end());
     text.push_back('\0');
     if (mkdtemp(text.data()) == nullptr) {
-        error = "cannot make a folder for the replay in " + base + " (" + std::strerror(errno) +
-                "); set TMPDIR to a folder that can be written";
+        error = "cannot make a folder for the " + purpose + " in " + base + " (" +
+                std::strerror(errno) + "); set TMPDIR to a folder that can be written";
         return false;
     }
     m_path = text.data();

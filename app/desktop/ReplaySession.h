@@ -31,8 +31,8 @@ ReplayHeader captureStart(uint64_t seed);
 /// A seed for a recorded game that was given none.
 uint64_t freshSeed();
 
-/// A folder of its own for a replay: made by make(), removed with everything in it when
-/// this object goes.
+/// A folder of its own for a game that must not touch the player's data (a replay, the
+/// bot's game): made by make(), removed with everything in it when this object goes.
 class ScratchFolder {
 public:
     ScratchFolder() = default;
@@ -41,8 +41,9 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     /// Makes a fresh folder in $TMPDIR (the system's temporary folder when that is unset or
-    /// empty); false, with `error` naming the folder and why, when it cannot.
-    [[nodiscard]] bool make(std::string& error);
+    /// empty); false, with `error` naming the folder, what it was for (`purpose`, such as
+    /// "replay") and why, when it cannot.
+    [[nodiscard]] bool make(const std::string& purpose, std::string& error);
     const std::string& getPath() const { return m_path; }
 
 private:

@@ -1,6 +1,7 @@
 // The desktop host: parses the options, checks the folders, prepares the engine's files
 // and view settings, then runs the library's application (or an empty scene).
 
+#include "AlsaMessages.h"
 #include "AssetCheck.h"
 #include "AutoPlayer.h"
 #include "DataFolder.h"
@@ -12,17 +13,21 @@
 #include "InstallLayout.h"
 #include "KeyTaps.h"
 #include "PauseOverlay.h"
+#include "PicturesFolder.h"
 #include "QuitSignals.h"
 #include "RecordTarget.h"
 #include "ReplaySession.h"
+#include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/plugin/AdsAdmob.h"
 #include "engine/sdl/Platform.h"
 #include "platform/Random.h"
+#include "screens/ScoreCard.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/AndroidMain.h"
 
@@ -54,12 +59,20 @@ int main(int argc, char** argv) {
                      HostOptions::usage().c_str());
         return 2;
     }
+    // A player's terminal shows what they should know; the services' and the engine's
+    // account of what they did is there for --verbose.
+    if (!options.verbose) {
+        engine::setTerminalLogLevel(engine::LogLevel::Warning);
+    }
     // A replay plays in a folder of its own, so the player's best score is never touched;
-    // it goes after the data folder has let it go.
+    // it goes after the data folder has let it go. So does the bot, unless it was given a
+    // folder (tests, benchmarks): its scores are not the player's.
     replay_session::ScratchFolder replayFolder;
-    if (!options.replayPath.empty()) {
+    const bool botOnPlayersData = options.autoplay && options.dataDirectory.empty() &&
+                                  !options.showHelp && !options.resetData;
+    if (!options.replayPath.empty() || botOnPlayersData) {
         std::string problem;
-        if (!replayFolder.make(problem)) {
+        if (!replayFolder.make(botOnPlayersData ? "bot's game" : "replay", problem)) {
             std::fprintf(stderr, "brimble: %s\n", problem.c_str());
             return 1;
         }
@@ -133,6 +146,8 @@ int main(int argc, char** argv) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
     files->setWritablePath(data + "/");
+    // A shared score card goes where the player keeps pictures, looked for when one is saved.
+    ScoreCard::setFolderFinder([data] { return pictures_folder::find(data); });
 
     InputRecorder recorder;
     if (replay) {
@@ -151,6 +166,9 @@ int main(int argc, char** argv) {
     if (options.seed) {
         platform::seedRandom(*options.seed);
     }
+    if (!options.headless) {
+        alsa_messages::routeToLog();  // before the audio device is looked for
+    }
     engine::ViewSettings settings;
     settings.frameSize = engine::Size(static_cast<float>(options.frameWidth),
                                       static_cast<float>(options.frameHeight));
@@ -166,6 +184,7 @@ int main(int argc, char** argv) {
         settings.iconFile = (fs::path(files->getResourceRoot()) / "icons" / "brimble.png").string();
     }
     engine::View::setDefaultSettings(settings);
+    engine::plugin::AdsAdmob::setPlaceholderBanner(options.adPlaceholder);
 
     std::unique_ptr<engine::Application> ownApplication;
     engine::Application* application = engine::Application::getInstance();
@@ -263,7 +282,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (status != 0) {
-        std::fprintf(stderr, "brimble: the application did not start (see the log above)\n");
+        std::fprintf(stderr, "brimble: the application did not start (see the log above%s)\n",
+                     options.verbose ? "" : "; --verbose shows all of it");
         return 1;
     }
     if (recordFailed) {

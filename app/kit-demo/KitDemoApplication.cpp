@@ -31,7 +31,7 @@ bool KitDemoApplication::applicationDidFinishLaunching() {
                                                  engine::ResolutionPolicy::FixedWidth);
     KitDemoScene* scene = KitDemoScene::create();
     if (scene == nullptr) {
-        engine::log("KitDemoApplication: the demo screen could not be built");
+        engine::logError("KitDemoApplication: the demo screen could not be built");
         return false;
     }
     director->runWithScene(scene);

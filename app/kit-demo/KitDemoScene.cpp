@@ -70,7 +70,7 @@ std::string writePicture(const std::string& name, float width, float height, con
     std::string path = directory + name;
     if (!image.initWithRawData(rgba.data(), pixelsWide, pixelsHigh) ||
         !image.saveToFile(path, false)) {
-        engine::log("KitDemoScene::cannot write picture %s", path.c_str());
+        engine::logWarning("KitDemoScene::cannot write picture %s", path.c_str());
         return {};
     }
     return path;

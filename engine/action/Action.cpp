@@ -28,7 +28,7 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 Action* Action::clone() const {
-    log("Action::clone: this action cannot be copied");
+    logWarning("Action::clone: this action cannot be copied");
     return nullptr;
 }
 

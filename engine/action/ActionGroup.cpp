@@ -12,12 +12,12 @@ ActionGroup::~ActionGroup() {
 
 bool ActionGroup::adoptActions(const std::vector<FiniteTimeAction*>& actions, const char* kind) {
     if (actions.empty()) {
-        log("%s::create: no actions", kind);
+        logWarning("%s::create: no actions", kind);
         return false;
     }
     for (FiniteTimeAction* action : actions) {
         if (action == nullptr) {
-            log("%s::create: a null action in the list", kind);
+            logWarning("%s::create: a null action in the list", kind);
             return false;
         }
     }

@@ -28,7 +28,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     for (const Element* element : m_elements) {
         if (std::find(element->actions.begin(), element->actions.end(), action) !=
             element->actions.end()) {
-            log("ActionManager::addAction: this action is already running; run a clone() instead");
+            logWarning(
+                "ActionManager::addAction: this action is already running; run a clone() instead");
             return;
         }
     }

@@ -5,12 +5,12 @@
 namespace engine {
 
 FiniteTimeAction* FiniteTimeAction::reverse() const {
-    log("FiniteTimeAction::reverse: this action has no reverse");
+    logWarning("FiniteTimeAction::reverse: this action has no reverse");
     return nullptr;
 }
 
 FiniteTimeAction* FiniteTimeAction::clone() const {
-    log("FiniteTimeAction::clone: this action cannot be copied");
+    logWarning("FiniteTimeAction::clone: this action cannot be copied");
     return nullptr;
 }
 

@@ -17,7 +17,7 @@ RepeatForever::~RepeatForever() {
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
     if (action == nullptr) {
-        log("RepeatForever::create: null action");
+        logWarning("RepeatForever::create: null action");
         return false;
     }
     action->retain();

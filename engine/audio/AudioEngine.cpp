@@ -78,8 +78,8 @@ struct AudioEngine::Impl {
     // tap, and a log line per tap would bury everything else.
     void reportOnce(const std::string& path, const char* problem, const char* detail) {
         if (reported.insert(path).second) {
-            log("AudioEngine: cannot %s \"%s\"%s%s", problem, path.c_str(), detail[0] ? ": " : "",
-                detail);
+            logWarning("AudioEngine: cannot %s \"%s\"%s%s", problem, path.c_str(),
+                       detail[0] ? ": " : "", detail);
         }
     }
 
@@ -266,10 +266,11 @@ void AudioEngine::openDevice() {
     case MixerDevice::OpenResult::Silent:
         break;
     case MixerDevice::OpenResult::NoAudio:
-        log("AudioEngine: no audio device (%s); the game runs silent", error.c_str());
+        logWarning("AudioEngine: no audio device (%s); the game runs silent", error.c_str());
         break;
     case MixerDevice::OpenResult::NoDevice:
-        log("AudioEngine: cannot open the audio device (%s); the game runs silent", error.c_str());
+        logWarning("AudioEngine: cannot open the audio device (%s); the game runs silent",
+                   error.c_str());
         break;
     }
     for (const std::string& path : m_impl->waitingEffects) {
@@ -324,7 +325,7 @@ void AudioEngine::playBackgroundMusic(const char* path, bool loop) {
         return;
     }
     if (!m_impl->device.playMusic(*music, loop)) {
-        log("AudioEngine: cannot play the music \"%s\": %s", path, backendError());
+        logWarning("AudioEngine: cannot play the music \"%s\": %s", path, backendError());
         return;
     }
     m_impl->currentMusic = music;
@@ -378,7 +379,7 @@ bool AudioEngine::isBackgroundMusicPlaying() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     if (std::isnan(volume)) {
-        log("AudioEngine: ignored a music volume that is not a number");
+        logWarning("AudioEngine: ignored a music volume that is not a number");
         return;
     }
     m_impl->musicVolume = std::clamp(volume, 0.0f, 1.0f);

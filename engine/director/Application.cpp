@@ -23,7 +23,7 @@ Application::Application() {
                   "Application: one exists already; make one per process and reach it "
                   "through getInstance()");
     if (g_application != nullptr) {
-        log("Application: a second application replaces the first");
+        logWarning("Application: a second application replaces the first");
     }
     g_application = this;
 }
@@ -97,13 +97,13 @@ int Application::run() {
     AudioEngine::deferDeviceToFirstFrame();
     Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching()) {
-        log("Application: launch failed");
+        logError("Application: launch failed");
         director->end();
         return 1;
     }
     View* view = director->getView();
     if (view == nullptr) {
-        log("Application: the launch made no view; nothing to run");
+        logError("Application: the launch made no view; nothing to run");
         director->end();
         return 1;
     }

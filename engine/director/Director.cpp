@@ -88,14 +88,14 @@ Renderer* Director::getRenderer() const {
 
 void Director::runWithScene(Scene* scene) {
     if (m_runningScene != nullptr || m_nextScene != nullptr) {
-        log("Director::runWithScene: a scene is already running; replacing it");
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
     }
     replaceScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (scene == nullptr) {
-        log("Director::replaceScene: null scene ignored");
+        logWarning("Director::replaceScene: null scene ignored");
         return;
     }
     if (scene == m_nextScene) {
@@ -221,7 +221,7 @@ void Director::runFrame(float dt, bool draw) {
         return;
     }
     if (m_inFrame) {
-        log("Director::mainLoop: called from inside a frame; ignored");
+        logWarning("Director::mainLoop: called from inside a frame; ignored");
         return;
     }
     m_inFrame = true;
@@ -280,6 +280,9 @@ void Director::drawScene() {
         if (!m_animating && m_stoppedOverlay != nullptr) {
             m_stoppedOverlay->visit(*renderer, AffineTransform::IDENTITY);
         }
+        if (m_notificationNode != nullptr) {
+            m_notificationNode->visit(*renderer, AffineTransform::IDENTITY);
+        }
     }
     m_view->endFrame();
     const auto shown = std::chrono::steady_clock::now();
@@ -303,6 +306,25 @@ void Director::setStoppedOverlay(Node* overlay) {
         m_stoppedOverlay->release();
     }
     m_stoppedOverlay = overlay;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == m_notificationNode) {
+        return;
+    }
+    Node* old = m_notificationNode;
+    m_notificationNode = node;
+    if (node != nullptr) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    if (old != nullptr) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
 }
 
 void Director::drawStill() {
@@ -350,8 +372,8 @@ Vec2 Director::convertToGL(const Vec2& pixel) const {
 
 void Director::setContentScaleFactor(float factor) {
     if (!(factor > 0.0f)) {
-        log("Director::setContentScaleFactor: %g is not a scale; keeping %g", factor,
-            m_contentScaleFactor);
+        logWarning("Director::setContentScaleFactor: %g is not a scale; keeping %g", factor,
+                   m_contentScaleFactor);
         return;
     }
     m_contentScaleFactor = factor;
@@ -388,6 +410,7 @@ void Director::end() {
     }
     m_afterDraw.clear();
     setStoppedOverlay(nullptr);
+    setNotificationNode(nullptr);
     // Objects made since the last frame go now, while the managers they talk to still exist.
     AutoreleasePool::getInstance().clear();
     MainThreadQueue::getInstance().clear();

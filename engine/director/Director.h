@@ -100,6 +100,11 @@ public:
     /// is stopped (a "Paused" sign); retained; null for none.
     void setStoppedOverlay(Node* overlay);
     Node* getStoppedOverlay() const { return m_stoppedOverlay; }
+    /// A node drawn over every running scene, the stopped overlay included, and kept across
+    /// scene changes (a short notice); it runs its actions as a node in a scene does while
+    /// the loop runs. Retained and entered; the one before exits. Null for none.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return m_notificationNode; }
     /// Draws the running scene as it stands, without stepping time or handling input, and
     /// the stopped overlay over it while the loop is stopped: a window in the background or
     /// paused still shows a picture when it is uncovered or resized.
@@ -173,6 +178,7 @@ private:
     bool m_resumeWithoutJump = false;
     TransitionScene* m_finishedTransition = nullptr;
     Node* m_stoppedOverlay = nullptr;
+    Node* m_notificationNode = nullptr;
 };
 
 }  // namespace engine

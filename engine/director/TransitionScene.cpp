@@ -18,7 +18,7 @@ TransitionScene::~TransitionScene() {
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (scene == nullptr) {
-        log("TransitionScene: no scene to change to");
+        logWarning("TransitionScene: no scene to change to");
         return false;
     }
     if (!Scene::init()) {

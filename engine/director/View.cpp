@@ -98,7 +98,7 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
     }
     m_window = Window::open(window);
     if (m_window == nullptr) {
-        log("View \"%s\": no drawing surface", viewName.c_str());
+        logError("View \"%s\": no drawing surface", viewName.c_str());
         return false;
     }
     Device::setHeadless(settings.headless);
@@ -114,8 +114,8 @@ bool View::init(const std::string& viewName, const ViewSettings& settings) {
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (!(width > 0.0f) || !(height > 0.0f)) {
-        log("View::setDesignResolutionSize: %gx%g is not a size; keeping %gx%g", width, height,
-            m_designSize.width, m_designSize.height);
+        logWarning("View::setDesignResolutionSize: %gx%g is not a size; keeping %gx%g", width,
+                   height, m_designSize.width, m_designSize.height);
         return;
     }
     m_designSize = Size(width, height);
@@ -319,7 +319,7 @@ bool View::saveFrameToPng(const std::string& path) const {
     int width = 0;
     int height = 0;
     if (!readFramePixels(pixels, width, height)) {
-        log("View: no frame to save to %s", path.c_str());
+        logError("View: no frame to save to %s", path.c_str());
         return false;
     }
     // Through Image, which writes a picture whole or not at all.

@@ -46,7 +46,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
                   "EventDispatcher: this listener is registered already; make a new one for each "
                   "node");
     if (listener == nullptr || node == nullptr || listener->m_registered) {
-        log("EventDispatcher: listener refused (null, or registered already)");
+        logWarning("EventDispatcher: listener refused (null, or registered already)");
         return;
     }
     listener->retain();
@@ -66,7 +66,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                   "EventDispatcher::addEventListenerWithFixedPriority: priority 0 belongs to "
                   "scene-graph listeners; pass another");
     if (listener == nullptr || listener->m_registered || priority == 0) {
-        log("EventDispatcher: listener refused (null, registered already, or priority 0)");
+        logWarning("EventDispatcher: listener refused (null, registered already, or priority 0)");
         return;
     }
     listener->retain();

@@ -48,7 +48,7 @@ template <typename Container>
 bool readWholeFile(const std::string& path, size_t maxBytes, Container& out) {
     std::string problem;
     if (readBoundedFile(path, maxBytes, out, &problem) != FileReadStatus::Ok) {
-        log("FileUtils: %s", problem.c_str());
+        logWarning("FileUtils: %s", problem.c_str());
         return false;
     }
     return true;
@@ -132,8 +132,8 @@ std::string FileUtils::getWritablePath() const {
     std::error_code error;
     fs::create_directories(m_writablePath, error);
     if (error || !fs::is_directory(m_writablePath, error)) {
-        log("FileUtils: cannot use \"%s\" as the writable directory: %s", m_writablePath.c_str(),
-            error ? error.message().c_str() : "not a directory");
+        logError("FileUtils: cannot use \"%s\" as the writable directory: %s",
+                 m_writablePath.c_str(), error ? error.message().c_str() : "not a directory");
         return {};
     }
     return m_writablePath.back() == '/' ? m_writablePath : m_writablePath + '/';

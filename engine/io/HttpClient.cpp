@@ -107,8 +107,8 @@ struct HttpClient::Impl {
             }
             client->m_impl->pending.fetch_sub(1);
             if (!response->succeed) {
-                log("HttpClient: GET %s failed: %s", response->request.getUrl().c_str(),
-                    response->error.c_str());
+                logWarning("HttpClient: GET %s failed: %s", response->request.getUrl().c_str(),
+                           response->error.c_str());
             }
             const HttpRequest::Callback& callback = response->request.getResponseCallback();
             if (callback) {
@@ -204,7 +204,7 @@ struct HttpClient::Impl {
             }
         }
         if (handle == nullptr) {
-            log("HttpClient: %s; every request will fail", failure.c_str());
+            logError("HttpClient: %s; every request will fail", failure.c_str());
             for (const HttpRequest& request : failed) {
                 fail(request, failure);
             }

@@ -72,11 +72,11 @@ bool Image::decode(const unsigned char* data, size_t length, const PictureLimits
     // the decoders trust their input.
     const PictureCheck check = checkPicture(data, length, limits);
     if (!check.isSafe()) {
-        log("%s%s", prefix.c_str(), check.problem.c_str());
+        logWarning("%s%s", prefix.c_str(), check.problem.c_str());
         return false;
     }
     if (length > static_cast<size_t>(INT32_MAX)) {
-        log("%srefused %zu bytes of picture data", prefix.c_str(), length);
+        logWarning("%srefused %zu bytes of picture data", prefix.c_str(), length);
         return false;
     }
     const Format format = check.format == PictureFormat::Png ? Format::Png : Format::Jpeg;
@@ -84,7 +84,7 @@ bool Image::decode(const unsigned char* data, size_t length, const PictureLimits
     if (!ImageCodec::decode(codecFormat(format), data, length, part, m_pixels, m_width, m_height,
                             m_placement, error)) {
         clear();
-        log("%s%s", prefix.c_str(), error.c_str());
+        logWarning("%s%s", prefix.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -107,7 +107,7 @@ bool Image::decodeFile(const std::string& path, const PictureLimits& limits,
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.empty()) {
         clear();
-        log("Image: cannot read the picture file \"%s\"", path.c_str());
+        logWarning("Image: cannot read the picture file \"%s\"", path.c_str());
         return false;
     }
     return decode(data.data(), data.size(), limits, path, part);
@@ -117,7 +117,7 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
     clear();
     if (rgba == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<long long>(width) * height > kMaxPixels) {
-        log("Image: refused raw pixels of %d x %d", width, height);
+        logWarning("Image: refused raw pixels of %d x %d", width, height);
         return false;
     }
     m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -129,12 +129,13 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
 
 bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     if (m_pixels.empty()) {
-        log("Image: nothing to save to \"%s\": the image is empty", path.c_str());
+        logError("Image: nothing to save to \"%s\": the image is empty", path.c_str());
         return false;
     }
     Format format = formatForPath(path);
     if (format == Format::Unknown) {
-        log("Image: cannot save \"%s\": the name must end in .png, .jpg or .jpeg", path.c_str());
+        logError("Image: cannot save \"%s\": the name must end in .png, .jpg or .jpeg",
+                 path.c_str());
         return false;
     }
     // Encoded in memory first, then written beside the target and renamed over it: a reader
@@ -144,11 +145,11 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     std::string error;
     if (!ImageCodec::encode(codecFormat(format), m_pixels.data(), m_width, m_height, isToRGB,
                             encoded, error)) {
-        log("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
+        logError("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }
     if (!writeFileAtomically(path, encoded.data(), encoded.size(), &error)) {
-        log("Image: %s", error.c_str());
+        logError("Image: %s", error.c_str());
         return false;
     }
     return true;

@@ -125,7 +125,7 @@ std::string timestamp() {
 bool keyIsValid(const char* key) {
     ENGINE_ASSERT(key != nullptr, "UserDefault: the key is null; pass a key name");
     if (key == nullptr) {
-        log("UserDefault: ignored a read or write with a null key");
+        logWarning("UserDefault: ignored a read or write with a null key");
         return false;
     }
     return true;
@@ -156,7 +156,8 @@ void UserDefault::setBusyTimeout(std::chrono::milliseconds timeout) {
 
 UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
     if (m_path.empty()) {
-        log("UserDefault: no writable directory; settings are kept in memory and will not survive "
+        logWarning(
+            "UserDefault: no writable directory; settings are kept in memory and will not survive "
             "a restart");
         m_memoryReason = "no writable directory";
         openInMemory();
@@ -189,7 +190,8 @@ UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {
         result = OpenResult::Unusable;
     }
     if (result != OpenResult::Ok) {
-        log("UserDefault: cannot use \"%s\" (%s); settings are kept in memory and will not survive "
+        logError(
+            "UserDefault: cannot use \"%s\" (%s); settings are kept in memory and will not survive "
             "a restart",
             m_path.c_str(), reason.c_str());
         m_memoryReason = reason;
@@ -208,8 +210,8 @@ UserDefault::~UserDefault() {
             for (const auto& entry : m_pending) {
                 keys += (keys.empty() ? "" : ", ") + entry.first;
             }
-            log("UserDefault: %zu settings could not be saved in \"%s\" (%s) and are lost: %s",
-                m_pending.size(), m_path.c_str(), m_unsavedReason.c_str(), keys.c_str());
+            logError("UserDefault: %zu settings could not be saved in \"%s\" (%s) and are lost: %s",
+                     m_pending.size(), m_path.c_str(), m_unsavedReason.c_str(), keys.c_str());
         }
     }
     closeDatabase();
@@ -327,7 +329,8 @@ bool UserDefault::openInMemory() {
             m_db,
             "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)") ||
         !prepareStatements()) {
-        log("UserDefault: cannot create an in-memory store either; every read gives its default");
+        logError(
+            "UserDefault: cannot create an in-memory store either; every read gives its default");
         closeDatabase();
         return false;
     }
@@ -366,7 +369,8 @@ bool UserDefault::moveBrokenFileAside(const std::string& reason) {
     }
     fs::rename(m_path, target, error);
     if (error) {
-        log("UserDefault: \"%s\" is not a valid settings store (%s) and cannot be moved to \"%s\": "
+        logError(
+            "UserDefault: \"%s\" is not a valid settings store (%s) and cannot be moved to \"%s\": "
             "%s",
             m_path.c_str(), reason.c_str(), target.c_str(), error.message().c_str());
         return false;
@@ -382,7 +386,8 @@ bool UserDefault::moveBrokenFileAside(const std::string& reason) {
             }
         }
     }
-    log("UserDefault: \"%s\" is not a valid settings store (%s); moved it to \"%s\" and started a "
+    logWarning(
+        "UserDefault: \"%s\" is not a valid settings store (%s); moved it to \"%s\" and started a "
         "fresh one",
         m_path.c_str(), reason.c_str(), target.c_str());
     return true;
@@ -425,7 +430,7 @@ bool UserDefault::lookup(const char* key, int type, Found& found) {
                                           : std::string();
         }
     } else if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE) {
-        log("UserDefault: cannot read \"%s\": %s", key, sqlite3_errmsg(m_db));
+        logWarning("UserDefault: cannot read \"%s\": %s", key, sqlite3_errmsg(m_db));
     }
     sqlite3_reset(m_select);
     sqlite3_clear_bindings(m_select);
@@ -437,7 +442,7 @@ void UserDefault::store(const char* key, Pending value) {
         return;
     }
     if (m_upsert == nullptr) {
-        log("UserDefault: cannot store \"%s\": the store is not open", key);
+        logError("UserDefault: cannot store \"%s\": the store is not open", key);
         return;
     }
     auto& queued = m_pending[key];
@@ -527,11 +532,13 @@ bool UserDefault::flushPending(std::chrono::milliseconds wait) {
     m_raised.clear();
     if (!m_stalled) {
         if (isBusyCode(resultCode)) {
-            log("UserDefault: \"%s\" is busy (another game holds it: %s); settings are kept in "
+            logWarning(
+                "UserDefault: \"%s\" is busy (another game holds it: %s); settings are kept in "
                 "memory and saved at the next chance",
                 m_path.c_str(), why.c_str());
         } else {
-            log("UserDefault: cannot store settings in \"%s\" (%s); they are kept in memory and "
+            logWarning(
+                "UserDefault: cannot store settings in \"%s\" (%s); they are kept in memory and "
                 "saved at the next chance",
                 m_path.c_str(), why.c_str());
         }

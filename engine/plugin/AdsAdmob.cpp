@@ -14,6 +14,7 @@
 #include "engine/sdl/TextureHandle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -103,7 +104,17 @@ Texture2D* makePanelTexture(const Size& points, float scale) {
     return texture;
 }
 
+std::atomic<bool> g_placeholderBanner{false};
+
 }  // namespace
+
+void AdsAdmob::setPlaceholderBanner(bool drawn) {
+    g_placeholderBanner.store(drawn);
+}
+
+bool AdsAdmob::isPlaceholderBanner() {
+    return g_placeholderBanner.load();
+}
 
 AdsAdmob::AdsAdmob() : m_alive(std::make_shared<bool>(true)) {}
 
@@ -125,14 +136,16 @@ void AdsAdmob::showAds(const AdsInfo& info, int position) {
         engine::log("AdsAdmob: show requested at position %d", position);
     }
 
-    int code = kAdsReceived;
-    std::string message = "Placeholder banner shown (no ad network on this machine)";
+    const bool placeholder = isPlaceholderBanner();
+    int code = placeholder ? kAdsReceived : kAdsNetworkError;
+    std::string message = placeholder ? "Placeholder banner shown (no ad network on this machine)"
+                                      : "No ad network on this machine; no banner";
     if (!m_showResults.empty()) {
         code = m_showResults.front().first;
         message = std::move(m_showResults.front().second);
         m_showResults.pop_front();
     }
-    if (code == kAdsReceived || code == kAdsShown) {
+    if (placeholder && (code == kAdsReceived || code == kAdsShown)) {
         m_bannerVisible = true;
         m_bannerPosition = position;
     }
@@ -261,7 +274,7 @@ Node* AdsAdmob::makeBanner(const Size& size, float scale) {
     Node* banner = Node::create();
     Texture2D* texture = makePanelTexture(size, scale > 0.0f ? scale : 1.0f);
     if (banner == nullptr || texture == nullptr) {
-        engine::log("AdsAdmob: cannot draw the placeholder banner");
+        engine::logWarning("AdsAdmob: cannot draw the placeholder banner");
         if (texture != nullptr) {
             texture->release();
         }

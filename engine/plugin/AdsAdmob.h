@@ -16,11 +16,12 @@ class Node;
 
 namespace plugin {
 
-/// The desktop "AdsAdmob": no ad network, an honest placeholder. showAds draws a light,
-/// see-through "Ad placeholder" panel at the asked position over the running scene and
-/// reports kAdsReceived (unless a test queued another result); hideAds removes it. Every request is
-/// recorded so tests can read what the game asked for. Results reach the listener on the main
-/// thread.
+/// The desktop "AdsAdmob": no ad network. As an ad SDK that cannot load an ad, it draws no
+/// banner and answers showAds with kAdsNetworkError (unless a test queued another result).
+/// For development it can draw an honest placeholder instead (setPlaceholderBanner): a
+/// light, see-through "Ad placeholder" panel at the asked position over the running scene,
+/// answered with kAdsReceived; hideAds removes it. Every request is recorded so tests can
+/// read what the game asked for. Results reach the listener on the main thread.
 class AdsAdmob : public ProtocolAds {
 public:
     /// One request as the plug-in received it.
@@ -43,11 +44,16 @@ public:
     void hideAds(const AdsInfo& info) override;
     void spendPoints(int points) override;
 
+    /// Development only: draw the placeholder where a banner would be (default off: no
+    /// banner, as on a machine no ad network answers). Process-wide; set before showAds.
+    static void setPlaceholderBanner(bool drawn);
+    static bool isPlaceholderBanner();
+
     /// The developer info given last (the "AdmobID", ...).
     const AdsInfo& getDeveloperInfo() const { return m_developerInfo; }
 
-    /// The next show reports `code` and `message` instead of kAdsReceived (queued, in order).
-    /// A result other than kAdsReceived or kAdsShown draws no banner.
+    /// The next show reports `code` and `message` instead of the default answer (queued, in
+    /// order). Only kAdsReceived or kAdsShown, with the placeholder on, draws a banner.
     void queueShowResult(int code, std::string message);
 
     /// The next spendPoints reports `code` and `message` (queued, in order).

@@ -47,11 +47,12 @@ JNIEnv* JavaBridge::getEnv() {
         return env;
     }
     if (state != JNI_EDETACHED) {
-        engine::log("JavaBridge: the Java VM does not offer JNI 1.6 (%d)", static_cast<int>(state));
+        engine::logError("JavaBridge: the Java VM does not offer JNI 1.6 (%d)",
+                         static_cast<int>(state));
         return nullptr;
     }
     if (attachCurrentThread(vm, &env) != JNI_OK) {
-        engine::log("JavaBridge: could not attach this thread to the Java VM");
+        engine::logError("JavaBridge: could not attach this thread to the Java VM");
         return nullptr;
     }
     tAttached.vm = vm;
@@ -105,8 +106,8 @@ bool JavaBridge::clearException(JNIEnv* env, const char* what) {
     if (env == nullptr || !env->ExceptionCheck()) {
         return false;
     }
-    engine::log("JavaBridge: %s threw; the exception is printed below and cleared",
-                what ? what : "a Java call");
+    engine::logError("JavaBridge: %s threw; the exception is printed below and cleared",
+                     what ? what : "a Java call");
     env->ExceptionDescribe();
     env->ExceptionClear();
     return true;

@@ -22,12 +22,12 @@ PluginProtocol* PluginManager::loadPlugin(const std::string& name) {
     }
     auto factory = m_factories.find(name);
     if (factory == m_factories.end() || !factory->second) {
-        engine::log("PluginManager: no plug-in named \"%s\"", name.c_str());
+        engine::logWarning("PluginManager: no plug-in named \"%s\"", name.c_str());
         return nullptr;
     }
     std::unique_ptr<PluginProtocol> plugin = factory->second();
     if (!plugin) {
-        engine::log("PluginManager: plug-in \"%s\" failed to load", name.c_str());
+        engine::logWarning("PluginManager: plug-in \"%s\" failed to load", name.c_str());
         return nullptr;
     }
     PluginProtocol* result = plugin.get();

@@ -78,6 +78,7 @@ SocialAgent::SocialAgent() {
 }
 
 void SocialAgent::reset() {
+    m_networkPresent = false;
     m_loggedIn = false;
     m_account = Account{};
     m_current = Account{};

@@ -54,6 +54,11 @@ public:
 
     static SocialAgent* getInstance();
 
+    /// True when a social network answers here. The desktop has none (a test may pretend
+    /// one does), so the game keeps what it would share itself.
+    bool hasNetwork() const { return m_networkPresent; }
+    void setNetworkPresent(bool present) { m_networkPresent = present; }
+
     /// True while a login holds.
     bool isLoggedIn() const { return m_loggedIn; }
 
@@ -122,7 +127,8 @@ public:
     /// Forgets the recorded calls.
     void clearCalls() { m_calls.clear(); }
 
-    /// Back to the first state: logged out, no scripts, no calls, default dialogs.
+    /// Back to the first state: no network, logged out, no scripts, no calls, default
+    /// dialogs, the system's browser.
     void reset();
 
 private:
@@ -138,6 +144,7 @@ private:
     void startLogin(const char* operation, const std::string& permissions, SocialCallback callback);
     bool openUrl(const std::string& url);
 
+    bool m_networkPresent = false;
     bool m_loggedIn = false;
     Account m_account;
     Account m_current;

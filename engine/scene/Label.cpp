@@ -55,12 +55,12 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
         return false;
     }
     if (!(fontSize > 0.0f) || fontSize > 1000.0f) {
-        log("Label: font size %g is out of range (above 0, up to 1000 points)", fontSize);
+        logWarning("Label: font size %g is out of range (above 0, up to 1000 points)", fontSize);
         return false;
     }
     m_fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (m_fontPath.empty()) {
-        log("Label: font \"%s\" not found in the search paths", fontFile.c_str());
+        logWarning("Label: font \"%s\" not found in the search paths", fontFile.c_str());
         return false;
     }
     m_fontFile = fontFile;
@@ -155,7 +155,7 @@ void Label::updateTexture() {
     if (!m_text.empty()) {
         text = FontCache::getInstance().renderText(m_fontPath, m_text, style);
         if (text == nullptr) {
-            log("Label: cannot render \"%s\": %s", m_text.c_str(), backendError());
+            logWarning("Label: cannot render \"%s\": %s", m_text.c_str(), backendError());
         }
     }
     if (text != nullptr) {

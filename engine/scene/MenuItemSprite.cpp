@@ -22,7 +22,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
                                           const MenuCallback& callback) {
     if (normal == nullptr) {
-        log("MenuItemSprite: no normal image");
+        logWarning("MenuItemSprite: no normal image");
         return false;
     }
     if (!MenuItem::initWithCallback(callback)) {

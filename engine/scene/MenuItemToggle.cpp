@@ -41,7 +41,7 @@ bool MenuItemToggle::initWithCallback(const MenuCallback& callback,
     }
     for (MenuItem* item : items) {
         if (item == nullptr) {
-            log("MenuItemToggle: a null sub-item");
+            logWarning("MenuItemToggle: a null sub-item");
             return false;
         }
     }

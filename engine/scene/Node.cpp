@@ -68,7 +68,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
                   "Node::addChild: the child already has a parent; remove it from there first");
     ENGINE_ASSERT(child != this, "Node::addChild: a node cannot be its own child");
     if (child == nullptr || child->m_parent != nullptr || child == this) {
-        log("Node::addChild: refused (null child, child with a parent, or the node itself)");
+        logWarning("Node::addChild: refused (null child, child with a parent, or the node itself)");
         return;
     }
     child->retain();
@@ -461,7 +461,7 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 void Node::visit() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (renderer == nullptr) {
-        log("Node::visit: no view to draw with");
+        logWarning("Node::visit: no view to draw with");
         return;
     }
     const AffineTransform parent =

@@ -66,11 +66,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
     if (renderer == nullptr || director->getView() == nullptr) {
-        log("RenderTexture: no view to draw with");
+        logWarning("RenderTexture: no view to draw with");
         return false;
     }
     if (width <= 0 || height <= 0) {
-        log("RenderTexture: size %dx%d is not a size", width, height);
+        logWarning("RenderTexture: size %dx%d is not a size", width, height);
         return false;
     }
     if (!Node::init()) {
@@ -108,7 +108,7 @@ void RenderTexture::begin() {
     }
     TextureHandle* target = m_texture->getHandle();
     if (target == nullptr || !target->isAvailableTo(*renderer)) {
-        log("RenderTexture: its pixels are gone with the old view");
+        logWarning("RenderTexture: its pixels are gone with the old view");
         return;
     }
     Renderer::Target settings;
@@ -155,14 +155,16 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
     const std::string extension = lowerExtension(fileName);
     if (!isSafeRelativeName(fileName) ||
         (extension != "png" && extension != "jpg" && extension != "jpeg")) {
-        log("RenderTexture::saveToFile: refused \"%s\" (a name under the writable path ending in "
+        logWarning(
+            "RenderTexture::saveToFile: refused \"%s\" (a name under the writable path ending in "
             ".png, .jpg or .jpeg)",
             fileName.c_str());
         return false;
     }
     const std::string directory = FileUtils::getInstance()->getWritablePath();
     if (directory.empty()) {
-        log("RenderTexture::saveToFile: no writable path to save \"%s\" in", fileName.c_str());
+        logWarning("RenderTexture::saveToFile: no writable path to save \"%s\" in",
+                   fileName.c_str());
         return false;
     }
     const std::string path = directory + fileName;
@@ -177,11 +179,10 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCal
     return true;
 }
 
-bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
+bool RenderTexture::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
     Renderer* renderer = Director::getInstance()->getRenderer();
     TextureHandle* target = renderer != nullptr ? m_texture->getHandle() : nullptr;
     if (target == nullptr || !target->isAvailableTo(*renderer)) {
-        log("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }
     Renderer::Target settings;
@@ -189,12 +190,17 @@ bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     settings.pixelsWide = m_pixelsWide;
     settings.pixelsHigh = m_pixelsHigh;
     renderer->pushTarget(settings);
+    const bool read = renderer->readPixels(rgba, width, height);
+    renderer->popTarget();
+    return read;
+}
+
+bool RenderTexture::saveToFileNow(const std::string& path, bool isRGBA) const {
     std::vector<unsigned char> pixels;
     int width = 0;
     int height = 0;
-    const bool read = renderer->readPixels(pixels, width, height);
-    renderer->popTarget();
-    if (!read) {
+    if (!readPixels(pixels, width, height)) {
+        logError("RenderTexture: nothing to save to %s", path.c_str());
         return false;
     }
     // Through Image, which writes a picture whole or not at all (JPEG always without alpha).

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +49,10 @@ public:
     /// false, and writes nothing, when the name is refused.
     [[nodiscard]] bool saveToFile(const std::string& fileName, bool isRGBA = true,
                                   SaveCallback callback = nullptr);
+
+    /// The pixels as they stand, RGBA rows from the top; false when they are gone (the view
+    /// they were drawn for went).
+    [[nodiscard]] bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
     /// Writes the pixels to full path `path` at once (PNG or JPEG by extension).
     [[nodiscard]] bool saveToFileNow(const std::string& path, bool isRGBA = true) const;

@@ -13,7 +13,7 @@ Texture2D::~Texture2D() = default;
 
 bool Texture2D::initWithImage(Image* image) {
     if (image == nullptr || image->getData() == nullptr) {
-        log("Texture2D::initWithImage: empty image");
+        logWarning("Texture2D::initWithImage: empty image");
         return false;
     }
     return initWithData(image->getData(), image->getWidth(), image->getHeight());

@@ -32,7 +32,7 @@ std::string TextureCache::resolve(const std::string& name) {
     }
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty() && m_reportedMissing.insert(name).second) {
-        log("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
+        logWarning("TextureCache: picture \"%s\" not found in the search paths", name.c_str());
     }
     return path;
 }
@@ -85,7 +85,8 @@ Texture2D* TextureCache::addImage(const std::string& name, const PicturePart& pa
         std::move(picture.rgba), wide, high, fit, decodeAgain(path, part));
     if (pixels == nullptr) {
         if (m_reportedMissing.insert(path).second) {
-            log("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide, high);
+            logWarning("TextureCache: cannot hold picture \"%s\" (%dx%d)", path.c_str(), wide,
+                       high);
         }
         return nullptr;
     }

@@ -108,7 +108,7 @@ TTF_Font* FontCache::Impl::getFont(const std::string& path, int pixelSize, int o
     }
     if (!started) {
         if (TTF_Init() != 0) {
-            log("FontCache: cannot start SDL_ttf: %s", TTF_GetError());
+            logError("FontCache: cannot start SDL_ttf: %s", TTF_GetError());
             return nullptr;
         }
         started = true;

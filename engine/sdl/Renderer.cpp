@@ -479,7 +479,7 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
         SDL_RenderReadPixels(m_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
     const_cast<Renderer*>(this)->applyClip();
     if (result != 0) {
-        log("Renderer: cannot read pixels: %s", SDL_GetError());
+        logWarning("Renderer: cannot read pixels: %s", SDL_GetError());
         rgba.clear();
         return false;
     }

@@ -72,8 +72,8 @@ Uint32 TextureHandle::Impl::heldFormatFor(const SDL_RendererInfo& renderer) {
 
 void TextureHandle::Impl::setHeldFormat(Uint32 format) {
     if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_BGRA32) {
-        log("Texture2D: pictures are held as RGBA32 or BGRA32, not %s; keeping %s",
-            SDL_GetPixelFormatName(format), SDL_GetPixelFormatName(g_heldFormat));
+        logWarning("Texture2D: pictures are held as RGBA32 or BGRA32, not %s; keeping %s",
+                   SDL_GetPixelFormatName(format), SDL_GetPixelFormatName(g_heldFormat));
         return;
     }
     g_heldFormat = format;
@@ -90,7 +90,7 @@ std::unique_ptr<TextureHandle> TextureHandle::Impl::fromSurface(SDL_Surface* sur
     // What the drawing renderer takes, so that uploads and blits need no conversion.
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, g_heldFormat, 0);
     if (copy == nullptr) {
-        log("Texture2D: cannot convert pixels: %s", SDL_GetError());
+        logWarning("Texture2D: cannot convert pixels: %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<TextureHandle> handle(new TextureHandle());
@@ -174,7 +174,8 @@ bool TextureHandle::reload() {
     // The picture must come back as it was: the layers above measured it already.
     if (m_impl->surface == nullptr || m_pixelsWide != measuresWide ||
         m_pixelsHigh != measuresHigh || m_heldWide != heldWide || m_heldHigh != heldHigh) {
-        log("Texture2D: cannot read %s again for a new renderer: %s", m_name.c_str(),
+        logWarning(
+            "Texture2D: cannot read %s again for a new renderer: %s", m_name.c_str(),
             m_impl->surface == nullptr ? "its pixels are gone" : "it changed since it was loaded");
         releasePixels();
         m_pixelsWide = measuresWide;
@@ -228,8 +229,8 @@ void TextureHandle::fit(const PictureFit& fit) {
                           m_impl->surface->w, m_impl->surface->h, wide, high,
                           static_cast<unsigned char*>(smaller->pixels))) {
         // Drawing still works from the pixels it has, scaled while drawn.
-        log("Texture2D: cannot shrink %s to %dx%d; keeping %dx%d", m_name.c_str(), wide, high,
-            m_impl->surface->w, m_impl->surface->h);
+        logWarning("Texture2D: cannot shrink %s to %dx%d; keeping %dx%d", m_name.c_str(), wide,
+                   high, m_impl->surface->w, m_impl->surface->h);
         SDL_FreeSurface(smaller);
         return;
     }
@@ -285,7 +286,8 @@ std::unique_ptr<TextureHandle> TextureHandle::createRenderTarget(Renderer& rende
     SDL_Texture* texture = SDL_CreateTexture(Renderer::Impl::sdlRendererOf(renderer), format,
                                              SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
     if (texture == nullptr) {
-        log("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        logWarning("Renderer: cannot make a %dx%d target: %s", pixelsWide, pixelsHigh,
+                   SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -393,7 +395,7 @@ SDL_Texture* TextureHandle::Impl::textureFor(TextureHandle& handle, SDL_Renderer
     }
     impl.texture = SDL_CreateTextureFromSurface(renderer, impl.surface);
     if (impl.texture == nullptr) {
-        log("Texture2D: cannot upload %s: %s", handle.m_name.c_str(), SDL_GetError());
+        logWarning("Texture2D: cannot upload %s: %s", handle.m_name.c_str(), SDL_GetError());
         return nullptr;
     }
     impl.textureOwner = renderer;
@@ -445,8 +447,8 @@ SDL_Texture* TextureHandle::Impl::steadyCopyFor(TextureHandle& handle, Renderer&
     if (copy == nullptr) {
         // Drawing scaled still works; do not try (and log) again every frame.
         impl.steadyFailed = true;
-        log("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh,
-            handle.m_name.c_str(), SDL_GetError());
+        logWarning("Texture2D: cannot make a %dx%d copy of %s: %s", pixelsWide, pixelsHigh,
+                   handle.m_name.c_str(), SDL_GetError());
         return nullptr;
     }
     impl.steadyCopy = copy;

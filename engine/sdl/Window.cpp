@@ -162,7 +162,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     const int width = settings.frameWidth;
     const int height = settings.frameHeight;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        log("Window: frame size %dx%d is out of range (1 to 16384 pixels a side)", width, height);
+        logError("Window: frame size %dx%d is out of range (1 to 16384 pixels a side)", width,
+                 height);
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
@@ -188,7 +189,7 @@ bool Window::openHeadless() {
     // software renderer draws into a plain surface.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("Window: cannot start SDL video (dummy driver): %s", SDL_GetError());
+        logError("Window: cannot start SDL video (dummy driver): %s", SDL_GetError());
         return false;
     }
     Impl& impl = *m_impl;
@@ -196,12 +197,13 @@ bool Window::openHeadless() {
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
     if (impl.surface == nullptr) {
-        log("Window: cannot make a %dx%d surface: %s", m_frameWidth, m_frameHeight, SDL_GetError());
+        logError("Window: cannot make a %dx%d surface: %s", m_frameWidth, m_frameHeight,
+                 SDL_GetError());
         return false;
     }
     impl.renderer = SDL_CreateSoftwareRenderer(impl.surface);
     if (impl.renderer == nullptr) {
-        log("Window: cannot make a software renderer: %s", SDL_GetError());
+        logError("Window: cannot make a software renderer: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -214,8 +216,8 @@ std::optional<WindowPlacement> Window::Impl::restorablePlacement(
     }
     std::optional<WindowPlacement> placement = WindowPlacement::load(placementFile);
     if (placement && !placement->fitsOneOf(displays)) {
-        log("Window: the remembered place %d,%d %dx%d fits no display now; not restored",
-            placement->x, placement->y, placement->width, placement->height);
+        logWarning("Window: the remembered place %d,%d %dx%d fits no display now; not restored",
+                   placement->x, placement->y, placement->width, placement->height);
         placement.reset();
     }
     return placement;
@@ -261,7 +263,7 @@ bool Window::openWindowed(const WindowSettings& settings) {
     impl.window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.width,
                                    place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl.window == nullptr) {
-        log("Window: cannot open a window: %s", SDL_GetError());
+        logError("Window: cannot open a window: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(impl.window, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
@@ -290,12 +292,12 @@ bool Window::makeRenderer(bool vsync) {
     }
     impl.renderer = SDL_CreateRenderer(impl.window, -1, flags);
     if (impl.renderer == nullptr) {
-        log("Window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        logWarning("Window: no accelerated renderer (%s); drawing in software", SDL_GetError());
         impl.renderer =
             SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (impl.renderer == nullptr) {
-        log("Window: cannot make a renderer: %s", SDL_GetError());
+        logError("Window: cannot make a renderer: %s", SDL_GetError());
         return false;
     }
     if (m_keepFramePixels) {
@@ -303,7 +305,7 @@ bool Window::makeRenderer(bool vsync) {
             SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                               m_frameWidth, m_frameHeight);
         if (impl.frameTexture == nullptr) {
-            log("Window: cannot make the frame texture: %s", SDL_GetError());
+            logError("Window: cannot make the frame texture: %s", SDL_GetError());
             return false;
         }
         SDL_SetTextureScaleMode(impl.frameTexture, SDL_ScaleModeLinear);
@@ -470,7 +472,8 @@ bool Window::readFrame(std::vector<unsigned char>& rgba, int& width, int& height
         return true;
     }
     if (impl.frameTexture == nullptr) {
-        log("Window: frames are drawn at the window's size; keepFramePixels keeps the frame's "
+        logWarning(
+            "Window: frames are drawn at the window's size; keepFramePixels keeps the frame's "
             "own pixels to read back");
         return false;
     }
@@ -557,7 +560,7 @@ void Window::setFullscreen(bool fullscreen) {
         impl.windowedPlacement = impl.currentPlacement();  // what to come back to, and to keep
     }
     if (SDL_SetWindowFullscreen(impl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log("Window: cannot switch fullscreen: %s", SDL_GetError());
+        logWarning("Window: cannot switch fullscreen: %s", SDL_GetError());
         return;
     }
     m_fullscreen = fullscreen;

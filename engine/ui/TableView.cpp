@@ -78,7 +78,7 @@ void TableView::reloadData() {
 
     ssize_t count = m_dataSource != nullptr ? m_dataSource->numberOfCellsInTableView(this) : 0;
     if (count < 0) {
-        log("TableView: the data source counts %zd rows; showing none", count);
+        logWarning("TableView: the data source counts %zd rows; showing none", count);
         count = 0;
     }
     m_cellStarts.assign(static_cast<size_t>(count) + 1, 0.0f);

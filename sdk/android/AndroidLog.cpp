@@ -26,6 +26,31 @@ char priorityLetter(LogPriority priority) {
     return '?';
 }
 
+namespace {
+
+// Warnings and errors reach a quiet terminal; the rest is the whole log's.
+engine::LogLevel levelOf(LogPriority priority) {
+    switch (priority) {
+    case LogPriority::Warn:
+        return engine::LogLevel::Warning;
+    case LogPriority::Error:
+    case LogPriority::Fatal:
+        return engine::LogLevel::Error;
+    default:
+        return engine::LogLevel::Info;
+    }
+}
+
+__attribute__((format(printf, 2, 3))) void logAtLevel(engine::LogLevel level, const char* format,
+                                                      ...) {
+    va_list args;
+    va_start(args, format);
+    engine::logV(level, format, args);
+    va_end(args);
+}
+
+}  // namespace
+
 void logPrint(LogPriority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -43,7 +68,7 @@ void logPrint(LogPriority priority, const char* tag, const char* format, ...) {
         const size_t end = message.find('\n', start);
         const std::string line =
             message.substr(start, end == std::string::npos ? end : end - start);
-        engine::log("%c/%s: %s", letter, safeTag, line.c_str());
+        logAtLevel(levelOf(priority), "%c/%s: %s", letter, safeTag, line.c_str());
         if (end == std::string::npos) {
             break;
         }

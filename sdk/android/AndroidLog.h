@@ -1,7 +1,8 @@
 #pragma once
 
 // The Android log as the game sees it: one line per message, "P/tag: message", where P is
-// the priority letter. Lines go through engine::log, so they land on standard error, or in
+// the priority letter. Lines go through the engine's log at the level the priority means (Warn a
+// warning, Error and Fatal an error, the rest information), so they land on standard error, or in
 // the sink a test installed. Thread-safe.
 
 namespace android {

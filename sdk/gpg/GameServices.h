@@ -4,12 +4,15 @@
 #include "sdk/gpg/AndroidPlatformConfiguration.h"
 #include "sdk/gpg/LeaderboardManager.h"
 #include "sdk/gpg/ScoreStore.h"
+#include "sdk/gpg/StandInScreens.h"
 #include "sdk/gpg/Types.h"
 #include "sdk/gpg/Worker.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace gpg {
 
@@ -17,7 +20,8 @@ namespace gpg {
 /// call-backs, the screens' call-backs, score writes) comes from a thread of the services'
 /// own, never from the caller's. Sign-in succeeds after a short delay unless the test
 /// script (StandInScript) says otherwise; scores are kept per leaderboard in the writable
-/// directory; the screens are logged. Destroying the services drops the work still queued.
+/// directory; the screens are logged and drawn by the host's presenter (StandInScreens), if
+/// any. Destroying the services drops the work still queued.
 class GameServices {
 public:
     using OnAuthActionStartedCallback = std::function<void(AuthOperation operation)>;
@@ -76,11 +80,25 @@ private:
     GameServices(OnAuthActionStartedCallback onStarted, OnAuthActionFinishedCallback onFinished);
 
     void finishAuth(AuthOperation operation, AuthStatus status);
+    /// Shows `screen` (named `name` in the log) through the presenter, or closes it at once
+    /// without one or while signed out; `callback` gets the outcome on the services' thread.
+    void showScreen(const std::string& name, const StandInScreen& screen,
+                    std::function<void(UIStatus)> callback);
+    /// Runs the close of a screen: its outcome logged and told on the services' thread.
+    void closeScreen(const std::string& name, bool authorized,
+                     std::function<void(UIStatus)> callback);
+
+    /// Lets a screen still open when the services go find them gone.
+    struct Gate {
+        std::mutex mutex;
+        GameServices* services = nullptr;
+    };
 
     OnAuthActionStartedCallback m_onStarted;
     OnAuthActionFinishedCallback m_onFinished;
     std::atomic<bool> m_authorized{false};
     std::atomic<bool> m_authActionRunning{false};
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
     ScoreStore m_scores;
     AchievementManager m_achievements;
     LeaderboardManager m_leaderboards;

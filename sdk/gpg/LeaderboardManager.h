@@ -1,18 +1,22 @@
 #pragma once
 
+#include "sdk/gpg/ScoreStore.h"
 #include "sdk/gpg/Types.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gpg {
 
 class GameServices;
 
 /// Leaderboards of the signed-in player. A submitted score is kept when it beats the one
-/// stored for that leaderboard; requests while signed out are dropped.
+/// stored for that leaderboard; requests while signed out are dropped. The screens are
+/// drawn by a presenter when one is registered (StandInScreens); their call-backs run when
+/// the player closes them.
 class LeaderboardManager {
 public:
     using ShowUICallback = std::function<void(UIStatus status)>;
@@ -28,6 +32,10 @@ public:
 
     /// Stand-in only: the best score stored for `leaderboardId`, if any.
     std::optional<uint64_t> getStoredScore(const std::string& leaderboardId) const;
+
+    /// Stand-in only: the player's bests of `leaderboardId` with their days, newest first
+    /// (ScoreStore::history).
+    std::vector<ScoreRecord> getScoreHistory(const std::string& leaderboardId) const;
 
 private:
     friend class GameServices;

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <thread>
 
@@ -77,6 +80,53 @@ bool parseScore(const std::string& text, uint64_t& out) {
     return true;
 }
 
+// The UTC time a best was set, as the file writes it: 2027-01-04T15:02:11Z.
+std::string formatTime(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    struct tm utc {};
+    char text[32] = "";
+    if (gmtime_r(&t, &utc) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) {
+        return "1970-01-01T00:00:00Z";
+    }
+    return text;
+}
+
+bool parseTime(const std::string& text, int64_t& seconds) {
+    struct tm utc {};
+    char zulu = 0;
+    int length = 0;
+    if (text.size() != 20 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &utc.tm_year, &utc.tm_mon,
+                    &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &zulu, &length) != 7 ||
+        zulu != 'Z' || length != 20 || utc.tm_mon < 1 || utc.tm_mon > 12 || utc.tm_mday < 1 ||
+        utc.tm_mday > 31 || utc.tm_hour > 23 || utc.tm_min > 59 || utc.tm_sec > 60) {
+        return false;
+    }
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    const time_t t = timegm(&utc);
+    if (t <= 0) {
+        return false;
+    }
+    seconds = static_cast<int64_t>(t);
+    return true;
+}
+
+// The player's day a time falls on, as a number that orders the days.
+long dayOf(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    struct tm local {};
+    if (localtime_r(&t, &local) == nullptr) {
+        return 0;
+    }
+    return (local.tm_year + 1900L) * 10000L + (local.tm_mon + 1L) * 100L + local.tm_mday;
+}
+
+int64_t systemClock() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
 }  // namespace
 
 bool ScoreStore::isValidId(const std::string& leaderboardId) {
@@ -101,6 +151,7 @@ bool ScoreStore::Stamp::operator==(const Stamp& other) const {
 void ScoreStore::open(const std::string& directory) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_best.clear();
+    m_days.clear();
     m_stamp.reset();
     m_fileRefused = false;
     m_lockStalled = false;
@@ -167,10 +218,13 @@ bool ScoreStore::load() {
         std::istringstream fields(line);
         std::string id;
         std::string scoreText;
+        std::string timeText;
         std::string extra;
         uint64_t score = 0;
-        if (!(fields >> id >> scoreText) || (fields >> extra) || !isValidId(id) ||
-            !parseScore(scoreText, score)) {
+        int64_t setAt = 0;
+        const bool dated = static_cast<bool>(fields >> id >> scoreText >> timeText);
+        if (id.empty() || scoreText.empty() || (fields >> extra) || !isValidId(id) ||
+            !parseScore(scoreText, score) || (dated && !parseTime(timeText, setAt))) {
             // One damaged line must not cost the other leaderboards their scores.
             android::logPrint(android::LogPriority::Warn, "gpg", "%s:%d: skipped a damaged line",
                               m_path.c_str(), lineNumber);
@@ -180,14 +234,41 @@ bool ScoreStore::load() {
         if (score > best) {
             best = score;
         }
+        if (dated) {
+            recordDay(id, ScoreRecord{score, setAt});
+        }
     }
     return true;
+}
+
+void ScoreStore::recordDay(const std::string& leaderboardId, const ScoreRecord& record) {
+    std::vector<ScoreRecord>& days = m_days[leaderboardId];
+    const long day = dayOf(record.setAt);
+    auto at = days.begin();
+    while (at != days.end() && dayOf(at->setAt) < day) {
+        ++at;
+    }
+    if (at != days.end() && dayOf(at->setAt) == day) {
+        if (record.score > at->score) {
+            *at = record;
+        }
+        return;
+    }
+    days.insert(at, record);
+    if (days.size() > kMaxHistory) {
+        days.erase(days.begin(), days.end() - kMaxHistory);
+    }
 }
 
 bool ScoreStore::save() {
     std::string text;
     for (const auto& [id, score] : m_best) {
         text += id + ' ' + std::to_string(score) + '\n';
+    }
+    for (const auto& [id, days] : m_days) {
+        for (const ScoreRecord& day : days) {
+            text += id + ' ' + std::to_string(day.score) + ' ' + formatTime(day.setAt) + '\n';
+        }
     }
     std::string problem;
     if (!engine::writeFileAtomically(m_path, text.data(), text.size(), &problem)) {
@@ -212,6 +293,7 @@ bool ScoreStore::submit(const std::string& leaderboardId, uint64_t score) {
     const bool raised = found == m_best.end() || found->second < score;
     if (raised) {
         m_best[leaderboardId] = score;
+        recordDay(leaderboardId, ScoreRecord{score, m_clock ? m_clock() : systemClock()});
         m_unsaved = true;
     }
     if (m_path.empty()) {
@@ -267,6 +349,38 @@ std::optional<uint64_t> ScoreStore::best(const std::string& leaderboardId) const
         return std::nullopt;
     }
     return found->second;
+}
+
+std::vector<ScoreRecord> ScoreStore::history(const std::string& leaderboardId) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<ScoreRecord> newestFirst;
+    const auto days = m_days.find(leaderboardId);
+    if (days != m_days.end()) {
+        newestFirst.assign(days->second.rbegin(), days->second.rend());
+    }
+    const auto best = m_best.find(leaderboardId);
+    uint64_t dated = 0;
+    for (const ScoreRecord& day : newestFirst) {
+        dated = std::max(dated, day.score);
+    }
+    if (best != m_best.end() && (newestFirst.empty() || best->second > dated)) {
+        newestFirst.insert(newestFirst.begin(), ScoreRecord{best->second, 0});
+    }
+    return newestFirst;
+}
+
+std::vector<std::string> ScoreStore::leaderboards() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> ids;
+    for (const auto& entry : m_best) {
+        ids.push_back(entry.first);
+    }
+    return ids;
+}
+
+void ScoreStore::setClock(std::function<int64_t()> clock) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
 }
 
 std::string ScoreStore::getFilePath() const {

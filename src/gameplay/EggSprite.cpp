@@ -111,7 +111,7 @@ void EggSprite::doJump() {
         return;
     }
     if (getNestTarget() == nullptr) {
-        engine::log("EggSprite::doJump: no target nest; seat the egg in a nest first");
+        engine::logWarning("EggSprite::doJump: no target nest; seat the egg in a nest first");
         return;
     }
     setState(EggState::Jumping);

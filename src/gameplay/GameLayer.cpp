@@ -1,5 +1,8 @@
 #include "gameplay/GameLayer.h"
 
+#include "engine/action/CallFunc.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/Sequence.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -30,8 +33,22 @@ constexpr int kLabelZOrder = 10;
 constexpr int kOverLayerZOrder = 1000;
 const char* const kScreenName = "Main Game Screen";
 const engine::Color4B kOutline(190, 138, 44, 255);
+constexpr const char* kJumpHint = "Tap, click or press Space to jump";
+// Of the visible width and height: readable on every profile, above the column's start.
+constexpr float kHintFontPart = 0.05f;
+constexpr float kHintHeightPart = 0.72f;
+constexpr float kHintFadeSeconds = 0.3f;
+
+bool& jumpHintWanted() {
+    static bool wanted = false;
+    return wanted;
+}
 
 }  // namespace
+
+void GameLayer::showJumpHintInNextGame() {
+    jumpHintWanted() = true;
+}
 
 GameLayer* GameLayer::create() {
     auto* layer = new GameLayer();
@@ -49,12 +66,12 @@ bool GameLayer::init() {
     addLabels();
     addEgg();
     if (m_egg == nullptr) {
-        engine::log("GameLayer: cannot make the egg (\"egg.png\"); no game without it");
+        engine::logError("GameLayer: cannot make the egg (\"egg.png\"); no game without it");
         return false;
     }
     addNests();
     if (m_nests.size() < 2) {
-        engine::log("GameLayer: cannot make the nests (\"nest.png\"); no game without them");
+        engine::logError("GameLayer: cannot make the nests (\"nest.png\"); no game without them");
         return false;
     }
     addActions();
@@ -84,6 +101,15 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (m_egg->isAvailabel() && getState() == GameState::Playing) {
         SoundManager::getInstance()->playSound(SoundManager::kJumpEffect);
         m_egg->doJump();
+        if (m_jumpHint != nullptr) {
+            // Learnt: the hint goes with the first jump.
+            engine::Label* hint = m_jumpHint;
+            m_jumpHint = nullptr;
+            hint->runAction(engine::Sequence::create(
+                engine::FadeOut::create(kHintFadeSeconds),
+                engine::CallFunc::create([hint] { hint->removeFromParentAndCleanup(true); }),
+                nullptr));
+        }
     }
     return true;
 }
@@ -159,7 +185,8 @@ void GameLayer::addLabels() {
                                                  engine::Size::ZERO, engine::TextHAlignment::Left,
                                                  engine::TextVAlignment::Top);
     if (caption == nullptr) {
-        engine::log("GameLayer: cannot make the score labels (font \"%s\")", GameParams::kFontFile);
+        engine::logWarning("GameLayer: cannot make the score labels (font \"%s\")",
+                           GameParams::kFontFile);
         return;
     }
     caption->enableOutline(kOutline, 2);
@@ -178,6 +205,19 @@ void GameLayer::addLabels() {
     m_scoreLabel->setPosition(caption->getPositionX() + caption->getContentSize().width / 2,
                               caption->getPositionY() - params->fontSize2 - params->scoreValueGap);
     addChild(m_scoreLabel, kLabelZOrder);
+
+    if (jumpHintWanted()) {
+        jumpHintWanted() = false;
+        const engine::Size visible = VisibleRect::getVisibleRect().size;
+        m_jumpHint = engine::Label::createWithTTF(kJumpHint, GameParams::kFontFile,
+                                                  visible.width * kHintFontPart);
+        if (m_jumpHint != nullptr) {
+            m_jumpHint->enableOutline(kOutline, 2);
+            m_jumpHint->setPosition(VisibleRect::center().x,
+                                    VisibleRect::bottom().y + visible.height * kHintHeightPart);
+            addChild(m_jumpHint, kLabelZOrder);
+        }
+    }
 }
 
 void GameLayer::addEgg() {

@@ -45,7 +45,7 @@ public:
 
     /// The three still clouds.
     void addSprites();
-    /// The "Score" caption and the score value under it.
+    /// The "Score" caption and the score value under it, and the jump hint when it is due.
     void addLabels();
     /// The egg (z-order 2, tag 2), ready, reporting to this layer.
     void addEgg();
@@ -75,6 +75,12 @@ public:
     /// The label that shows the running score.
     engine::Label* getScoreLabel() const { return m_scoreLabel; }
 
+    /// The next game shows how to jump ("Tap, click or press Space to jump") until its
+    /// first jump; the launch asks it for the first game of a run. Later games show none.
+    static void showJumpHintInNextGame();
+    /// The hint on screen, or null.
+    engine::Label* getJumpHint() const { return m_jumpHint; }
+
 protected:
     GameLayer() = default;
 
@@ -84,4 +90,5 @@ private:
     NestSprite* m_topNest = nullptr;
     std::vector<NestSprite*> m_nests;
     engine::Label* m_scoreLabel = nullptr;
+    engine::Label* m_jumpHint = nullptr;
 };

@@ -19,7 +19,7 @@ bool GameScene::init() {
     }
     GameLayer* game = GameLayer::create();
     if (game == nullptr) {
-        engine::log("GameScene: the game layer could not be built");
+        engine::logError("GameScene: the game layer could not be built");
         return false;
     }
     addChild(game);

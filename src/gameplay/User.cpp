@@ -3,6 +3,7 @@
 #include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "services/FacebookHelper.h"
+#include "services/GamePage.h"
 #include "services/PlayServicesUtil.h"
 #include "settings/DBHelper.h"
 
@@ -48,8 +49,8 @@ void User::increaseScore() {
 
 void User::shareFacebook() {
     const std::string message = engine::format("Great!!! I got %d scores, :))", getScore());
-    FacebookHelper::getInstance()->shareSimpleTextLink(config::kWebPageUrl, message, "Brimble Game",
-                                                       "Jump, Jump and Jumps!!!");
+    FacebookHelper::getInstance()->shareSimpleTextLink(GamePage::getAddress(), message,
+                                                       "Brimble Game", "Jump, Jump and Jumps!!!");
 }
 
 void User::activeFacebook() {

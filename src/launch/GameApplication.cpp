@@ -123,7 +123,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         view = engine::View::createWithSettings("Unlimited", settings);
         if (view == nullptr) {
             // Nothing can be shown or laid out without a screen; the engine has said why.
-            engine::log("GameApplication: no view could be made; the game cannot start");
+            engine::logError("GameApplication: no view could be made; the game cannot start");
             return false;
         }
         director->setView(view);

@@ -16,7 +16,7 @@ constexpr int kClipperZOrder = 1;
 engine::Node* stencilOfPicture(const std::string& stencilImage) {
     engine::Sprite* stencil = engine::Sprite::create(stencilImage);
     if (stencil == nullptr) {
-        engine::log("AvatarClipper::cannot load stencil '%s'", stencilImage.c_str());
+        engine::logWarning("AvatarClipper::cannot load stencil '%s'", stencilImage.c_str());
     }
     return stencil;
 }
@@ -57,7 +57,7 @@ AvatarClipper::~AvatarClipper() {
 bool AvatarClipper::init(engine::Node* parent, engine::Node* content, engine::Node* stencil,
                          bool isMenuItem) {
     if (parent == nullptr || content == nullptr || stencil == nullptr) {
-        engine::log("AvatarClipper::needs a parent, a content and a stencil");
+        engine::logWarning("AvatarClipper::needs a parent, a content and a stencil");
         return false;
     }
     m_parent = parent;

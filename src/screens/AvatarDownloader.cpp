@@ -88,7 +88,7 @@ engine::Sprite* spriteOfImage(engine::Image& image) {
 // cache. False when there is no picture to show.
 bool storePicture(engine::HttpResponse* response, int width, int height, engine::Image& image) {
     if (response == nullptr) {
-        engine::log("AvatarDownloader::cannot get avatar from fb");
+        engine::logWarning("AvatarDownloader::cannot get avatar from fb");
         return false;
     }
     const std::string& tag = response->getHttpRequest().getTag();
@@ -96,26 +96,29 @@ bool storePicture(engine::HttpResponse* response, int width, int height, engine:
         engine::log("AvatarDownloader::download avatar %s completed!", tag.c_str());
     }
     if (!response->isSucceed()) {
-        engine::log("AvatarDownloader::download avatar failed");
-        engine::log("AvatarDownloader::error buffer: %s", response->getErrorBuffer().c_str());
+        engine::logWarning("AvatarDownloader::download avatar failed");
+        engine::logWarning("AvatarDownloader::error buffer: %s",
+                           response->getErrorBuffer().c_str());
         return false;
     }
     const std::vector<char>& body = response->getResponseData();
     if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size(),
                                  AvatarDownloader::limitsFor(width, height))) {
-        engine::log("AvatarDownloader::avatar %s is not a picture (%zu bytes); nothing cached",
-                    tag.c_str(), body.size());
+        engine::logWarning(
+            "AvatarDownloader::avatar %s is not a picture (%zu bytes); nothing cached", tag.c_str(),
+            body.size());
         return false;
     }
     const std::string writablePath = engine::FileUtils::getInstance()->getWritablePath();
     if (!isCacheFileName(tag)) {
-        engine::log("AvatarDownloader::avatar tag '%s' names no cache file; not cached",
-                    tag.c_str());
+        engine::logWarning("AvatarDownloader::avatar tag '%s' names no cache file; not cached",
+                           tag.c_str());
     } else if (writablePath.empty()) {
-        engine::log("AvatarDownloader::no writable directory; avatar %s not cached", tag.c_str());
+        engine::logWarning("AvatarDownloader::no writable directory; avatar %s not cached",
+                           tag.c_str());
     } else if (!image.saveToFile(writablePath + tag, true)) {
-        engine::log("AvatarDownloader::cannot write avatar cache %s%s", writablePath.c_str(),
-                    tag.c_str());
+        engine::logWarning("AvatarDownloader::cannot write avatar cache %s%s", writablePath.c_str(),
+                           tag.c_str());
     }
     return true;
 }
@@ -182,13 +185,15 @@ bool AvatarDownloader::init(const std::string& profileId, float width, float hei
     // The id ends up in a file name and in a request address: anything but the characters
     // of a profile id could leave the writable directory or change the request.
     if (!isValidProfileId(profileId)) {
-        engine::log("AvatarDownloader::refused profile id '%s': only letters, digits, '_' and '-'",
-                    printable(profileId).c_str());
+        engine::logWarning(
+            "AvatarDownloader::refused profile id '%s': only letters, digits, '_' and '-'",
+            printable(profileId).c_str());
         return false;
     }
     if (!isUsableSide(width) || !isUsableSide(height)) {
-        engine::log("AvatarDownloader::refused avatar size %g x %g for %s",
-                    static_cast<double>(width), static_cast<double>(height), profileId.c_str());
+        engine::logWarning("AvatarDownloader::refused avatar size %g x %g for %s",
+                           static_cast<double>(width), static_cast<double>(height),
+                           profileId.c_str());
         return false;
     }
     m_profileId = profileId;
@@ -201,12 +206,12 @@ bool AvatarDownloader::init(const std::string& profileId, float width, float hei
 engine::Sprite* AvatarDownloader::generateSprite(const std::string& path) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->isFileExist(path)) {
-        engine::log("AvatarDownloader::ERROR::File not exists");
+        engine::logWarning("AvatarDownloader::ERROR::File not exists");
         return nullptr;
     }
     const std::vector<unsigned char> data = files->getDataFromFile(path);
     if (data.empty()) {
-        engine::log("AvatarDownloader::ERROR::Cannot load avatar data.");
+        engine::logWarning("AvatarDownloader::ERROR::Cannot load avatar data.");
         return nullptr;
     }
     engine::Image image;
@@ -215,7 +220,7 @@ engine::Sprite* AvatarDownloader::generateSprite(const std::string& path) {
         sprite = spriteOfImage(image);
     }
     if (sprite == nullptr) {
-        engine::log("AvatarDownloader::ERROR::Cannot load texture.");
+        engine::logWarning("AvatarDownloader::ERROR::Cannot load texture.");
     }
     return sprite;
 }
@@ -298,7 +303,7 @@ void AvatarDownloader::onHttpRequestCompleted(engine::HttpClient* /*client*/,
     }
     engine::Sprite* sprite = spriteOfImage(image);
     if (sprite == nullptr) {
-        engine::log("AvatarDownloader::ERROR::Cannot load texture.");
+        engine::logWarning("AvatarDownloader::ERROR::Cannot load texture.");
         return;
     }
     // The delegate may delete this downloader: nothing of it is touched after the call.

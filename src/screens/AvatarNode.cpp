@@ -29,7 +29,7 @@ bool AvatarNode::initWithProfile(const std::string& profileId, const std::string
     engine::Sprite* normal = engine::Sprite::create(m_defaultImg);
     engine::Sprite* selected = engine::Sprite::create(m_defaultImg);
     if (normal == nullptr || selected == nullptr) {
-        engine::log("AvatarNode::cannot load default image '%s'", m_defaultImg.c_str());
+        engine::logWarning("AvatarNode::cannot load default image '%s'", m_defaultImg.c_str());
         return false;
     }
     selected->setColor(kPressedTint);
@@ -111,7 +111,8 @@ void AvatarNode::update(const std::string& profileId, const std::string& default
         setNormalImage(normal);
         setSelectedImage(selected);
     } else {
-        engine::log("AvatarNode::cannot load default image '%s'; pictures kept", picture.c_str());
+        engine::logWarning("AvatarNode::cannot load default image '%s'; pictures kept",
+                           picture.c_str());
     }
 
     if (!m_profileId.empty() && m_profileId[0] != '_') {

@@ -1,9 +1,7 @@
 #include "screens/HomeLayer.h"
 
-#include "GameConfig.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "engine/director/Device.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/scene/Menu.h"
@@ -11,8 +9,11 @@
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
 #include "platform/Random.h"
+#include "screens/Browser.h"
+#include "screens/Notice.h"
 #include "screens/ScaleMenuItem.h"
 #include "services/AdmobHelper.h"
+#include "services/GamePage.h"
 #include "services/GoogleAnalyticsHelper.h"
 #include "services/PlayServicesUtil.h"
 #include "settings/SoundManager.h"
@@ -29,6 +30,7 @@ constexpr int kItemZOrder = 1;
 constexpr int kCloudCount = 6;
 constexpr float kPlayFadeSeconds = 1.0f;
 const engine::Color3B kSwitchOffTint(166, 166, 166);
+const char* const kSwitchOffMark = "switch_off.png";
 
 }  // namespace
 
@@ -83,7 +85,8 @@ std::vector<engine::TextureCache::Ahead> HomeLayer::picturesShownFirst(const eng
     for (int i = 0; i < std::min(kCloudCount, 3); ++i) {
         pictures.push_back({CloudSprite::pictureOf(i), {}});
     }
-    for (const char* picture : {"play.png", "logo.png", "music.png", "sound.png", "rate.png"}) {
+    for (const char* picture :
+         {"play.png", "logo.png", "music.png", "sound.png", "rate.png", kSwitchOffMark}) {
         pictures.push_back({picture, {}});
     }
     return pictures;
@@ -115,7 +118,8 @@ void HomeLayer::addSprites() {
 
 namespace {
 
-// A switch: state 0 is the picture greyed (off), state 1 the picture as drawn (on).
+// A switch: state 0 is the picture greyed and struck through (off), state 1 the picture as
+// drawn (on). The stroke says "off" where a grey alone reads as a dim button.
 engine::MenuItemToggle* makeSwitch(const std::string& picture, bool on,
                                    const engine::MenuCallback& callback) {
     ScaleMenuItem* off = ScaleMenuItem::create(picture, kPressScale);
@@ -124,6 +128,7 @@ engine::MenuItemToggle* makeSwitch(const std::string& picture, bool on,
         return nullptr;
     }
     off->setColor(kSwitchOffTint);
+    off->addChild(kSwitchOffMark);
     engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
         callback, std::vector<engine::MenuItem*>{off, onItem});
     if (toggle != nullptr) {
@@ -208,7 +213,7 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
     case kTagPlay: {
         engine::Scene* game = GameScene::create();
         if (game == nullptr) {
-            engine::log("HomeLayer: the game scene could not be built");
+            engine::logError("HomeLayer: the game scene could not be built");
             return;
         }
         engine::Director::getInstance()->replaceScene(
@@ -224,7 +229,12 @@ void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {
                           SoundManager::kMainMusic, true);
         break;
     case kTagRate:
-        engine::Device::openURL(config::kWebPageUrl);
+        // Only the game's own page: a build given none says so, and nothing opens.
+        if (GamePage::exists()) {
+            Browser::open(GamePage::getAddress());
+        } else {
+            Notice::show("This version has no rating page");
+        }
         com::vesk::plugin::GoogleAnalyticsHelper::getInstance()->sendEvent(
             "Common Category", "Rate Click", "Button Click", 0);
         break;

@@ -7,12 +7,16 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/plugin/SocialAgent.h"
 #include "engine/scene/Menu.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/User.h"
 #include "screens/HomeLayer.h"
+#include "screens/Notice.h"
 #include "screens/ScaleMenuItem.h"
+#include "screens/ScoreCard.h"
 #include "services/AdmobHelper.h"
+#include "services/GamePage.h"
 #include "services/GoogleAnalyticsHelper.h"
 #include "services/PlayServicesUtil.h"
 #include "shell/Defines.h"
@@ -262,7 +266,7 @@ void OverLayer::overMenuItemCallback(engine::Ref* sender) {
     case kTagReplay: {
         GameLayer* game = dynamic_cast<GameLayer*>(getParent());
         if (game == nullptr) {
-            engine::log("OverLayer: replay needs the game layer as parent; ignored");
+            engine::logWarning("OverLayer: replay needs the game layer as parent; ignored");
             return;
         }
         game->updateResetGame();
@@ -283,10 +287,26 @@ void OverLayer::overMenuItemCallback(engine::Ref* sender) {
         sendButtonEvent("Leaderboard Click");
         break;
     case kTagShare:
-        User::getInstance()->shareFacebook();
+        shareScore();
         sendButtonEvent("Share Click");
         break;
     default:
         break;
+    }
+}
+
+void OverLayer::shareScore() {
+    User* user = User::getInstance();
+    if (engine::plugin::SocialAgent::getInstance()->hasNetwork()) {
+        user->shareFacebook();  // the network's own dialog, with the game's page
+        return;
+    }
+    // No social network here: the score card the phone would share is kept as a picture,
+    // and the network's web share page opens only for a page of the game's own.
+    const ScoreCard::Saved saved = ScoreCard::save(user->getScore());
+    Notice::show(saved.isSaved() ? "Score card saved to " + ScoreCard::shortened(saved.path)
+                                 : "Could not save the score card: " + saved.problem);
+    if (GamePage::exists()) {
+        user->shareFacebook();
     }
 }

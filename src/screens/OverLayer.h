@@ -47,6 +47,10 @@ public:
 
     /// Every button's call-back, by the sender's tag. Plays no click.
     void overMenuItemCallback(engine::Ref* sender);
+    /// The share button: the social network's dialog where there is one; otherwise this
+    /// screen saved as a score card (ScoreCard), a notice saying where, and the network's
+    /// web share page when the game has a page of its own to link to.
+    void shareScore();
 
     /// The medal picture for `score`: plain below 20, bronze from 20, silver from 40, gold
     /// from 60.

@@ -47,12 +47,13 @@ engine::TableViewCell* TableView::tableCellAtIndex(engine::TableView* /*table*/,
     auto* cell = dynamic_cast<TableRowCell*>(dequeueCell());
     if (cell == nullptr) {
         if (m_builder == nullptr) {
-            engine::log("TableView::no builder for row %d; the row stays empty", row);
+            engine::logWarning("TableView::no builder for row %d; the row stays empty", row);
             return nullptr;
         }
         cell = m_builder->createTableCell(row);
         if (cell == nullptr) {
-            engine::log("TableView::the builder made no cell for row %d; the row stays empty", row);
+            engine::logWarning(
+                "TableView::the builder made no cell for row %d; the row stays empty", row);
             return nullptr;
         }
         cell->setPosition(m_cellPosition);

@@ -29,11 +29,14 @@ constexpr const char* kPermissions =
 constexpr float kPhotoDialogDelay = 2.0f;
 
 // Sample content of the ready-made requests. Nothing in the game sends them; addresses
-// derive from the game's web page setting, ids are placeholders of the right form.
+// derive from the game's web page setting (a name kept for examples when it has none), ids
+// are placeholders of the right form.
 namespace sample {
-const std::string kLink = config::kWebPageUrl;
-const std::string kImage = std::string(config::kWebPageUrl) + "images/brimble-share.png";
-const std::string kMedia = std::string(config::kWebPageUrl) + "media/brimble.mp4";
+const std::string kSite =
+    *config::kWebPageUrl != '\0' ? config::kWebPageUrl : "https://brimble.example.org/";
+const std::string kLink = kSite;
+const std::string kImage = kSite + "images/brimble-share.png";
+const std::string kMedia = kSite + "media/brimble.mp4";
 constexpr const char* kTitle = "Brimble";
 constexpr const char* kName = "Brimble";
 constexpr const char* kCaption = "Brimble Game";
@@ -300,7 +303,7 @@ std::string FacebookHelper::screenshot(std::string& fileName) {
         engine::Texture2D::PixelFormat::RGBA8888);
     if (capture == nullptr || scene == nullptr) {
         // No view or nothing running: there is no picture to take.
-        engine::log("FacebookHelper::screenshot::nothing to capture");
+        engine::logWarning("FacebookHelper::screenshot::nothing to capture");
         return std::string();
     }
     capture->begin();
@@ -389,7 +392,7 @@ SocialParams openGraphParams(const char* dialog) {
 void presentOrLog(const SocialParams& params, const SocialCallback& callback,
                   const char* cannotOpen) {
     if (!agent()->canPresentDialog(params)) {
-        engine::log("%s", cannotOpen);
+        engine::logWarning("%s", cannotOpen);
         return;
     }
     agent()->dialog(params, callback);
@@ -434,7 +437,7 @@ void FacebookHelper::sendPhotoDialogLater(const char* operation, const char* dia
         [this, op, dialogName, cannotOpen, path](float) {
             const SocialParams params{{"dialog", dialogName}, {"photo", path}};
             if (!agent()->canPresentDialog(params)) {
-                engine::log("%s", cannotOpen.c_str());
+                engine::logWarning("%s", cannotOpen.c_str());
                 return;
             }
             agent()->dialog(params, [this, op](int /*code*/, std::string& message) {

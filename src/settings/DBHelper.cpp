@@ -24,13 +24,13 @@ T parseDecimal(const std::string& key, const std::string& text, T defaultValue, 
     errno = 0;
     const T value = parse(begin, &end, 10);
     if (end == begin) {
-        engine::log("DBHelper: \"%s\" holds \"%s\", not a number; using the default", key.c_str(),
-                    text.c_str());
+        engine::logWarning("DBHelper: \"%s\" holds \"%s\", not a number; using the default",
+                           key.c_str(), text.c_str());
         return defaultValue;
     }
     if (errno == ERANGE) {
-        engine::log("DBHelper: \"%s\" holds \"%s\", out of range; using the default", key.c_str(),
-                    text.c_str());
+        engine::logWarning("DBHelper: \"%s\" holds \"%s\", out of range; using the default",
+                           key.c_str(), text.c_str());
         return defaultValue;
     }
     return value;

@@ -18,7 +18,7 @@ engine::AudioEngine* audio() {
 const std::string* findPath(const std::map<int, std::string>& table, int id, const char* kind) {
     const auto it = table.find(id);
     if (it == table.end() || it->second.empty()) {
-        engine::log("SoundManager: no %s registered under id %d", kind, id);
+        engine::logWarning("SoundManager: no %s registered under id %d", kind, id);
         return nullptr;
     }
     return &it->second;

@@ -36,7 +36,7 @@ void Sqlite3Helper::openConnection(const std::string& fileName) {
     // Without a writable directory the path would be relative to wherever the process runs,
     // and the database would be written there.
     if (writablePath.empty()) {
-        engine::log("cannot open connection!");
+        engine::logWarning("cannot open connection!");
         return;
     }
     const std::string path = writablePath + fileName;
@@ -45,7 +45,7 @@ void Sqlite3Helper::openConnection(const std::string& fileName) {
     }
     // Read-write without the create flag: a copy that could not be made fails here.
     if (sqlite3_open_v2(path.c_str(), &m_sqlite3, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        engine::log("cannot open connection!");
+        engine::logWarning("cannot open connection!");
     }
 }
 
@@ -68,7 +68,7 @@ bool Sqlite3Helper::writeCopy(const std::vector<unsigned char>& bytes, const std
         return true;
     }
     std::remove(partial.c_str());
-    engine::log("cannot copy database to %s", path.c_str());
+    engine::logWarning("cannot copy database to %s", path.c_str());
     return false;
 }
 
@@ -79,7 +79,7 @@ bool Sqlite3Helper::executeUpdate(const std::string& sql) {
         !statement) {
         // Text without a statement compiles to nothing; that ran nothing, so it is no success.
         sqlite3_finalize(statement);
-        engine::log("erorr running query");
+        engine::logWarning("erorr running query");
         return false;
     }
     const int result = sqlite3_step(statement);
@@ -88,7 +88,7 @@ bool Sqlite3Helper::executeUpdate(const std::string& sql) {
         engine::log("ok running query");
         return true;
     }
-    engine::log("erorr running query");
+    engine::logWarning("erorr running query");
     return false;
 }
 
@@ -151,7 +151,11 @@ SqlObject* Sqlite3Helper::fetchData(SqlObject* table) {
         }
         table->addRow(row);
     }
-    engine::log(result == SQLITE_DONE ? "ok select query" : "error select query");
+    if (result == SQLITE_DONE) {
+        engine::log("ok select query");
+    } else {
+        engine::logWarning("error select query");
+    }
     engine::log("finish select query");
     sqlite3_finalize(statement);
     return table;
@@ -181,7 +185,7 @@ bool buildStatement(Build build, std::string& sql) {
         sql = build();
         return true;
     } catch (const std::out_of_range&) {
-        engine::log("erorr running query");
+        engine::logWarning("erorr running query");
         return false;
     }
 }

@@ -96,8 +96,8 @@ TEST(PictureStorage, EveryBuiltPictureHasUnfilteredRows) {
             EXPECT_EQ(storageFault(entry.path()), "") << entry.path();
         }
     }
-    // Every folder holds the game's 24 pictures.
-    EXPECT_EQ(pictures, 24 * static_cast<int>(std::size(kFolders)));
+    // Every folder holds the game's 25 pictures.
+    EXPECT_EQ(pictures, 25 * static_cast<int>(std::size(kFolders)));
 }
 
 }  // namespace

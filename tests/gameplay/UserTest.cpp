@@ -8,6 +8,7 @@
 #include "sdk/gpg/GameServices.h"
 #include "sdk/gpg/LeaderboardManager.h"
 #include "sdk/gpg/StandInScript.h"
+#include "services/GamePage.h"
 #include "services/PlayServicesUtil.h"
 #include "services/StateManager.h"
 #include "settings/DBHelper.h"
@@ -205,11 +206,13 @@ TEST(User, SharesTheRunningScoreWithTheGamesLink) {
     SocialNetwork network;
     RecordingUser user;
     user.setScore(12);
+    GamePage::setAddress("https://brimble.example.org/");
     user.shareFacebook();
+    GamePage::setAddress("");
     EXPECT_EQ(network.lastDialogParameter("name"), "Great!!! I got 12 scores, :))");
     EXPECT_EQ(network.lastDialogParameter("caption"), "Brimble Game");
     EXPECT_EQ(network.lastDialogParameter("description"), "Jump, Jump and Jumps!!!");
-    EXPECT_EQ(network.lastDialogParameter("link"), config::kWebPageUrl);
+    EXPECT_EQ(network.lastDialogParameter("link"), "https://brimble.example.org/");
 }
 
 TEST(User, ActiveSharingLogsInFirstAndDoesNotShareAfterTheLogin) {

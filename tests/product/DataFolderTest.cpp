@@ -270,12 +270,16 @@ TEST_F(DataFolderTest, ResetRemovesOnlyWhatTheGameMakesAndTheFolderWhenItIsEmpty
                                             "1234_144_144.jpg",
                                             "facebookshare.jpg",
                                             "kit-demo-panel.png",
+                                            "brimble-score-17.png",
+                                            "brimble-score-17-2.png",
+                                            ".brimble-score-4242.png",
                                             "gpg-leaderboards.txt.tmp.77"};
     for (const std::string& name : games) {
         scratch.write("home/.local/share/brimble/" + name, "the game's");
     }
     const std::vector<std::string> theirs = {"notes.txt", "photos/beach.jpg",
-                                             "UserDefault.sqlite.txt", "my_1_2.jpeg"};
+                                             "UserDefault.sqlite.txt", "my_1_2.jpeg",
+                                             "brimble-score-best.png"};
     for (const std::string& name : theirs) {
         scratch.write("home/.local/share/brimble/" + name, "someone's");
     }
@@ -295,7 +299,8 @@ TEST_F(DataFolderTest, ResetRemovesOnlyWhatTheGameMakesAndTheFolderWhenItIsEmpty
     EXPECT_NE(kept.out.find("notes.txt"), std::string::npos) << kept.out;
 
     fs::remove_all(folder + "/photos");
-    for (const char* name : {"notes.txt", "UserDefault.sqlite.txt", "my_1_2.jpeg"}) {
+    for (const char* name :
+         {"notes.txt", "UserDefault.sqlite.txt", "my_1_2.jpeg", "brimble-score-best.png"}) {
         fs::remove(folder + "/" + name);
     }
     playOnce(folder);

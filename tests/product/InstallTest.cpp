@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,54 @@ TEST(InstallComponents, SplitTheProgramFromItsData) {
     EXPECT_TRUE(fs::is_regular_file(scratch.file("data/" + kAssets + "/iphone6/nest.png")));
     EXPECT_TRUE(
         fs::is_regular_file(scratch.file("data/" + kAssets + "/common/fonts/CarterOne.ttf")));
+}
+
+// `make play && cmake --install build/play --prefix DIR`: the player's tree is built for
+// the target make play builds, brimble_player, and its install needs nothing more; a tree
+// that lacks a file the install copies (here the release history, as when only the program
+// was built) is refused before anything is copied, naming the file and the fix.
+TEST(PlayersInstall, WorksRightAfterWhatMakePlayBuildsAndRefusesAPartTreeWhole) {
+    testsupport::TempDir scratch;
+    const std::string changelog = BRIMBLE_BUILD_TREE "/packaging/changelog.gz";
+    fs::remove(changelog);
+
+    const auto refused = install(scratch, scratch.file("part"));
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("nothing installed"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(changelog), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("brimble_player (make play does)"), std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(!fs::exists(scratch.file("part")) || filesUnder(scratch.file("part")).empty())
+        << "a refused install copies nothing";
+
+    Launch build;
+    build.program = BRIMBLE_CMAKE;
+    build.arguments = {"--build", BRIMBLE_BUILD_TREE, "--target", "brimble_player"};
+    const auto built = testsupport::run(build, scratch, "build", std::chrono::seconds(300));
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    ASSERT_TRUE(fs::exists(changelog)) << "brimble_player makes what the install copies";
+
+    const std::string prefix = scratch.file("home/.local");
+    const auto installedTree = install(scratch, prefix);
+    ASSERT_EQ(installedTree.status, 0) << installedTree.out << installedTree.err;
+    for (const std::string& file : {kProgram, kLibrary, kAssets + "/iphone6/switch_off.png",
+                                    std::string("share/applications/") + BRIMBLE_DESKTOP_ID,
+                                    std::string("share/icons/hicolor/48x48/apps/brimble.png"),
+                                    std::string("share/doc/brimble/changelog.gz")}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    }
+    Launch game;
+    game.program = prefix + "/" + kProgram;
+    game.arguments = {"--headless", "--frames", "30", "--autoplay"};
+    game.environment["HOME"] = scratch.file("home");
+    game.environment["XDG_DATA_HOME"] = std::nullopt;
+    const auto played = testsupport::run(game, scratch, "installed-game");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err, "") << "a quiet terminal";
+    rapidjson::Document summary;
+    summary.Parse(played.out.c_str());
+    ASSERT_TRUE(summary.IsObject()) << played.out;
+    EXPECT_EQ(summary["frames"].GetInt(), 30);
 }
 
 }  // namespace

@@ -96,7 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, BannerClearance,
                              return std::string(info.param.name);
                          });
 
+// A phone shows its banner there; the desktop's development placeholder stands in for it.
+class PlaceholderOn {
+public:
+    PlaceholderOn() { engine::plugin::AdsAdmob::setPlaceholderBanner(true); }
+    ~PlaceholderOn() { engine::plugin::AdsAdmob::setPlaceholderBanner(false); }
+    PlaceholderOn(const PlaceholderOn&) = delete;
+    PlaceholderOn& operator=(const PlaceholderOn&) = delete;
+};
+
 TEST_P(BannerClearance, EveryButtonOfTheHomeAndGameOverScreensLiesAboveTheBanner) {
+    const PlaceholderOn placeholder;
     GameDriver::Options options;
     options.frame = GetParam().frame;
     GameDriver driver(options);
@@ -120,3 +130,25 @@ TEST_P(BannerClearance, EveryButtonOfTheHomeAndGameOverScreensLiesAboveTheBanner
 }
 
 }  // namespace
+
+// Where no ad network answers, no banner is drawn on the game's screens and nothing takes
+// its place; the buttons stay where the test above finds them clear of a phone's banner.
+TEST(NoBanner, TheHomeAndGameOverScreensShowNone) {
+    GameDriver::Options options;
+    options.frame = engine::Size(750, 1334);
+    GameDriver driver(options);
+    driver.step(30);
+    auto* ads = dynamic_cast<engine::plugin::AdsAdmob*>(
+        engine::plugin::PluginManager::getInstance()->loadPlugin("AdsAdmob"));
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(ads->getRequests().empty()) << "the home screen asked for its banner";
+    EXPECT_EQ(ads->getBannerNode(), nullptr) << "the home screen";
+    ASSERT_NE(driver.getHome(), nullptr);
+    EXPECT_EQ(driver.getHome()->getMenu()->getChildrenCount(), 4u);
+    driver.startGame();
+    driver.jumpToMiss();
+    driver.stepUntilSettled();
+    ASSERT_NE(driver.getOver(), nullptr);
+    driver.step(4 * 60);
+    EXPECT_EQ(ads->getBannerNode(), nullptr) << "the game-over screen";
+}

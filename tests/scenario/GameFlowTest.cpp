@@ -350,3 +350,53 @@ TEST(GameLaunch, AHostThatGivesNoFrameGetsTheGamesOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `game` shows a label reading the jump hint.
+bool showsJumpHint(const GameLayer* game) {
+    for (const engine::Node* child : game->getChildren()) {
+        const auto* label = dynamic_cast<const engine::Label*>(child);
+        if (label != nullptr && label->getString() == "Tap, click or press Space to jump") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The first game of a run says how to jump, until the first jump; no later game does.
+TEST(GameFlow, TheFirstGameSaysHowToJumpUntilItsFirstJump) {
+    GameDriver driver;
+    driver.startGame();
+    GameLayer* first = driver.getGame();
+    ASSERT_NE(first->getJumpHint(), nullptr);
+    EXPECT_TRUE(showsJumpHint(first));
+    const engine::Vec2 at = first->getJumpHint()->getPosition();
+    EXPECT_GT(at.y, 667.0f / 2) << "above the egg and its nest";
+    EXPECT_LE(first->getJumpHint()->getContentSize().width, 375.0f) << "inside the screen";
+    driver.step(120);
+    EXPECT_TRUE(showsJumpHint(first)) << "still there while the player has not jumped";
+
+    ASSERT_TRUE(driver.jumpToLand());
+    driver.step(30);
+    EXPECT_EQ(first->getJumpHint(), nullptr);
+    EXPECT_FALSE(showsJumpHint(first)) << "gone with the first jump";
+
+    driver.jumpToMiss();
+    driver.stepUntilSettled();
+    ASSERT_NE(driver.getOver(), nullptr);
+    driver.tap(GameDriver::worldPositionOf(driver.getOver()->getReplayItem()));
+    driver.step(2);
+    EXPECT_FALSE(showsJumpHint(first)) << "a replay does not bring it back";
+
+    driver.jumpToMiss();
+    driver.stepUntilSettled();
+    driver.tap(GameDriver::worldPositionOf(
+        driver.getOver()->getMenu()->getChildByTag(OverLayer::kTagHome)));
+    driver.step(120);
+    driver.startGame();
+    ASSERT_NE(driver.getGame(), first);
+    EXPECT_FALSE(showsJumpHint(driver.getGame())) << "nor the next game";
+}

@@ -113,8 +113,8 @@ TEST(Host, ACleanExitClosesTheStoreAndLeavesNoJournalBeside) {
 TEST(Host, TheBestSurvivesAKillAtAnyMoment) {
     testsupport::TempDir dir;
     std::vector<std::string> arguments{
-        "--headless", "--autoplay", "--frames",    "4000000", "--seed",
-        "2",          "--assets",   builtAssets(), "--data",  dir.file("data")};
+        "--headless", "--autoplay",  "--frames", "4000000",        "--seed",   "2",
+        "--assets",   builtAssets(), "--data",   dir.file("data"), "--verbose"};
     testsupport::Child child(hostLaunch(arguments), dir, "killed");
     ASSERT_TRUE(child.isStarted());
     // Killed as soon as a point has been stored (its submission is logged after the store
@@ -451,9 +451,10 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
     // the machine makes them; the game steps in fixed steps, so the replay matches.
     testsupport::TempDir dir;
     const std::string recording = dir.file("window.txt");
-    testsupport::Launch window = hostLaunch(
-        {"--autoplay", "--frames", "300", "--summary", "--assets", builtAssets(), "--data",
-         dir.file("data"), "--record", recording, "--screenshot", dir.file("window.png")});
+    testsupport::Launch window =
+        hostLaunch({"--autoplay", "--frames", "300", "--summary", "--verbose", "--assets",
+                    builtAssets(), "--data", dir.file("data"), "--record", recording,
+                    "--screenshot", dir.file("window.png")});
     window.environment["SDL_VIDEODRIVER"] = "dummy";
     const HostRun played = testsupport::run(window, dir, "window");
     ASSERT_EQ(played.status, 0) << played.err;
@@ -461,7 +462,7 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
         << "the window picked its frame from the dummy display (1024 x 768)";
     // While its renderer started, the window decoded ahead what the home screen then showed
     // (and it picked the sky ahead too, which the replay below would show if it drew apart):
-    // each of the nine taken, or decoded again when wanted before the thread had it, and
+    // each of the ten taken, or decoded again when wanted before the thread had it, and
     // nothing beside them.
     const std::string said = played.out + played.err;
     const size_t line = said.find("TextureCache: ");
@@ -476,8 +477,8 @@ TEST(Host, AWindowsGameReplaysTheSameWhateverItsFrameTimes) {
                           &taken, &asked, &again, &beside),
               4)
         << said.substr(line, 120);
-    EXPECT_EQ(asked, 9);
-    EXPECT_EQ(taken + again, 9);
+    EXPECT_EQ(asked, 10);
+    EXPECT_EQ(taken + again, 10);
     EXPECT_EQ(beside, 0);
 
     const HostRun headless = runHost({"--headless", "--assets", builtAssets(), "--replay",

@@ -1,9 +1,10 @@
 #include "screens/HomeLayer.h"
 
-#include "GameConfig.h"
 #include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "gameplay/CloudSprite.h"
 #include "gameplay/GameScene.h"
@@ -12,6 +13,7 @@
 #include "screens/ScreenWorld.h"
 #include "sdk/gpg/AndroidPlatformConfiguration.h"
 #include "sdk/gpg/StandInScript.h"
+#include "services/GamePage.h"
 #include "services/StateManager.h"
 #include "settings/DBHelper.h"
 #include "shell/VisibleRect.h"
@@ -106,7 +108,8 @@ TEST_F(HomeLayerTest, ThePicturesDecodedAheadAreExactlyThoseTheScreenShowsFirst)
                                                      director->getContentScaleFactor()));
     enterHome();
     const engine::TextureCache::AheadReport report = cache->dropDecodedAhead();
-    EXPECT_EQ(report.requested, 9u) << "a sky, three clouds, play, the logo, three buttons";
+    EXPECT_EQ(report.requested, 10u)
+        << "a sky, three clouds, play, the logo, three buttons and the switches' off mark";
     EXPECT_EQ(report.taken, report.requested);
     EXPECT_EQ(report.decodedAgain, 0u);
     EXPECT_EQ(report.decodedBeside, 0u);
@@ -165,7 +168,7 @@ TEST_F(HomeLayerTest, ButtonsLogoAndCloudsAreLaidOutAgainstThePlayButton) {
               play->getPosition() + engine::Vec2(0, 55 + 60 + params->homeLogoGap));
 }
 
-TEST_F(HomeLayerTest, TogglesShowTheStoredSwitchesGreyWhenOff) {
+TEST_F(HomeLayerTest, TogglesShowTheStoredSwitchesGreyAndStruckThroughWhenOff) {
     const struct {
         bool music;
         bool sound;
@@ -180,6 +183,18 @@ TEST_F(HomeLayerTest, TogglesShowTheStoredSwitchesGreyWhenOff) {
             ASSERT_EQ(toggle->getSubItems().size(), 2u);
             EXPECT_EQ(toggle->getSubItems()[0]->getColor(), engine::Color3B(166, 166, 166));
             EXPECT_EQ(toggle->getSubItems()[1]->getColor(), engine::Color3B::WHITE);
+            // Off is struck through, on both faces of the button; on carries no mark.
+            const auto* off = dynamic_cast<engine::MenuItemSprite*>(toggle->getSubItems()[0]);
+            const auto* on = dynamic_cast<engine::MenuItemSprite*>(toggle->getSubItems()[1]);
+            ASSERT_NE(off, nullptr);
+            ASSERT_NE(on, nullptr);
+            for (const engine::Node* face : {off->getNormalImage(), off->getSelectedImage()}) {
+                ASSERT_EQ(face->getChildrenCount(), 1u);
+                const auto* mark = dynamic_cast<const engine::Sprite*>(face->getChildren()[0]);
+                ASSERT_NE(mark, nullptr);
+                EXPECT_EQ(mark->getContentSize(), engine::Size(50, 40)) << "switch_off.png";
+            }
+            EXPECT_EQ(on->getNormalImage()->getChildrenCount(), 0u);
         }
     }
 }
@@ -226,10 +241,13 @@ TEST_F(HomeLayerTest, TheMusicSwitchStartsAndStopsTrack1001AtOnce) {
 }
 
 TEST_F(HomeLayerTest, RateOpensTheWebPage) {
+    const std::string page = "https://brimble.example.org/rate";
+    GamePage::setAddress(page);
     HomeLayer* home = enterHome();
     AudioProbe::haltEffects();
     tapItem(menuItem(home, HomeLayer::kTagRate));
-    EXPECT_EQ(countLines(config::kWebPageUrl), 1);
+    GamePage::setAddress("");
+    EXPECT_EQ(countLines(page), 1);
     EXPECT_TRUE(AudioProbe::isPlayingOnly(AudioProbe::kClickSeconds));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), home->getParent());
 }

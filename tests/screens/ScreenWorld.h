@@ -112,6 +112,7 @@ protected:
             {"over_text.png", 240, 50}, {"replay.png", 110, 100},   {"leaderboard.png", 70, 60},
             {"share.png", 72, 62},      {"home.png", 68, 58},       {"egg_default.png", 40, 50},
             {"egg_bronze.png", 40, 50}, {"egg_silver.png", 40, 50}, {"egg_gold.png", 40, 50},
+            {"switch_off.png", 50, 40},
         };
         return list;
     }

@@ -1,5 +1,6 @@
 #include "sdk/android/AndroidLog.h"
 
+#include "engine/base/Log.h"
 #include "services/LogLines.h"
 
 #include <gtest/gtest.h>
@@ -37,4 +38,31 @@ TEST(AndroidLog, DropsTrailingNewlinesAndPrefixesEveryLine) {
                                "I/t: two",
                                "I/t: ",
                            }));
+}
+
+// A quiet terminal (the desktop's default) shows what the player should know: the warnings
+// and errors of the Android log, word for word, and none of its information lines.
+TEST(AndroidLog, WarningsAndErrorsReachAQuietTerminalAndTheRestWaitsForTheWholeLog) {
+    const struct {
+        LogPriority priority;
+        bool shownQuiet;
+    } cases[] = {
+        {LogPriority::Verbose, false}, {LogPriority::Debug, false}, {LogPriority::Info, false},
+        {LogPriority::Warn, true},     {LogPriority::Error, true},  {LogPriority::Fatal, true},
+    };
+    for (const auto& c : cases) {
+        for (const engine::LogLevel threshold :
+             {engine::LogLevel::Warning, engine::LogLevel::Info}) {
+            engine::setTerminalLogLevel(threshold);
+            ::testing::internal::CaptureStderr();
+            android::logPrint(c.priority, "gpg", "line %d\nand more", 3);
+            const std::string shown = ::testing::internal::GetCapturedStderr();
+            const bool expected = c.shownQuiet || threshold == engine::LogLevel::Info;
+            const std::string letter(1, android::priorityLetter(c.priority));
+            EXPECT_EQ(shown,
+                      expected ? letter + "/gpg: line 3\n" + letter + "/gpg: and more\n" : "")
+                << letter;
+        }
+    }
+    engine::setTerminalLogLevel(engine::LogLevel::Info);
 }

@@ -1,6 +1,7 @@
 #include "sdk/gpg/GameServices.h"
 
 #include "engine/io/FileUtils.h"
+#include "sdk/gpg/StandInScreens.h"
 #include "sdk/gpg/StandInScript.h"
 #include "services/LogLines.h"
 
@@ -177,10 +178,28 @@ TEST_F(GameServicesTest, TheBestScorePerLeaderboardIsKeptAcrossServices) {
     }
     std::ifstream file(folderOf(m_dir) + "gpg-leaderboards.txt");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "BoardA 9\nBoardB 3\n");
+    // The best of each leaderboard first, a line each as the file always had them, then the
+    // day each best was set (the UTC time of its last rise).
+    const std::string bests = "BoardA 9\nBoardB 3\n";
+    ASSERT_EQ(text.rfind(bests, 0), 0u) << text;
+    const std::string days = text.substr(bests.size());
+    const std::string stamp = "2027-01-04T17:44:22Z";
+    ASSERT_EQ(days.size(), 2 * (9 + stamp.size() + 1)) << text;
+    EXPECT_EQ(days.substr(0, 9), "BoardA 9 ");
+    EXPECT_EQ(days.substr(9 + stamp.size() + 1, 9), "BoardB 3 ");
+    for (const size_t at : {size_t{9}, 9 + stamp.size() + 1 + 9}) {
+        const std::string time = days.substr(at, stamp.size());
+        for (size_t i = 0; i < stamp.size(); ++i) {
+            const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+            EXPECT_TRUE(digit ? (time[i] >= '0' && time[i] <= '9') : time[i] == stamp[i])
+                << time << " is a UTC time like " << stamp;
+        }
+    }
 
     auto again = create();
     EXPECT_EQ(again->Leaderboards().getStoredScore("BoardA"), 9u);
+    ASSERT_EQ(again->Leaderboards().getScoreHistory("BoardA").size(), 1u) << "one day, one best";
+    EXPECT_EQ(again->Leaderboards().getScoreHistory("BoardA")[0].score, 9u);
     EXPECT_FALSE(again->Leaderboards().getStoredScore("BoardC").has_value());
 }
 
@@ -228,4 +247,126 @@ TEST_F(GameServicesTest, DestroyingTheServicesDropsAPendingSignIn) {
     const auto events = m_recorder.events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_FALSE(events[0].finished);
+}
+
+namespace {
+
+// A host that draws the stand-in's screens: it keeps what it was asked to show and the
+// close it was handed, so the test closes the screen as a player would.
+class RecordingPresenter {
+public:
+    RecordingPresenter() {
+        gpg::StandInScreens::setPresenter(
+            [this](const gpg::StandInScreen& screen, gpg::StandInScreens::Closed closed) {
+                shown.push_back(screen);
+                closes.push_back(std::move(closed));
+                threads.push_back(std::this_thread::get_id());
+            });
+    }
+    ~RecordingPresenter() { gpg::StandInScreens::setPresenter(nullptr); }
+    RecordingPresenter(const RecordingPresenter&) = delete;
+    RecordingPresenter& operator=(const RecordingPresenter&) = delete;
+
+    std::vector<gpg::StandInScreen> shown;
+    std::vector<gpg::StandInScreens::Closed> closes;
+    std::vector<std::thread::id> threads;
+};
+
+// The statuses a screen's call-back got, and on which thread.
+struct Outcomes {
+    std::mutex mutex;
+    std::vector<gpg::UIStatus> statuses;
+    std::vector<std::thread::id> threads;
+    auto callback() {
+        return [this](gpg::UIStatus status) {
+            std::lock_guard<std::mutex> lock(mutex);
+            statuses.push_back(status);
+            threads.push_back(std::this_thread::get_id());
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(GameServicesTest, APresenterShowsTheScreenAndItsCallBackFiresWhenThePlayerClosesIt) {
+    RecordingPresenter presenter;
+    testsupport::LogCapture log;
+    auto services = create();
+    signIn(*services);
+    services->Leaderboards().SubmitScore("BoardA", 12);
+    services->waitUntilIdle();
+    Outcomes outcomes;
+    services->Leaderboards().ShowUI("BoardA", outcomes.callback());
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.threads[0], std::this_thread::get_id()) << "shown on the caller's thread";
+    const gpg::StandInScreen& screen = presenter.shown[0];
+    EXPECT_EQ(screen.kind, gpg::StandInScreen::Kind::Leaderboard);
+    ASSERT_EQ(screen.boards.size(), 1u);
+    EXPECT_EQ(screen.boards[0].id, "BoardA");
+    ASSERT_EQ(screen.boards[0].bests.size(), 1u);
+    EXPECT_EQ(screen.boards[0].bests[0].score, 12u);
+    EXPECT_GT(screen.boards[0].bests[0].setAt, 0);
+
+    services->waitUntilIdle();
+    EXPECT_TRUE(outcomes.statuses.empty()) << "open until the player closes it";
+    EXPECT_FALSE(hasLine(log, "I/gpg: leaderboard BoardA screen closed: Valid"));
+    presenter.closes[0]();
+    presenter.closes[0]();  // a second close changes nothing
+    services->waitUntilIdle();
+    EXPECT_EQ(outcomes.statuses, std::vector<gpg::UIStatus>{gpg::UIStatus::Valid});
+    EXPECT_NE(outcomes.threads[0], std::this_thread::get_id()) << "on the services' thread";
+    EXPECT_TRUE(hasLine(log, "I/gpg: leaderboard BoardA screen opened"));
+    EXPECT_TRUE(hasLine(log, "I/gpg: leaderboard BoardA screen closed: Valid"));
+}
+
+TEST_F(GameServicesTest, EveryLeaderboardAndTheAchievementsAreShownTheSameWay) {
+    RecordingPresenter presenter;
+    auto services = create();
+    signIn(*services);
+    services->Leaderboards().SubmitScore("BoardA", 5);
+    services->Leaderboards().SubmitScore("BoardB", 7);
+    services->Achievements().Unlock("first-jump");
+    services->Achievements().Unlock("first-jump");
+    services->waitUntilIdle();
+    Outcomes outcomes;
+    services->Leaderboards().ShowAllUI(outcomes.callback());
+    services->Achievements().ShowAllUI(outcomes.callback());
+    services->Leaderboards().ShowUI("BoardC", outcomes.callback());
+    ASSERT_EQ(presenter.shown.size(), 3u);
+    EXPECT_EQ(presenter.shown[0].kind, gpg::StandInScreen::Kind::AllLeaderboards);
+    ASSERT_EQ(presenter.shown[0].boards.size(), 2u);
+    EXPECT_EQ(presenter.shown[0].boards[1].id, "BoardB");
+    EXPECT_EQ(presenter.shown[0].boards[1].bests[0].score, 7u);
+    EXPECT_EQ(presenter.shown[1].kind, gpg::StandInScreen::Kind::Achievements);
+    ASSERT_EQ(presenter.shown[1].achievements.size(), 1u) << "unlocked once";
+    EXPECT_EQ(presenter.shown[1].achievements[0].id, "first-jump");
+    EXPECT_GT(presenter.shown[1].achievements[0].unlockedAt, 0);
+    ASSERT_EQ(presenter.shown[2].boards.size(), 1u);
+    EXPECT_TRUE(presenter.shown[2].boards[0].bests.empty()) << "a board without scores";
+
+    gpg::StandInScript::queueUIResult(gpg::UIStatus::ErrorCanceled);
+    for (const auto& close : presenter.closes) {
+        close();
+    }
+    services->waitUntilIdle();
+    EXPECT_EQ(outcomes.statuses,
+              (std::vector<gpg::UIStatus>{gpg::UIStatus::ErrorCanceled, gpg::UIStatus::Valid,
+                                          gpg::UIStatus::Valid}));
+}
+
+TEST_F(GameServicesTest, SignedOutNoScreenIsShownAndAScreenClosedAfterTheServicesWentIsDropped) {
+    RecordingPresenter presenter;
+    auto services = create();
+    Outcomes outcomes;
+    services->Leaderboards().ShowUI("BoardA", outcomes.callback());
+    services->waitUntilIdle();
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(outcomes.statuses, std::vector<gpg::UIStatus>{gpg::UIStatus::ErrorNotAuthorized});
+
+    signIn(*services);
+    services->Leaderboards().ShowUI("BoardA", outcomes.callback());
+    ASSERT_EQ(presenter.closes.size(), 1u);
+    services.reset();
+    presenter.closes[0]();  // the game closes its screen as the process ends: nothing breaks
+    EXPECT_EQ(outcomes.statuses.size(), 1u);
 }

@@ -11,9 +11,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -211,4 +218,125 @@ TEST(ScoreStore, AStoppedGameHoldingTheLockCostsOneBoundedWaitAndLosesNoScore) {
     reader.open(folderOf(dir));
     EXPECT_EQ(reader.best("Board"), 10u);
     EXPECT_EQ(reader.best("Other"), 4u) << "the score kept in memory was written too";
+}
+
+namespace {
+
+// Days in UTC, whatever zone the machine is in: the store groups bests by the local day.
+class ScoreDays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        m_zone = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (m_zone) {
+            setenv("TZ", m_zone->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+    static constexpr int64_t kDay = 24 * 60 * 60;
+    // 2027-01-04T10:00:00Z
+    static constexpr int64_t kMonday = 1799056800;
+
+    std::string fileText() const {
+        std::ifstream in(folderOf(m_dir) + "gpg-leaderboards.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    testsupport::TempDir m_dir;
+    std::optional<std::string> m_zone;
+};
+
+std::vector<std::pair<uint64_t, int64_t>> days(const gpg::ScoreStore& store, const char* id) {
+    std::vector<std::pair<uint64_t, int64_t>> out;
+    for (const gpg::ScoreRecord& record : store.history(id)) {
+        out.emplace_back(record.score, record.setAt);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ScoreDays, EachDayKeepsItsBestAndWhenTheFileHasThemAfterTheBests) {
+    int64_t now = kMonday;
+    gpg::ScoreStore store;
+    store.setClock([&] { return now; });
+    store.open(folderOf(m_dir));
+    ASSERT_TRUE(store.submit("Board", 3));
+    now += 300;
+    ASSERT_TRUE(store.submit("Board", 5));  // the same day: the day's best rises
+    now += kDay;
+    ASSERT_TRUE(store.submit("Board", 8));
+    now += 60;
+    ASSERT_TRUE(store.submit("Board", 6));  // below the best: no change
+    EXPECT_EQ(days(store, "Board"), (std::vector<std::pair<uint64_t, int64_t>>{
+                                        {8, kMonday + 300 + kDay}, {5, kMonday + 300}}));
+    EXPECT_EQ(fileText(), "Board 8\nBoard 5 2027-01-04T10:05:00Z\nBoard 8 2027-01-05T10:05:00Z\n");
+
+    gpg::ScoreStore reader;
+    reader.open(folderOf(m_dir));
+    EXPECT_EQ(reader.best("Board"), 8u);
+    EXPECT_EQ(days(reader, "Board"), days(store, "Board"));
+}
+
+TEST_F(ScoreDays, AFileWithoutDatesIsReadAsBeforeAndItsBestShownUndated) {
+    std::ofstream(folderOf(m_dir) + "gpg-leaderboards.txt") << "Board 12\nOther 4\n";
+    int64_t now = kMonday;
+    gpg::ScoreStore store;
+    store.setClock([&] { return now; });
+    store.open(folderOf(m_dir));
+    EXPECT_EQ(store.best("Board"), 12u);
+    EXPECT_EQ(days(store, "Board"), (std::vector<std::pair<uint64_t, int64_t>>{{12, 0}}));
+    EXPECT_TRUE(store.history("None").empty());
+
+    ASSERT_TRUE(store.submit("Board", 13));
+    EXPECT_EQ(days(store, "Board"), (std::vector<std::pair<uint64_t, int64_t>>{{13, kMonday}}));
+    EXPECT_EQ(fileText(), "Board 13\nOther 4\nBoard 13 2027-01-04T10:00:00Z\n");
+    EXPECT_EQ(store.leaderboards(), (std::vector<std::string>{"Board", "Other"}));
+}
+
+TEST_F(ScoreDays, TwoGamesOnOneFolderKeepEachOthersDaysAndDamagedDatesAreSkipped) {
+    int64_t firstNow = kMonday;
+    int64_t secondNow = kMonday + 2 * kDay;
+    gpg::ScoreStore first;
+    gpg::ScoreStore second;
+    first.setClock([&] { return firstNow; });
+    second.setClock([&] { return secondNow; });
+    first.open(folderOf(m_dir));
+    second.open(folderOf(m_dir));
+    ASSERT_TRUE(first.submit("Board", 9));
+    ASSERT_TRUE(second.submit("Board", 11));
+    gpg::ScoreStore reader;
+    reader.open(folderOf(m_dir));
+    EXPECT_EQ(days(reader, "Board"),
+              (std::vector<std::pair<uint64_t, int64_t>>{{11, kMonday + 2 * kDay}, {9, kMonday}}));
+
+    std::ofstream(folderOf(m_dir) + "gpg-leaderboards.txt", std::ios::app)
+        << "Board 20 2027-13-01T00:00:00Z\nBoard 21 yesterday\nBoard 22 2027-01-09T10:00:00\n";
+    testsupport::LogCapture log;
+    gpg::ScoreStore damaged;
+    damaged.open(folderOf(m_dir));
+    EXPECT_EQ(damaged.best("Board"), 11u) << "a line that cannot be read gives no score";
+    EXPECT_EQ(days(damaged, "Board").size(), 2u);
+    EXPECT_EQ(linesStartingWith(log, "W/gpg:").size(), 3u);
+}
+
+TEST_F(ScoreDays, OnlyTheNewestHundredDaysAreKept) {
+    int64_t now = kMonday;
+    gpg::ScoreStore store;
+    store.setClock([&] { return now; });
+    store.open(folderOf(m_dir));
+    for (uint64_t score = 1; score <= 150; ++score, now += kDay) {
+        ASSERT_TRUE(store.submit("Board", score));
+    }
+    const std::vector<gpg::ScoreRecord> kept = store.history("Board");
+    ASSERT_EQ(kept.size(), gpg::ScoreStore::kMaxHistory);
+    EXPECT_EQ(kept.front().score, 150u);
+    EXPECT_EQ(kept.back().score, 51u);
 }

@@ -16,9 +16,12 @@ namespace {
 
 const AdsInfo kSettings{{"AdmobType", "1"}, {"AdmobSizeEnum", "6"}};
 
+// The helper's rules are about answers, whatever they draw: the plug-in's placeholder
+// answers a show as an ad network with an ad to show would.
 class AdmobHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AdsAdmob::setPlaceholderBanner(true);
         m_helper->initialize("ca-app-pub-0000000000000000/1111111111");
         m_ads = dynamic_cast<AdsAdmob*>(PluginManager::getInstance()->loadPlugin("AdsAdmob"));
         ASSERT_NE(m_ads, nullptr);
@@ -26,6 +29,8 @@ protected:
         m_helper->hideAds();
         m_ads->clearRequests();
     }
+
+    void TearDown() override { AdsAdmob::setPlaceholderBanner(false); }
 
     static void deliver() { engine::MainThreadQueue::getInstance().drain(); }
 
@@ -147,7 +152,9 @@ TEST(AdsAdmob, AnswersOfAnUnloadedPlugInAreDropped) {
     ads->showAds({}, 4);
     ads->showAds({}, 4);
     engine::MainThreadQueue::getInstance().drain();
-    EXPECT_EQ(listener.codes, (std::vector<int>{0, 0}));
+    // Where no ad network answers, every show is told so.
+    EXPECT_EQ(listener.codes, (std::vector<int>{engine::plugin::kAdsNetworkError,
+                                                engine::plugin::kAdsNetworkError}));
 
     ads->showAds({}, 4);
     manager->unloadPlugin("AdsAdmobSpare");

@@ -15,6 +15,30 @@ using engine::Size;
 using engine::Vec2;
 using engine::plugin::AdsAdmob;
 
+namespace {
+
+// The development placeholder, on for one test.
+class PlaceholderOn {
+public:
+    PlaceholderOn() { AdsAdmob::setPlaceholderBanner(true); }
+    ~PlaceholderOn() { AdsAdmob::setPlaceholderBanner(false); }
+    PlaceholderOn(const PlaceholderOn&) = delete;
+    PlaceholderOn& operator=(const PlaceholderOn&) = delete;
+};
+
+class RecordingListener : public engine::plugin::AdsListener {
+public:
+    void onAdsResult(int code, const char* message) override {
+        codes.push_back(code);
+        messages.emplace_back(message);
+    }
+    void onPlayerGetPoints(engine::plugin::ProtocolAds*, int) override {}
+    std::vector<int> codes;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
 TEST(AdsBanner, SitsAtTheAskedPlaceOfTheVisibleArea) {
     const Vec2 origin(10.0f, 20.0f);
     const Size visible(375.0f, 667.0f);
@@ -50,6 +74,7 @@ TEST(AdsBanner, SitsAtTheAskedPlaceOfTheVisibleArea) {
 }
 
 TEST(AdsBanner, IsDrawnOverTheRunningSceneAndFollowsSceneChanges) {
+    const PlaceholderOn placeholder;
     testsupport::HeadlessEngine stage;
     engine::Scene* scene = engine::Scene::create();
     stage.run(scene);
@@ -74,6 +99,7 @@ TEST(AdsBanner, IsDrawnOverTheRunningSceneAndFollowsSceneChanges) {
 }
 
 TEST(AdsBanner, AnErrorAnswerDrawsNothing) {
+    const PlaceholderOn placeholder;
     testsupport::HeadlessEngine stage;
     engine::Scene* scene = engine::Scene::create();
     stage.run(scene);
@@ -111,7 +137,35 @@ int darkPixelsAcross(const testsupport::HeadlessEngine& stage, float y, float fr
 
 }  // namespace
 
+// Where no ad network answers (the desktop, the browser), the plug-in behaves as an ad SDK
+// that cannot load an ad: it says so, and draws nothing at all, so no empty or broken box
+// sits on the game's screens.
+TEST(AdsBanner, WithoutTheDevelopmentPlaceholderNothingIsDrawnAndTheAnswerSaysWhy) {
+    testsupport::HeadlessEngine stage;
+    engine::Scene* scene = blueScene();
+    stage.run(scene);
+    AdsAdmob ads;
+    RecordingListener listener;
+    ads.setAdsListener(&listener);
+    for (const int position : {engine::plugin::kPosBottom, engine::plugin::kPosTop}) {
+        ads.showAds({}, position);
+    }
+    stage.step(3);
+    EXPECT_EQ(listener.codes, (std::vector<int>{engine::plugin::kAdsNetworkError,
+                                                engine::plugin::kAdsNetworkError}));
+    EXPECT_NE(listener.messages[0].find("No ad network"), std::string::npos)
+        << listener.messages[0];
+    EXPECT_EQ(ads.getBannerNode(), nullptr);
+    EXPECT_FALSE(ads.isBannerVisible());
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "nothing added to the scene";
+    for (const float y : {1.0f, 30.0f, 640.0f, 660.0f}) {
+        EXPECT_TRUE(isBackground(stage.pixelAt(Vec2(187.5f, y)))) << "y " << y;
+    }
+    ads.setAdsListener(nullptr);
+}
+
 TEST(AdsBannerPixels, ALightSeeThroughPanelWithABorderWhereAsked) {
+    const PlaceholderOn placeholder;
     const struct {
         int position;
         float bottom;  // design y of the banner's lower edge, 375 x 667 visible
@@ -156,6 +210,7 @@ TEST(AdsBannerPixels, ALightSeeThroughPanelWithABorderWhereAsked) {
 }
 
 TEST(AdsBannerPixels, CarriesASmallCentredLabelInTheGameFont) {
+    const PlaceholderOn placeholder;
     const char* sourceDir = std::getenv("BRIMBLE_SOURCE_DIR");
     ASSERT_NE(sourceDir, nullptr) << "run through ctest, which sets BRIMBLE_SOURCE_DIR";
     testsupport::HeadlessEngine::Options options;

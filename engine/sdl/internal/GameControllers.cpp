@@ -8,7 +8,7 @@ namespace engine {
 
 GameControllers::GameControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        log("GameControllers: no game controller support: %s", SDL_GetError());
+        logWarning("GameControllers: no game controller support: %s", SDL_GetError());
         return;
     }
     m_started = true;
@@ -33,7 +33,7 @@ bool GameControllers::handleDeviceEvent(const SDL_Event& event) {
         }
         SDL_GameController* controller = SDL_GameControllerOpen(index);
         if (controller == nullptr) {
-            log("GameControllers: cannot open controller %d: %s", index, SDL_GetError());
+            logWarning("GameControllers: cannot open controller %d: %s", index, SDL_GetError());
             return true;
         }
         const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
