@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -263,7 +264,13 @@ TEST(PlayersInstall, WorksRightAfterWhatMakePlayBuildsAndRefusesAPartTreeWhole) 
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.err.find("nothing installed"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find(changelog), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("brimble_player (make play does)"), std::string::npos)
+    // CMake wraps a long message at its spaces, where the tree's path is long.
+    std::string oneLine;
+    std::istringstream words(refused.err);
+    for (std::string word; words >> word;) {
+        oneLine += word + " ";
+    }
+    EXPECT_NE(oneLine.find("--target brimble_player (make play does)"), std::string::npos)
         << refused.err;
     EXPECT_TRUE(!fs::exists(scratch.file("part")) || filesUnder(scratch.file("part")).empty())
         << "a refused install copies nothing";

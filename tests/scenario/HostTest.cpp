@@ -150,8 +150,10 @@ TEST(Host, EveryWayOfAskingTheGameToEndExitsCleanly) {
             const std::string data = dir.file(std::string("data-") + c.name);
             const std::string scratch = dir.file(std::string("tmp-") + c.name);
             std::filesystem::create_directories(scratch);
-            std::vector<std::string> arguments{"--headless", "--frames", "100000000", "--assets",
-                                               builtAssets()};
+            // --verbose: the sign-in's line below, which tells the game is under way, is
+            // information.
+            std::vector<std::string> arguments{"--headless", "--verbose", "--frames",
+                                               "100000000", "--assets", builtAssets()};
             if (replay) {
                 arguments.insert(arguments.end(), {"--replay", recording});
             } else {
