@@ -153,7 +153,7 @@ TEST(Host, EveryWayOfAskingTheGameToEndExitsCleanly) {
             // --verbose: the sign-in's line below, which tells the game is under way, is
             // information.
             std::vector<std::string> arguments{"--headless", "--verbose", "--frames",
-                                               "100000000", "--assets", builtAssets()};
+                                               "100000000",  "--assets",  builtAssets()};
             if (replay) {
                 arguments.insert(arguments.end(), {"--replay", recording});
             } else {
