@@ -6,7 +6,10 @@
 #   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON
+# The test programs' own sources compile at -Og with line tables only (-g1): the engine and
+# the game under test keep -O2 -g and both sanitizers; links go through mold or lld.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON \
+	"-DBRIMBLE_TEST_CODE_FLAGS=-Og;-g1" -DBRIMBLE_FAST_LINK=ON
 PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
@@ -27,7 +30,7 @@ deps:
 # Configured again when this file changes, so a tree made before picks up new flags.
 $(BUILD)/CMakeCache.txt: Makefile
 	@scripts/deps test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	scripts/configure $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -41,7 +44,7 @@ build: test-deps configure
 # installed, and only the program, its library and its assets are built. ARGS go to the game.
 play:
 	@scripts/deps play
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	scripts/configure $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
 	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_desktop
 	$(PLAY_BUILD)/brimble $(ARGS)
 
@@ -56,7 +59,7 @@ test: build
 test-arm64:
 	@scripts/deps test
 	@scripts/deps-arm64 $(ARM64_SYSROOT)
-	cmake -S . -B $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
+	scripts/configure $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
@@ -64,7 +67,7 @@ test-arm64:
 # comparison with a bare SDL program runs under a virtual X server.
 bench:
 	@scripts/deps bench
-	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
+	scripts/configure $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
 	  scripts/window-bench $(PERF_BUILD) || status=1; exit $$status
@@ -73,7 +76,7 @@ bench:
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
 package:
 	@scripts/deps package
-	cmake -S . -B $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
+	scripts/configure $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/*.deb
 	cd $(PACKAGE_BUILD) && cpack
