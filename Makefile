@@ -6,6 +6,9 @@
 #   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests wait now and then (for a child program, a socket, a lock another process holds):
+# one test more than there are build jobs keeps the processors busy meanwhile.
+CTEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 # The test programs' own sources compile at -Og with line tables only (-g1): the engine and
 # the game under test keep -O2 -g and both sanitizers; links go through mold or lld.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON \
@@ -50,7 +53,7 @@ play:
 
 test: build
 	@scripts/format-check
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(BUILD) --output-on-failure -j $(CTEST_JOBS) --timeout 600
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
@@ -61,7 +64,7 @@ test-arm64:
 	@scripts/deps-arm64 $(ARM64_SYSROOT)
 	scripts/configure $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(CTEST_JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
 # comparison with a bare SDL program runs under a virtual X server.
