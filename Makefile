@@ -9,10 +9,11 @@ JOBS ?= $(shell nproc)
 # The tests wait now and then (for a child program, a socket, a lock another process holds):
 # one test more than there are build jobs keeps the processors busy meanwhile.
 CTEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
-# The test programs' own sources compile at -Og with line tables only (-g1): the engine and
-# the game under test keep -O2 -g and both sanitizers; links go through mold or lld.
+# The test programs' own sources compile at -Og with line tables only (-g1) and share one
+# precompiled GoogleTest: the engine and the game under test keep -O2 -g and both
+# sanitizers. Links go through mold or lld.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON \
-	"-DBRIMBLE_TEST_CODE_FLAGS=-Og;-g1" -DBRIMBLE_FAST_LINK=ON
+	"-DBRIMBLE_TEST_CODE_FLAGS=-Og;-g1" -DBRIMBLE_TEST_PCH=ON -DBRIMBLE_FAST_LINK=ON
 PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package

@@ -8,7 +8,11 @@ if(BRIMBLE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(BRIMBLE_CCACHE_PROGRAM ccache)
   find_program(BRIMBLE_ENV_PROGRAM env)
   if(BRIMBLE_CCACHE_PROGRAM AND BRIMBLE_ENV_PROGRAM)
-    set(_launcher ${BRIMBLE_ENV_PROGRAM} CCACHE_DEPEND=1 ${BRIMBLE_CCACHE_PROGRAM})
+    # The test programs' precompiled header is cached only where ccache is told that no
+    # source reads the clock (__TIME__) and that the header's macros need no hashing of their own.
+    set(_launcher ${BRIMBLE_ENV_PROGRAM} CCACHE_DEPEND=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${BRIMBLE_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
   endif()
@@ -31,11 +35,9 @@ endif()
 # brimble_test_code_flags(DIRECTORY)
 # Gives BRIMBLE_TEST_CODE_FLAGS to every source under tests/ or bench/ of every target made
 # in DIRECTORY; the sources of the engine, the game and the hosts that a test program
-# compiles in keep the build type's flags, as they are what is under test.
+# compiles in keep the build type's flags, as they are what is under test, and so they do
+# without the test programs' precompiled header, which is made with the tests' flags.
 function(brimble_test_code_flags directory)
-  if(NOT BRIMBLE_TEST_CODE_FLAGS)
-    return()
-  endif()
   get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_target ${_targets})
     get_target_property(_type ${_target} TYPE)
@@ -50,6 +52,11 @@ function(brimble_test_code_flags directory)
       endif()
       get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_source_dir})
       if(NOT _path MATCHES "^${PROJECT_SOURCE_DIR}/(tests|bench)/")
+        set_property(SOURCE ${_path} TARGET_DIRECTORY ${_target}
+          PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+        continue()
+      endif()
+      if(NOT BRIMBLE_TEST_CODE_FLAGS)
         continue()
       endif()
       # Once per source, though two programs of one folder may compile it.
