@@ -6,7 +6,16 @@
 #   build/package/  the Debian package's tree, optimised
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON
+# The tests wait now and then (for a child program, a socket, a lock another process holds):
+# one test more than there are build jobs keeps the processors busy meanwhile.
+CTEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
+# The engine and the game under test compile at -O2 with both sanitizers; the test programs'
+# own sources at -Og, sharing one precompiled GoogleTest. Debug information is the line
+# tables (-g1), all that a sanitizer's report or a backtrace reads (inlined frames too),
+# which compile 15-25 % quicker than -g's variables and types. Links go through mold or lld.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMBLE_SANITIZE=ON -DBRIMBLE_ASSERTS=ON -DBRIMBLE_WERROR=ON \
+	"-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" \
+	-DBRIMBLE_TEST_CODE_FLAGS=-Og -DBRIMBLE_TEST_PCH=ON -DBRIMBLE_FAST_LINK=ON
 PLAY_BUILD ?= $(BUILD)/play
 PERF_BUILD ?= $(BUILD)/perf
 PACKAGE_BUILD ?= $(BUILD)/package
@@ -27,7 +36,7 @@ deps:
 # Configured again when this file changes, so a tree made before picks up new flags.
 $(BUILD)/CMakeCache.txt: Makefile
 	@scripts/deps test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	scripts/configure $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -42,13 +51,13 @@ build: test-deps configure
 # are built (so `cmake --install build/play` works next). ARGS go to the game.
 play:
 	@scripts/deps play
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	scripts/configure $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
 	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_player
 	$(PLAY_BUILD)/brimble $(ARGS)
 
 test: build
 	@scripts/format-check
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(BUILD) --output-on-failure -j $(CTEST_JOBS) --timeout 600
 	@if [ -x scripts/tsan-tests ]; then JOBS=$(JOBS) scripts/tsan-tests $(BUILD)/tsan; fi
 	@if [ -x scripts/fuzz-smoke ]; then scripts/fuzz-smoke; fi
 
@@ -57,15 +66,15 @@ test: build
 test-arm64:
 	@scripts/deps test
 	@scripts/deps-arm64 $(ARM64_SYSROOT)
-	cmake -S . -B $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
+	scripts/configure $(ARM64_BUILD) $(ARM64_CMAKE_FLAGS)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(CTEST_JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
 # comparison with a bare SDL program runs under a virtual X server.
 bench:
 	@scripts/deps bench
-	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
+	scripts/configure $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
 	  scripts/window-bench $(PERF_BUILD) || status=1; exit $$status
@@ -74,7 +83,7 @@ bench:
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
 package:
 	@scripts/deps package
-	cmake -S . -B $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
+	scripts/configure $(PACKAGE_BUILD) -C packaging/DebianBuildFlags.cmake -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF -DBRIMBLE_MANUAL=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -f $(PACKAGE_BUILD)/*.deb
 	cd $(PACKAGE_BUILD) && cpack
