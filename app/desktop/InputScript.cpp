@@ -1,6 +1,5 @@
 #include "InputScript.h"
 
-#include "AutoPlayer.h"
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Format.h"
 #include "engine/base/InputEvent.h"
@@ -344,7 +343,8 @@ void InputScript::play(const Event& event) const {
     case Event::Kind::End:
         break;
     case Event::Kind::Tap:
-        AutoPlayer::tapAt(event.x, event.y);
+        touch(engine::InputEvent::Kind::TouchBegan);
+        touch(engine::InputEvent::Kind::TouchEnded);
         break;
     case Event::Kind::Back:
         if (view != nullptr) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-/// The desktop host's command line. A contract that tests and scripts rely on:
+/// The game's command line. A contract that tests and scripts rely on:
 /// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
 /// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
 /// --draw-every-frame, --help, --version, --reset-data, --yes, --verbose, --ad-placeholder
@@ -41,7 +41,7 @@ public:
     std::optional<uint64_t> seed;
     std::string screenshotPath;
     bool summary = false;
-    /// A bot plays (AutoPlayer).
+    /// A bot plays.
     bool autoplay = false;
     /// Timed input (InputScript); empty for none.
     std::string scriptPath;
