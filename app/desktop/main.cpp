@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -244,6 +245,8 @@ int play(HostOptions& options, InputScript& script, const std::string& data) {
     InputRecorder recorder;
     std::string problem;
     if (!prepareRecording(options, script, recorder, problem)) {
+        // Its start was read from the store, which closes as after a game: without journals.
+        engine::UserDefault::destroyInstance();
         return failure(problem);
     }
     GameHost game(gameSettings(options, data));
@@ -267,6 +270,46 @@ int play(HostOptions& options, InputScript& script, const std::string& data) {
     return reportEnd(status, options, recorder, outcome);
 }
 
+// The folders the game runs in: the assets found and whole, the data folder open; the
+// engine's files set to them. False, with `problem`, when one cannot be used.
+bool openFolders(const HostOptions& options, DataFolder& dataFolder, std::string& problem) {
+    std::string assets;
+    if (!findAssets(options, assets, problem)) {
+        return false;
+    }
+    if (!dataFolder.open()) {
+        problem = dataFolder.getError();
+        return false;
+    }
+    const std::vector<std::string> missingAssets = AssetCheck::findMissing(assets);
+    if (!missingAssets.empty()) {
+        problem = AssetCheck::describe(assets, missingAssets);
+        return false;
+    }
+    std::error_code error;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setWritablePath(dataFolder.getPath() + "/");
+    return true;
+}
+
+// What the options ask besides a game: the help, the version, a reset; the exit status, or
+// empty for a game.
+std::optional<int> answerWithoutAGame(const HostOptions& options, DataFolder& dataFolder) {
+    if (options.showHelp) {
+        std::printf("%s%s", HostOptions::help().c_str(), dataFolder.describe().c_str());
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("brimble %s\n", BRIMBLE_VERSION);
+        return 0;
+    }
+    if (options.resetData) {
+        return dataFolder.reset(options.assumeYes, stdin, stdout, stderr);
+    }
+    return std::nullopt;
+}
+
 // Everything between the command line and the exit status.
 int run(const std::vector<std::string>& arguments) {
     HostOptions options;
@@ -284,16 +327,8 @@ int run(const std::vector<std::string>& arguments) {
         return failure(problem);
     }
     DataFolder dataFolder(options.dataDirectory);
-    if (options.showHelp) {
-        std::printf("%s%s", HostOptions::help().c_str(), dataFolder.describe().c_str());
-        return 0;
-    }
-    if (options.showVersion) {
-        std::printf("brimble %s\n", BRIMBLE_VERSION);
-        return 0;
-    }
-    if (options.resetData) {
-        return dataFolder.reset(options.assumeYes, stdin, stdout, stderr);
+    if (const std::optional<int> answered = answerWithoutAGame(options, dataFolder)) {
+        return *answered;
     }
     InputScript script;
     if (!loadInput(options, script, problem)) {
@@ -307,21 +342,9 @@ int run(const std::vector<std::string>& arguments) {
             return usageError(refused);
         }
     }
-    std::string assets;
-    if (!findAssets(options, assets, problem)) {
+    if (!openFolders(options, dataFolder, problem)) {
         return failure(problem);
     }
-    if (!dataFolder.open()) {
-        return failure(dataFolder.getError());
-    }
-    const std::vector<std::string> missingAssets = AssetCheck::findMissing(assets);
-    if (!missingAssets.empty()) {
-        return failure(AssetCheck::describe(assets, missingAssets));
-    }
-    std::error_code error;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
-    files->setWritablePath(dataFolder.getPath() + "/");
     return play(options, script, dataFolder.getPath());
 }
 
