@@ -46,17 +46,17 @@ struct Option {
     const char* alias = nullptr;
 };
 
-/// A row's `apply` for a flag: sets the bool member `flag`.
-template <typename Settings, bool Settings::*flag>
+/// A row's `apply` for a flag: sets the bool member `Flag`.
+template <typename Settings, bool Settings::*Flag>
 bool setFlag(Settings& settings, const std::string& /*value*/, std::string& /*error*/) {
-    settings.*flag = true;
+    settings.*Flag = true;
     return true;
 }
 
-/// A row's `apply` for a path: the string member `path`, never empty.
-template <typename Settings, std::string Settings::*path>
+/// A row's `apply` for a path: the string member `Path`, never empty.
+template <typename Settings, std::string Settings::*Path>
 bool setPath(Settings& settings, const std::string& value, std::string& error) {
-    return option_values::readPath(value, settings.*path, error);
+    return option_values::readPath(value, settings.*Path, error);
 }
 
 /// What the reader needs of a row.

@@ -9,10 +9,10 @@ using command_line::kPage;
 using Option = command_line::Option<HostOptions>;
 constexpr unsigned kEveryHost = kDesktop | kPage;
 
-template <bool HostOptions::*member>
-constexpr auto flag = &command_line::setFlag<HostOptions, member>;
-template <std::string HostOptions::*member>
-constexpr auto path = &command_line::setPath<HostOptions, member>;
+template <bool HostOptions::*Member>
+constexpr auto kFlag = &command_line::setFlag<HostOptions, Member>;
+template <std::string HostOptions::*Member>
+constexpr auto kPath = &command_line::setPath<HostOptions, Member>;
 
 // What the options that are neither a flag nor a path do to the settings.
 
@@ -46,59 +46,59 @@ const std::vector<Option>& HostOptions::table() {
          kEveryHost, &setFrame},
         {"--headless", "",
          "no window, no audio device; fixed 60 Hz steps (600 frames unless --frames)", kDesktop,
-         flag<&HostOptions::headless>},
+         kFlag<&HostOptions::headless>},
         {"--frames", "N", "stop after N frames", kEveryHost, &setFrames},
         {"--data", "DIR",
          "the data folder (default: $XDG_DATA_HOME/brimble, or ~/.local/share/brimble)", kDesktop,
-         path<&HostOptions::dataDirectory>},
+         kPath<&HostOptions::dataDirectory>},
         {"--assets", "DIR",
          "resource root (default: assets beside the program, or ../share/games/brimble/assets)",
-         kDesktop, path<&HostOptions::assetDirectory>},
+         kDesktop, kPath<&HostOptions::assetDirectory>},
         {"--seed", "N", "seeded random numbers, so a run repeats exactly", kEveryHost, &setSeed},
         {"--autoplay", "",
          "a bot plays: presses play, jumps when the nest will be under the egg, replays; in a "
          "scratch data folder of its own unless --data is given",
-         kEveryHost, flag<&HostOptions::autoplay>},
+         kEveryHost, kFlag<&HostOptions::autoplay>},
         {"--script", "FILE",
          "timed input, one event a line: FRAME tap X Y (design points), FRAME back, FRAME "
          "background, FRAME foreground (and the lines --record writes)",
-         kDesktop, path<&HostOptions::scriptPath>},
+         kDesktop, kPath<&HostOptions::scriptPath>},
         {"--record", "FILE",
          "write the game's seed, frame and every input with its frame number to FILE, in the "
          "--script format",
-         kDesktop, path<&HostOptions::recordPath>},
+         kDesktop, kPath<&HostOptions::recordPath>},
         {"--replay", "FILE",
          "play a recorded game again: its seed, frame, hour, stored best and switches and its "
          "input, in a data folder of its own",
-         kDesktop, path<&HostOptions::replayPath>},
+         kDesktop, kPath<&HostOptions::replayPath>},
         {"--screenshot", "FILE", "save the last frame as PNG", kDesktop,
-         path<&HostOptions::screenshotPath>},
+         kPath<&HostOptions::screenshotPath>},
         {"--summary", "",
          "print one JSON line at exit (always on with --headless); framesDrawn, firstFrameNs "
          "and lastFrameNs tell how many frames were drawn and when (steady clock)",
-         kEveryHost, flag<&HostOptions::summary>},
+         kEveryHost, kFlag<&HostOptions::summary>},
         {"--draw-every-frame", "",
          "headless: draw every frame as a window does (benchmarks, the soak), not only the last "
          "one a screenshot keeps",
-         kDesktop, flag<&HostOptions::drawEveryFrame>},
+         kDesktop, kFlag<&HostOptions::drawEveryFrame>},
         {"--help", "", "every option, one line each, and where the data lives", kDesktop,
-         flag<&HostOptions::showHelp>, "-h"},
+         kFlag<&HostOptions::showHelp>, "-h"},
         {"--version", "", "the program's name and version", kDesktop,
-         flag<&HostOptions::showVersion>},
+         kFlag<&HostOptions::showVersion>},
         {"--reset-data", "",
          "remove the game's files from the data folder (and the folder, once empty) after one "
          "y/N question on standard input",
-         kDesktop, flag<&HostOptions::resetData>},
+         kDesktop, kFlag<&HostOptions::resetData>},
         {"--yes", "", "with --reset-data: remove without asking", kDesktop,
-         flag<&HostOptions::assumeYes>},
+         kFlag<&HostOptions::assumeYes>},
         {"--verbose", "",
          "the whole log on standard error (the services' and the engine's account of what they "
          "did); without it, only warnings and errors",
-         kEveryHost, flag<&HostOptions::verbose>},
+         kEveryHost, kFlag<&HostOptions::verbose>},
         {"--ad-placeholder", "",
          "development: the ads plug-in draws a see-through \"Ad placeholder\" where a phone "
          "shows its banner (without it, as wherever no ad network answers, no banner is drawn)",
-         kEveryHost, flag<&HostOptions::adPlaceholder>},
+         kEveryHost, kFlag<&HostOptions::adPlaceholder>},
         {"--", "", "the end of the options", kDesktop, nullptr},
     };
     return options;

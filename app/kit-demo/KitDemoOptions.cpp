@@ -5,10 +5,10 @@ namespace {
 using command_line::kDesktop;
 using Option = command_line::Option<KitDemoOptions>;
 
-template <bool KitDemoOptions::*member>
-constexpr auto flag = &command_line::setFlag<KitDemoOptions, member>;
-template <std::string KitDemoOptions::*member>
-constexpr auto path = &command_line::setPath<KitDemoOptions, member>;
+template <bool KitDemoOptions::*Member>
+constexpr auto kFlag = &command_line::setFlag<KitDemoOptions, Member>;
+template <std::string KitDemoOptions::*Member>
+constexpr auto kPath = &command_line::setPath<KitDemoOptions, Member>;
 
 bool setFrames(KitDemoOptions& options, const std::string& value, std::string& error) {
     return option_values::readCount(value, options.frames, error);
@@ -19,17 +19,17 @@ bool setFrames(KitDemoOptions& options, const std::string& value, std::string& e
 const std::vector<Option>& KitDemoOptions::table() {
     static const std::vector<Option> options = {
         {"--headless", "", "no window and no audio device; fixed 60 Hz steps", kDesktop,
-         flag<&KitDemoOptions::headless>},
+         kFlag<&KitDemoOptions::headless>},
         {"--frames", "N", "stop after N frames (headless default 120)", kDesktop, &setFrames},
         {"--screenshot", "FILE", "save the last frame as PNG", kDesktop,
-         path<&KitDemoOptions::screenshotPath>},
+         kPath<&KitDemoOptions::screenshotPath>},
         {"--work", "DIR",
          "keep the pictures the demo draws in DIR (default: a temporary folder, removed at "
          "exit); nothing else is written",
-         kDesktop, path<&KitDemoOptions::workDirectory>},
+         kDesktop, kPath<&KitDemoOptions::workDirectory>},
         {"--assets", "DIR", "resource root (default: assets beside the program)", kDesktop,
-         path<&KitDemoOptions::assetDirectory>},
-        {"--help", "", "this text", kDesktop, flag<&KitDemoOptions::showHelp>, "-h"},
+         kPath<&KitDemoOptions::assetDirectory>},
+        {"--help", "", "this text", kDesktop, kFlag<&KitDemoOptions::showHelp>, "-h"},
     };
     return options;
 }
