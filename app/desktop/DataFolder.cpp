@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -98,6 +99,19 @@ bool isYes(std::string answer) {
     return answer == "y" || answer == "yes";
 }
 
+// The first five of `names` in order, and how many more there are.
+std::string namesOf(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string listed;
+    for (size_t i = 0; i < names.size() && i < 5; ++i) {
+        listed += (i == 0 ? "" : ", ") + names[i];
+    }
+    if (names.size() > 5) {
+        listed += " and " + std::to_string(names.size() - 5) + " more";
+    }
+    return listed;
+}
+
 }  // namespace
 
 DataFolder::DataFolder(const std::string& path) {
@@ -148,51 +162,24 @@ bool DataFolder::open() {
     // A reset may remove the folder between our making it and locking it; the lock only
     // counts once it is on the folder that the path still names.
     for (int attempt = 0; attempt < 3 && m_lockFd < 0; ++attempt) {
-        std::error_code error;
-        const bool made = fs::create_directories(m_path, error);
-        if (error == std::errc::filename_too_long) {
-            m_error = "data folder name is too long for the file system: " + m_path;
+        if (!makeFolder()) {
             return false;
-        }
-        const int cause = error.value();
-        if (!fs::is_directory(m_path, error)) {
-            // A full disk is no question of permissions: say which it is.
-            const bool noRoom = cause == ENOSPC || cause == EDQUOT || cause == EFBIG;
-            m_error = noRoom ? whyNotWritten(cause) : "data folder is not writable: " + m_path;
-            return false;
-        }
-        if (made) {
-            std::ofstream marker(fs::path(m_path) / kMarkerName, std::ios::binary);
-            marker << "Brimble keeps its settings, scores and caches here; "
-                      "`brimble --reset-data` removes this folder.\n";
         }
         const int fd = openDirectory(m_path);
         if (fd < 0) {
             m_error = "data folder is not readable: " + m_path + " (" + std::strerror(errno) + ")";
             return false;
         }
-        // A reset holds its exclusive lock only while it removes the folder, so this waits
-        // for milliseconds at most.
-        int locked = flock(fd, LOCK_SH);
-        while (locked != 0 && errno == EINTR) {
-            locked = flock(fd, LOCK_SH);
-        }
-        if (locked != 0) {
-            // Some network file systems have no locks; the game still runs there.
-            engine::logWarning(
-                "brimble: cannot lock %s (%s); --reset-data will not know the game is running",
-                m_path.c_str(), std::strerror(errno));
-        } else if (!sameFile(fd, m_path)) {
+        if (lockShared(fd)) {
+            m_lockFd = fd;
+        } else {
             ::close(fd);
-            continue;
         }
-        m_lockFd = fd;
     }
     if (m_lockFd < 0) {
         m_error = "data folder keeps disappearing: " + m_path;
         return false;
     }
-
     const int failure = probeWrite();
     if (failure != 0) {
         m_error = whyNotWritten(failure);
@@ -204,6 +191,45 @@ bool DataFolder::open() {
                     m_path.c_str());
     }
     return true;
+}
+
+bool DataFolder::makeFolder() {
+    std::error_code error;
+    const bool made = fs::create_directories(m_path, error);
+    if (error == std::errc::filename_too_long) {
+        m_error = "data folder name is too long for the file system: " + m_path;
+        return false;
+    }
+    const int cause = error.value();
+    if (!fs::is_directory(m_path, error)) {
+        // A full disk is no question of permissions: say which it is.
+        const bool noRoom = cause == ENOSPC || cause == EDQUOT || cause == EFBIG;
+        m_error = noRoom ? whyNotWritten(cause) : "data folder is not writable: " + m_path;
+        return false;
+    }
+    if (made) {
+        std::ofstream marker(fs::path(m_path) / kMarkerName, std::ios::binary);
+        marker << "Brimble keeps its settings, scores and caches here; "
+                  "`brimble --reset-data` removes this folder.\n";
+    }
+    return true;
+}
+
+bool DataFolder::lockShared(int fd) const {
+    // A reset holds its exclusive lock only while it removes the folder, so this waits for
+    // milliseconds at most.
+    int locked = flock(fd, LOCK_SH);
+    while (locked != 0 && errno == EINTR) {
+        locked = flock(fd, LOCK_SH);
+    }
+    if (locked != 0) {
+        // Some network file systems have no locks; the game still runs there.
+        engine::logWarning(
+            "brimble: cannot lock %s (%s); --reset-data will not know the game is running",
+            m_path.c_str(), std::strerror(errno));
+        return true;
+    }
+    return sameFile(fd, m_path);
 }
 
 int DataFolder::probeWrite() const {
@@ -246,6 +272,40 @@ bool DataFolder::isGamesFolder() const {
 }
 
 int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* err) {
+    std::string folder;
+    if (const std::optional<int> refused = refuseReset(folder, out, err)) {
+        return *refused;
+    }
+    if (!assumeYes && !askToRemove(in, out, err)) {
+        return 1;
+    }
+    // Asked first, locked after: a game starting while the question waits is not held up.
+    const int fd = openDirectory(folder);
+    if (fd < 0) {
+        std::fprintf(err, "brimble: cannot open %s: %s; nothing removed\n", folder.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    FolderLock lock(fd);
+    if (!lockForReset(fd, err)) {
+        return 1;
+    }
+    std::vector<std::string> kept;
+    if (!removeGamesFiles(folder, kept, err)) {
+        return 1;
+    }
+    if (!kept.empty()) {
+        std::fprintf(out,
+                     "brimble: removed the game's files from %s; kept %zu it did not make (%s), "
+                     "so the folder stays\n",
+                     m_path.c_str(), kept.size(), namesOf(kept).c_str());
+        return 0;
+    }
+    return removeEmptyFolder(folder, out, err) ? 0 : 1;
+}
+
+std::optional<int> DataFolder::refuseReset(std::string& folder, std::FILE* out,
+                                           std::FILE* err) const {
     if (m_path.empty()) {
         std::fprintf(err, "brimble: no data folder: %s; pass --data DIR\n", whyNoDefault().c_str());
         return 1;
@@ -258,7 +318,7 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
     }
     // Through a symbolic link the data is in the folder it points to; removing only the
     // link would report success and keep every file.
-    const std::string folder = fs::canonical(m_path, error).string();
+    folder = fs::canonical(m_path, error).string();
     if (error || !fs::is_directory(folder, error)) {
         std::fprintf(err, "brimble: %s is not a folder; nothing removed\n", m_path.c_str());
         return 1;
@@ -270,49 +330,48 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
                      m_path.c_str(), kMarkerName);
         return 1;
     }
+    return std::nullopt;
+}
 
-    if (!assumeYes) {
-        std::fprintf(
-            out,
-            "Remove the game's files from %s (settings, best score, leaderboard, caches)? [y/N] ",
-            m_path.c_str());
-        std::fflush(out);
-        char line[256];
-        if (in == nullptr || std::fgets(line, sizeof line, in) == nullptr) {
-            std::fprintf(out, "\n");
-            std::fprintf(
-                err,
-                "brimble: no answer on standard input; nothing removed (pass --yes to remove "
-                "without asking)\n");
-            return 1;
-        }
-        if (!isYes(line)) {
-            std::fprintf(out, "brimble: nothing removed\n");
-            return 1;
-        }
+bool DataFolder::askToRemove(std::FILE* in, std::FILE* out, std::FILE* err) const {
+    std::fprintf(
+        out, "Remove the game's files from %s (settings, best score, leaderboard, caches)? [y/N] ",
+        m_path.c_str());
+    std::fflush(out);
+    char line[256];
+    if (in == nullptr || std::fgets(line, sizeof line, in) == nullptr) {
+        std::fprintf(out, "\n");
+        std::fprintf(err,
+                     "brimble: no answer on standard input; nothing removed (pass --yes to remove "
+                     "without asking)\n");
+        return false;
     }
+    if (!isYes(line)) {
+        std::fprintf(out, "brimble: nothing removed\n");
+        return false;
+    }
+    return true;
+}
 
-    // Asked first, locked after: a game starting while the question waits is not held up.
-    const int fd = openDirectory(folder);
-    if (fd < 0) {
-        std::fprintf(err, "brimble: cannot open %s: %s; nothing removed\n", folder.c_str(),
-                     std::strerror(errno));
-        return 1;
+bool DataFolder::lockForReset(int fd, std::FILE* err) const {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
     }
-    FolderLock lock(fd);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            std::fprintf(
-                err, "brimble: a running brimble is using %s; close it first; nothing removed\n",
-                m_path.c_str());
-        } else {
-            std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n",
-                         m_path.c_str(), std::strerror(errno));
-        }
-        return 1;
+    if (errno == EWOULDBLOCK) {
+        std::fprintf(err,
+                     "brimble: a running brimble is using %s; close it first; nothing removed\n",
+                     m_path.c_str());
+    } else {
+        std::fprintf(err, "brimble: cannot lock %s to remove it: %s; nothing removed\n",
+                     m_path.c_str(), std::strerror(errno));
     }
+    return false;
+}
+
+bool DataFolder::removeGamesFiles(const std::string& folder, std::vector<std::string>& kept,
+                                  std::FILE* err) {
     // Only what the game makes: a person may keep other files here, and they stay.
-    std::vector<std::string> kept;
+    std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         std::error_code kind;
@@ -324,37 +383,28 @@ int DataFolder::reset(bool assumeYes, std::FILE* in, std::FILE* out, std::FILE* 
         if (!fs::remove(entry.path(), error) || error) {
             std::fprintf(err, "brimble: cannot remove %s: %s\n", entry.path().c_str(),
                          error ? error.message().c_str() : "it went away");
-            return 1;
+            return false;
         }
     }
     if (error) {
         std::fprintf(err, "brimble: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
+        return false;
     }
-    if (!kept.empty()) {
-        std::sort(kept.begin(), kept.end());
-        std::string names;
-        for (size_t i = 0; i < kept.size() && i < 5; ++i) {
-            names += (i == 0 ? "" : ", ") + kept[i];
-        }
-        if (kept.size() > 5) {
-            names += " and " + std::to_string(kept.size() - 5) + " more";
-        }
-        std::fprintf(out,
-                     "brimble: removed the game's files from %s; kept %zu it did not make (%s), "
-                     "so the folder stays\n",
-                     m_path.c_str(), kept.size(), names.c_str());
-        return 0;
-    }
+    return true;
+}
+
+bool DataFolder::removeEmptyFolder(const std::string& folder, std::FILE* out,
+                                   std::FILE* err) const {
+    std::error_code error;
     fs::remove(folder, error);
     if (error) {
         std::fprintf(err, "brimble: cannot remove %s: %s\n", folder.c_str(),
                      error.message().c_str());
-        return 1;
+        return false;
     }
     if (folder != m_path) {
         fs::remove(m_path, error);
     }
     std::fprintf(out, "brimble: removed %s\n", m_path.c_str());
-    return 0;
+    return true;
 }

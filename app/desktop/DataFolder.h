@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 /// The folder where the game keeps everything it writes: the settings store, the
 /// leaderboard stand-in's scores and the caches (avatar pictures, share screenshots, working
@@ -53,6 +55,24 @@ public:
 
 private:
     bool isGamesFolder() const;
+    /// Makes the folder if missing, marked as the game's; false with m_error set.
+    bool makeFolder();
+    /// The shared lock on the folder's descriptor `fd`; false when the path no longer
+    /// names that folder (a reset removed it meanwhile). Where there are no locks, true.
+    bool lockShared(int fd) const;
+    // The steps of reset(), each saying on `out` or `err` what went wrong.
+    /// The exit status of a reset refused (or with nothing to do); empty, with `folder` the
+    /// folder the path leads to, when it may go on.
+    std::optional<int> refuseReset(std::string& folder, std::FILE* out, std::FILE* err) const;
+    /// The one y/N question; true on yes.
+    bool askToRemove(std::FILE* in, std::FILE* out, std::FILE* err) const;
+    /// The exclusive lock on the folder's descriptor `fd`, refused while a game holds it.
+    bool lockForReset(int fd, std::FILE* err) const;
+    /// Removes the game's files from `folder`; what it did not make goes into `kept`.
+    static bool removeGamesFiles(const std::string& folder, std::vector<std::string>& kept,
+                                 std::FILE* err);
+    /// Removes `folder`, now empty, and the link to it the path was.
+    bool removeEmptyFolder(const std::string& folder, std::FILE* out, std::FILE* err) const;
     /// Writes and removes a small file in the folder: 0, or the errno of what failed.
     int probeWrite() const;
     /// The line for a folder that could not be written, naming the cause (`failure`, an

@@ -1,6 +1,5 @@
 #include "InputScript.h"
 
-#include "AutoPlayer.h"
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Format.h"
 #include "engine/base/InputEvent.h"
@@ -58,17 +57,33 @@ bool parseTouchId(const std::vector<std::string>& parts, size_t at, int& id) {
     return true;
 }
 
-bool parseEvent(const std::vector<std::string>& parts, InputScript::Event& event,
+// The verbs with nothing after them.
+bool parseBare(const std::vector<std::string>& parts, InputScript::Event& event, std::string& why) {
+    using Kind = InputScript::Event::Kind;
+    const std::string& verb = parts[1];
+    if (parts.size() != 2) {
+        why = verb + " takes nothing after it";
+        return false;
+    }
+    event.kind = verb == "back"         ? Kind::Back
+                 : verb == "background" ? Kind::Background
+                 : verb == "foreground" ? Kind::Foreground
+                                        : Kind::End;
+    return true;
+}
+
+// A tap, or one phase of a touch as a recording writes it.
+bool parseTouch(const std::vector<std::string>& parts, InputScript::Event& event,
                 std::string& why) {
     using Kind = InputScript::Event::Kind;
     const std::string& verb = parts[1];
-    if (verb == "press" || verb == "move" || verb == "release") {
-        if (parts.size() < 4 || !parseCoordinate(parts[2], event.x) ||
-            !parseCoordinate(parts[3], event.y) || !parseTouchId(parts, 4, event.id)) {
-            why = verb + " needs X and Y in design points, and a touch number after them or none";
+    if (verb == "tap") {
+        if (parts.size() != 4 || !parseCoordinate(parts[2], event.x) ||
+            !parseCoordinate(parts[3], event.y)) {
+            why = "tap needs two numbers, X and Y in design points";
             return false;
         }
-        event.kind = verb == "press" ? Kind::Press : verb == "move" ? Kind::Move : Kind::Release;
+        event.kind = Kind::Tap;
         return true;
     }
     if (verb == "cancel") {
@@ -79,28 +94,56 @@ bool parseEvent(const std::vector<std::string>& parts, InputScript::Event& event
         event.kind = Kind::Cancel;
         return true;
     }
-    if (verb == "keydown" || verb == "keyup") {
-        unsigned int code = 0;
-        if (parts.size() != 3 || !parseFrame(parts[2], code) || code > 1000) {
-            why = verb + " needs a key code (Back is 6)";
-            return false;
-        }
-        event.kind = verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
-        event.id = static_cast<int>(code);
-        return true;
+    if (parts.size() < 4 || !parseCoordinate(parts[2], event.x) ||
+        !parseCoordinate(parts[3], event.y) || !parseTouchId(parts, 4, event.id)) {
+        why = verb + " needs X and Y in design points, and a touch number after them or none";
+        return false;
     }
-    if (verb == "end") {
-        if (parts.size() != 2) {
-            why = "end takes nothing after it";
-            return false;
-        }
-        event.kind = Kind::End;
-        return true;
+    event.kind = verb == "press" ? Kind::Press : verb == "move" ? Kind::Move : Kind::Release;
+    return true;
+}
+
+bool parseKey(const std::vector<std::string>& parts, InputScript::Event& event, std::string& why) {
+    const std::string& verb = parts[1];
+    unsigned int code = 0;
+    if (parts.size() != 3 || !parseFrame(parts[2], code) || code > 1000) {
+        why = verb + " needs a key code (Back is 6)";
+        return false;
+    }
+    event.kind =
+        verb == "keydown" ? InputScript::Event::Kind::KeyDown : InputScript::Event::Kind::KeyUp;
+    event.id = static_cast<int>(code);
+    return true;
+}
+
+// The event of a line's `parts` (its frame first, then the verb and what it takes).
+bool parseEvent(const std::vector<std::string>& parts, InputScript::Event& event,
+                std::string& why) {
+    const std::string& verb = parts[1];
+    if (verb == "back" || verb == "background" || verb == "foreground" || verb == "end") {
+        return parseBare(parts, event, why);
+    }
+    if (verb == "tap" || verb == "press" || verb == "move" || verb == "release" ||
+        verb == "cancel") {
+        return parseTouch(parts, event, why);
+    }
+    if (verb == "keydown" || verb == "keyup") {
+        return parseKey(parts, event, why);
     }
     why = "unknown event \"" + verb +
           "\" (tap X Y, back, background, foreground, press, move, release, cancel, keydown, "
           "keyup, end)";
     return false;
+}
+
+// The words of `line`, split at white space.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) {
+        parts.push_back(word);
+    }
+    return parts;
 }
 
 // A script is typed text. Anything else (a picture, a binary) is refused at its first line
@@ -198,11 +241,7 @@ bool InputScript::addLine(std::string line, int number, std::string& error) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    std::istringstream words(line);
-    std::vector<std::string> parts;
-    for (std::string word; words >> word;) {
-        parts.push_back(word);
-    }
+    const std::vector<std::string> parts = wordsOf(line);
     if (parts.empty() || parts[0][0] == '#') {
         return true;
     }
@@ -228,21 +267,7 @@ bool InputScript::addLine(std::string line, int number, std::string& error) {
         return fail("an event must follow the frame (tap X Y, back, background, foreground)");
     }
     Event event;
-    const std::string& verb = parts[1];
-    if (verb == "tap") {
-        if (parts.size() != 4 || !parseCoordinate(parts[2], event.x) ||
-            !parseCoordinate(parts[3], event.y)) {
-            return fail("tap needs two numbers, X and Y in design points");
-        }
-        event.kind = Event::Kind::Tap;
-    } else if (verb == "back" || verb == "background" || verb == "foreground") {
-        if (parts.size() != 2) {
-            return fail(verb + " takes nothing after it");
-        }
-        event.kind = verb == "back"         ? Event::Kind::Back
-                     : verb == "background" ? Event::Kind::Background
-                                            : Event::Kind::Foreground;
-    } else if (std::string why; !parseEvent(parts, event, why)) {
+    if (std::string why; !parseEvent(parts, event, why)) {
         return fail(why);
     }
     if (event.kind == Event::Kind::End) {
@@ -344,7 +369,8 @@ void InputScript::play(const Event& event) const {
     case Event::Kind::End:
         break;
     case Event::Kind::Tap:
-        AutoPlayer::tapAt(event.x, event.y);
+        touch(engine::InputEvent::Kind::TouchBegan);
+        touch(engine::InputEvent::Kind::TouchEnded);
         break;
     case Event::Kind::Back:
         if (view != nullptr) {

@@ -2,8 +2,7 @@
 
 #include "HostOptions.h"
 #include "InputScript.h"
-#include "platform/LocalTime.h"
-#include "settings/DBHelper.h"
+#include "host/GameHost.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,31 +41,22 @@ bool applyRecording(const InputScript& recording, HostOptions& options, std::str
 }
 
 void restoreStart(const ReplayHeader& header) {
-    if (header.best) {
-        DBHelper::saveInt("best-score", *header.best);
-    }
-    if (header.music) {
-        DBHelper::saveBool("music-status", *header.music);
-    }
-    if (header.sound) {
-        DBHelper::saveBool("sound-status", *header.sound);
-    }
-    if (header.hour) {
-        const int hour = *header.hour;
-        platform::setLocalHourSource([hour] { return hour; });
-    }
+    GameHost::Start start;
+    start.hour = header.hour;
+    start.best = header.best;
+    start.music = header.music;
+    start.sound = header.sound;
+    GameHost::restoreStart(start);
 }
 
 ReplayHeader captureStart(uint64_t seed) {
+    const GameHost::Start start = GameHost::captureStart();
     ReplayHeader header;
     header.seed = seed;
-    const int hour = platform::localHour();
-    platform::setLocalHourSource([hour] { return hour; });
-    header.hour = hour;
-    // The defaults are the game's own for a store that holds nothing yet.
-    header.best = DBHelper::getInt("best-score", 0);
-    header.music = DBHelper::getBool("music-status", true);
-    header.sound = DBHelper::getBool("sound-status", true);
+    header.hour = start.hour;
+    header.best = start.best;
+    header.music = start.music;
+    header.sound = start.sound;
     return header;
 }
 

@@ -66,11 +66,60 @@ std::string assetsBesideTheProgram() {
     return (directory / "assets").lexically_normal().string();
 }
 
-}  // namespace
+// The demo's frames: headless, only the frame a screenshot keeps is drawn; after the last,
+// the screenshot, whose failure `screenshotFailed` tells.
+engine::RunSettings runSettings(const KitDemoOptions& options, bool& screenshotFailed) {
+    engine::RunSettings run;
+    run.maxFrames = options.frames;
+    run.silentAudio = options.headless;
+    run.beforeFrame = [&options](unsigned int frame) {
+        if (options.headless) {
+            const bool last = frame + 1 == options.frames;
+            engine::Director::getInstance()->setDrawingEnabled(last &&
+                                                               !options.screenshotPath.empty());
+        }
+    };
+    run.afterLastFrame = [&options, &screenshotFailed]() {
+        if (!options.screenshotPath.empty()) {
+            engine::View* view = engine::Director::getInstance()->getView();
+            screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
+        }
+    };
+    return run;
+}
 
-int main(int argc, char** argv) {
+// The demo in the folders given: its screen, in a window or headless; the exit status.
+int runDemo(const KitDemoOptions& options, const std::string& assets, const WorkFolder& work) {
+    std::error_code error;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
+    files->setSearchPaths({"common"});
+    files->setWritablePath(work.path() + "/");
+    engine::ViewSettings settings;
+    settings.frameSize = engine::Size(720.0f, 1280.0f);
+    settings.headless = options.headless;
+    settings.title = "Brimble kit demo";
+    engine::View::setDefaultSettings(settings);
+
+    KitDemoApplication application;
+    bool screenshotFailed = false;
+    application.setRunSettings(runSettings(options, screenshotFailed));
+    if (application.run() != 0) {
+        std::fprintf(stderr, "brimble-kit-demo: the demo did not start (see the log above)\n");
+        return 1;
+    }
+    if (screenshotFailed) {
+        std::fprintf(stderr, "brimble-kit-demo: cannot write the screenshot: %s\n",
+                     options.screenshotPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Everything between the command line and the exit status.
+int run(const std::vector<std::string>& arguments) {
     KitDemoOptions options;
-    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc))) {
+    if (!options.parse(arguments)) {
         std::fprintf(stderr, "brimble-kit-demo: %s\n%s\n", options.getError().c_str(),
                      KitDemoOptions::usage().c_str());
         return 2;
@@ -94,46 +143,14 @@ int main(int argc, char** argv) {
             options.workDirectory.empty() ? "a temporary folder" : options.workDirectory.c_str());
         return 1;
     }
+    return runDemo(options, assets, work);
+}
 
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(fs::absolute(assets, error).lexically_normal().string());
-    files->setSearchPaths({"common"});
-    files->setWritablePath(work.path() + "/");
-    engine::ViewSettings settings;
-    settings.frameSize = engine::Size(720.0f, 1280.0f);
-    settings.headless = options.headless;
-    settings.title = "Brimble kit demo";
-    engine::View::setDefaultSettings(settings);
+}  // namespace
 
-    KitDemoApplication application;
-    engine::RunSettings run;
-    run.maxFrames = options.frames;
-    run.silentAudio = options.headless;
-    run.beforeFrame = [&](unsigned int frame) {
-        // Headless, only the frame a screenshot keeps is worth drawing.
-        if (options.headless) {
-            const bool last = frame + 1 == options.frames;
-            engine::Director::getInstance()->setDrawingEnabled(last &&
-                                                               !options.screenshotPath.empty());
-        }
-    };
-    bool screenshotFailed = false;
-    run.afterLastFrame = [&]() {
-        if (!options.screenshotPath.empty()) {
-            engine::View* view = engine::Director::getInstance()->getView();
-            screenshotFailed = view == nullptr || !view->saveFrameToPng(options.screenshotPath);
-        }
-    };
-    application.setRunSettings(run);
-    if (application.run() != 0) {
-        std::fprintf(stderr, "brimble-kit-demo: the demo did not start (see the log above)\n");
-        return 1;
-    }
-    if (screenshotFailed) {
-        std::fprintf(stderr, "brimble-kit-demo: cannot write the screenshot: %s\n",
-                     options.screenshotPath.c_str());
-        return 1;
-    }
+int main(int argc, char** argv) {
+    const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+    // On every way out, the refusals too, as after a demo that ran.
     engine::Platform::shutDown();
-    return 0;
+    return status;
 }

@@ -3,12 +3,12 @@
 // default, and 1600 x 2560, the largest profile's). The bot plays meanwhile, so frames
 // include jumps, landings, scrolls, recycled nests, game overs and replays, as a real
 // session does.
-#include "AutoPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
+#include "host/AutoPlayer.h"
 #include "launch/AppEntry.h"
 #include "launch/GameApplication.h"
 #include "platform/Random.h"

@@ -17,7 +17,7 @@ const HostKey* find(const std::vector<HostKey>& table, KeyCode key, unsigned mod
     const unsigned looked =
         modifiers & (bitOf(KeyModifier::Ctrl) | bitOf(KeyModifier::Alt) | bitOf(KeyModifier::Gui));
     for (const HostKey& row : table) {
-        if (row.key == key && row.modifiers == looked) {
+        if (row.key == key && row.modifiers == looked && (!row.onlyWhile || row.onlyWhile())) {
             return &row;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/KeyCode.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,10 @@ struct HostKey {
     KeyCode key = KeyCode::None;
     unsigned modifiers = 0;
     HostAction action = HostAction::Quit;
+    /// Empty: the row always holds. Otherwise the key is the host's only while this returns
+    /// true (asked on the main thread at each press and release, before the frame that would
+    /// hear it), and the game's the rest of the time: the back key pausing a game in play.
+    std::function<bool()> onlyWhile = nullptr;
 };
 
 /// A host's keys (ViewSettings::hostKeys): pressing one does its action, and neither its
@@ -33,8 +38,8 @@ namespace host_keys {
 /// start button pause and resume.
 std::vector<HostKey> desktop();
 
-/// The row of `table` that `key` held with `modifiers` (bitOf(KeyModifier) bits) matches;
-/// null when none does.
+/// The row of `table` that `key` held with `modifiers` (bitOf(KeyModifier) bits) matches
+/// and whose onlyWhile holds now; null when none does.
 const HostKey* find(const std::vector<HostKey>& table, KeyCode key, unsigned modifiers);
 
 }  // namespace host_keys

@@ -230,34 +230,50 @@ void UserDefault::closeDatabase() {
 
 UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
     closeDatabase();
-    int resultCode =
-        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](OpenResult result, const std::string& why) {
-        reason = why;
+    OpenResult result = connect(reason);
+    if (result == OpenResult::Ok) {
+        result = checkIntegrity(reason);
+    }
+    if (result == OpenResult::Ok) {
+        result = checkOwner(reason);
+    }
+    if (result == OpenResult::Ok) {
+        result = prepareForWriting(reason);
+    }
+    if (result != OpenResult::Ok) {
         closeDatabase();
-        return result;
-    };
-    auto failWithCode = [&](int code) {
-        std::string why = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-        // Only a file that is certainly not a store is moved aside; a busy or failing disk
-        // says nothing about the file, and moving it would hide the player's settings.
-        return fail(isDamageCode(code) ? OpenResult::Broken : OpenResult::Unusable, why);
-    };
+    }
+    return result;
+}
+
+UserDefault::OpenResult UserDefault::failure(int resultCode, std::string& reason) const {
+    reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(resultCode);
+    // Only a file that is certainly not a store is moved aside; a busy or failing disk says
+    // nothing about the file, and moving it would hide the player's settings.
+    return isDamageCode(resultCode) ? OpenResult::Broken : OpenResult::Unusable;
+}
+
+UserDefault::OpenResult UserDefault::connect(std::string& reason) {
+    const int resultCode =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (resultCode != SQLITE_OK) {
-        return failWithCode(resultCode);
+        return failure(resultCode, reason);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, milliseconds(s_busyTimeout));
+    return OpenResult::Ok;
+}
 
+UserDefault::OpenResult UserDefault::checkIntegrity(std::string& reason) {
     // integrity_check reads every page and also proves the key index matches the rows (a
     // quick_check passes a damaged index, and then every read and save of a key fails). The
     // store holds a handful of rows, so this costs microseconds and catches damage at open
     // instead of at some later read.
     sqlite3_stmt* check = nullptr;
-    resultCode = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &check, nullptr);
+    int resultCode = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (resultCode != SQLITE_OK) {
         sqlite3_finalize(check);
-        return failWithCode(resultCode);
+        return failure(resultCode, reason);
     }
     resultCode = sqlite3_step(check);
     std::string verdict = resultCode == SQLITE_ROW
@@ -265,17 +281,22 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
                               : "";
     sqlite3_finalize(check);
     if (resultCode != SQLITE_ROW) {
-        return failWithCode(resultCode);
+        return failure(resultCode, reason);
     }
     if (verdict != "ok") {
-        return fail(OpenResult::Broken, "damaged: " + verdict);
+        reason = "damaged: " + verdict;
+        return OpenResult::Broken;
     }
+    return OpenResult::Ok;
+}
 
+UserDefault::OpenResult UserDefault::checkOwner(std::string& reason) {
     long long tables = 0;
     long long applicationId = 0;
+    int resultCode = SQLITE_OK;
     if (!queryInt(m_db, "SELECT count(*) FROM sqlite_schema", tables, resultCode) ||
         !queryInt(m_db, "PRAGMA application_id", applicationId, resultCode)) {
-        return failWithCode(resultCode);
+        return failure(resultCode, reason);
     }
     if (tables == 0 && applicationId == 0) {
         // A new or empty file. WAL lets a second process read while we write, and with
@@ -288,33 +309,40 @@ UserDefault::OpenResult UserDefault::openFile(std::string& reason) {
                      "PRAGMA application_id=1114795362;"
                      "PRAGMA user_version=1;"
                      "COMMIT;")) {
-            std::string why = sqlite3_errmsg(m_db);
-            const bool busy = isBusyCode(sqlite3_errcode(m_db));
-            return fail(busy ? OpenResult::Busy : OpenResult::Unusable,
-                        "cannot initialise: " + why);
+            reason = std::string("cannot initialise: ") + sqlite3_errmsg(m_db);
+            return isBusyCode(sqlite3_errcode(m_db)) ? OpenResult::Busy : OpenResult::Unusable;
         }
         applicationId = kApplicationId;
     }
     if (applicationId != kApplicationId) {
-        return fail(OpenResult::Broken, "another program's database");
+        reason = "another program's database";
+        return OpenResult::Broken;
     }
+    return OpenResult::Ok;
+}
+
+UserDefault::OpenResult UserDefault::prepareForWriting(std::string& reason) {
     long long version = 0;
+    int resultCode = SQLITE_OK;
     if (!queryInt(m_db, "PRAGMA user_version", version, resultCode)) {
-        return failWithCode(resultCode);
+        return failure(resultCode, reason);
     }
     if (version > kSchemaVersion) {
         // Written by a newer build; leave it for that build rather than move it aside.
-        return fail(OpenResult::Unusable, "written by a newer version");
+        reason = "written by a newer version";
+        return OpenResult::Unusable;
     }
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        return fail(OpenResult::Unusable, "the file is read-only");
+        reason = "the file is read-only";
+        return OpenResult::Unusable;
     }
     if (!execute(m_db, "PRAGMA journal_mode=WAL") || !execute(m_db, "PRAGMA synchronous=FULL")) {
-        std::string why = sqlite3_errmsg(m_db);
-        return fail(OpenResult::Unusable, why);
+        reason = sqlite3_errmsg(m_db);
+        return OpenResult::Unusable;
     }
     if (!prepareStatements()) {
-        return fail(OpenResult::Broken, "missing its settings table");
+        reason = "missing its settings table";
+        return OpenResult::Broken;
     }
     return OpenResult::Ok;
 }

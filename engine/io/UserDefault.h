@@ -112,7 +112,17 @@ private:
     explicit UserDefault(std::string path);
     ~UserDefault();
 
+    /// Opens the file as the store: connect, check its integrity and its owner (making a
+    /// new or empty file ours), then ready it for writing. Each step gives Ok or, with
+    /// `reason`, what is wrong; on a failure the database is closed.
     OpenResult openFile(std::string& reason);
+    OpenResult connect(std::string& reason);
+    OpenResult checkIntegrity(std::string& reason);
+    OpenResult checkOwner(std::string& reason);
+    OpenResult prepareForWriting(std::string& reason);
+    /// Broken for SQLite's damage codes, Unusable for the rest, with SQLite's words in
+    /// `reason`.
+    OpenResult failure(int resultCode, std::string& reason) const;
     bool openInMemory();
     bool prepareStatements();
     void closeDatabase();

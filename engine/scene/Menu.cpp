@@ -125,6 +125,23 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
+bool Menu::press(MenuItem* item) {
+    if (item == nullptr || item->getParent() != this || m_trackingTouch || !m_enabled ||
+        !isShownOnScreen(item) || !item->isEnabled()) {
+        return false;
+    }
+    // What a touch that begins and ends on the item within one frame does, in its order; the
+    // call-back may remove the item or the menu.
+    retain();
+    item->retain();
+    item->selected();
+    item->unselected();
+    item->activate();
+    item->release();
+    release();
+    return true;
+}
+
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     const auto& children = getChildren();
     // Front-most first: the reverse of drawing order.

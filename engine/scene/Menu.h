@@ -33,6 +33,12 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
+    /// Presses `item` as a tap on it does, within this call: shown pressed, released, then
+    /// activated. False, doing nothing, where a tap could not press it: the item is not
+    /// this menu's, or is hidden or disabled, or the menu is disabled, hidden or holding a
+    /// touch. A key that means a screen's button (Enter on the play button) calls this.
+    bool press(MenuItem* item);
+
     /// Lays the items out in a column centred on the menu's centre, `padding` points apart.
     void alignItemsVerticallyWithPadding(float padding);
     /// Lays the items out in a row centred on the menu's centre, `padding` points apart.

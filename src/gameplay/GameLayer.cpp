@@ -6,6 +6,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
 #include "gameplay/EggSprite.h"
@@ -16,6 +17,7 @@
 #include "services/AdmobHelper.h"
 #include "services/GoogleAnalyticsHelper.h"
 #include "settings/SoundManager.h"
+#include "shell/GameKeys.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
@@ -81,6 +83,11 @@ bool GameLayer::init() {
         return onTouchBegan(touch, event);
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::KeyCode keyCode, engine::Event* event) {
+        onKeyPressed(keyCode, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -98,18 +105,29 @@ void GameLayer::onExit() {
 bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     (void)touch;
     (void)event;
-    if (m_egg->isAvailabel() && getState() == GameState::Playing) {
-        SoundManager::getInstance()->playSound(SoundManager::kJumpEffect);
-        m_egg->doJump();
-        if (m_jumpHint != nullptr) {
-            // Learnt: the hint goes with the first jump.
-            engine::Label* hint = m_jumpHint;
-            m_jumpHint = nullptr;
-            hint->runAction(engine::Sequence::create(
-                engine::FadeOut::create(kHintFadeSeconds),
-                engine::CallFunc::create([hint] { hint->removeFromParentAndCleanup(true); }),
-                nullptr));
-        }
+    jumpIfReady();
+    return true;
+}
+
+void GameLayer::onKeyPressed(engine::KeyCode keyCode, engine::Event* event) {
+    if (game_keys::jumps(keyCode) && jumpIfReady()) {
+        event->stopPropagation();
+    }
+}
+
+bool GameLayer::jumpIfReady() {
+    if (!m_egg->isAvailabel() || getState() != GameState::Playing) {
+        return false;
+    }
+    SoundManager::getInstance()->playSound(SoundManager::kJumpEffect);
+    m_egg->doJump();
+    if (m_jumpHint != nullptr) {
+        // Learnt: the hint goes with the first jump.
+        engine::Label* hint = m_jumpHint;
+        m_jumpHint = nullptr;
+        hint->runAction(engine::Sequence::create(
+            engine::FadeOut::create(kHintFadeSeconds),
+            engine::CallFunc::create([hint] { hint->removeFromParentAndCleanup(true); }), nullptr));
     }
     return true;
 }

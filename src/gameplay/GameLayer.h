@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/KeyCode.h"
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
@@ -20,14 +21,20 @@ public:
     /// A new game layer, autoreleased; null when it cannot be built.
     static GameLayer* create();
 
-    /// Builds the sky clouds, labels, egg and nests, starts the slides and listens for taps.
+    /// Builds the sky clouds, labels, egg and nests, starts the slides and listens for
+    /// taps and keys.
     bool init() override;
     /// Each time the layer enters the running scene: score 0, banner, screen view.
     void onEnter() override;
     /// Leaving the running scene: the layer's own handling only.
     void onExit() override;
-    /// A tap jumps while the game is playing and the egg is not in the air. Claims every touch.
+    /// A tap jumps (jumpIfReady). Claims every touch.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    /// Space, Up or a controller's south button jumps as a tap does (jumpIfReady).
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event);
+    /// What a tap on the game does: while the game is playing and the egg is not in the air,
+    /// the jump sound and the jump (and the jump hint goes). True when the egg jumped.
+    bool jumpIfReady();
 
     /// Never sent; does nothing.
     void onEggWillDie() override;

@@ -17,6 +17,7 @@
 #include "services/GoogleAnalyticsHelper.h"
 #include "services/PlayServicesUtil.h"
 #include "settings/SoundManager.h"
+#include "shell/GameKeys.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
@@ -197,6 +198,13 @@ void HomeLayer::addLogo() {
                       engine::Vec2(0.0f, playHeight / 2.0f + logoHeight / 2.0f +
                                              GameParams::getInstance()->homeLogoGap));
     addChild(logo);
+}
+
+void HomeLayer::onKeyPressed(engine::KeyCode keyCode, engine::Event* event) {
+    if (game_keys::pressesTheMainButton(keyCode) && m_playItem != nullptr &&
+        getMenu()->press(m_playItem)) {
+        event->stopPropagation();
+    }
 }
 
 void HomeLayer::homeMenuItemCallback(engine::Ref* sender) {

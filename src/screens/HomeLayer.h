@@ -50,6 +50,8 @@ public:
     void addLogo();
     /// Every button's call-back: the click, then play, a switch or rate by the sender's tag.
     void homeMenuItemCallback(engine::Ref* sender);
+    /// Enter, Space or a controller's south button presses play, as a tap on it does.
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event) override;
 
     /// The play button (null before addMenuItems).
     ScaleMenuItem* getPlayItem() const { return m_playItem; }

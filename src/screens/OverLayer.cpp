@@ -20,6 +20,7 @@
 #include "services/GoogleAnalyticsHelper.h"
 #include "services/PlayServicesUtil.h"
 #include "shell/Defines.h"
+#include "shell/GameKeys.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
@@ -255,6 +256,15 @@ void OverLayer::addActions() {
             AdmobHelper::getInstance()->showAds(AdmobHelper::kBannerPosition);
         }),
         nullptr));
+}
+
+void OverLayer::onKeyPressed(engine::KeyCode keyCode, engine::Event* event) {
+    // Stopped, so the game behind, playing again after the replay, does not take the same
+    // press for a jump.
+    if (game_keys::pressesTheMainButton(keyCode) && m_replayItem != nullptr &&
+        getMenu()->press(m_replayItem)) {
+        event->stopPropagation();
+    }
 }
 
 void OverLayer::overMenuItemCallback(engine::Ref* sender) {

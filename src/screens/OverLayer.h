@@ -47,6 +47,8 @@ public:
 
     /// Every button's call-back, by the sender's tag. Plays no click.
     void overMenuItemCallback(engine::Ref* sender);
+    /// Enter, Space or a controller's south button presses replay, as a tap on it does.
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event) override;
     /// The share button: the social network's dialog where there is one; otherwise this
     /// screen saved as a score card (ScoreCard), a notice saying where, and the network's
     /// web share page when the game has a page of its own to link to.

@@ -166,6 +166,10 @@ void PlayGamesLayer::addTables() {
     m_table->addToParent(this, {m_panel.origin.x + inset, m_panel.origin.y + m_footerHeight});
 }
 
+void PlayGamesLayer::onKeyPressed(engine::KeyCode /*keyCode*/, engine::Event* event) {
+    event->stopPropagation();
+}
+
 void PlayGamesLayer::onBackPressed() {
     close();
 }

@@ -19,8 +19,8 @@ class TableView;
 /// stand-in: a panel with the screen's title and its rows in a table view, over a veil on
 /// the running scene. The back key (Escape, Backspace, a controller's back button) or a
 /// tap outside the panel closes it, and the services are told then, as the real SDK tells
-/// the game when its screen closes. While open it takes every touch and lies over
-/// everything the game draws.
+/// the game when its screen closes. While open it takes every touch and every key press and
+/// lies over everything the game draws.
 class PlayGamesLayer : public TableLayer {
 public:
     /// Above every screen and the ads plug-in's banner: the SDK's screen covers the game.
@@ -51,6 +51,8 @@ public:
     void addTables() override;
     /// Closes the screen.
     void onBackPressed() override;
+    /// Keeps every key press from the screens under it, as it keeps every touch.
+    void onKeyPressed(engine::KeyCode keyCode, engine::Event* event) override;
     /// A row of the page.
     TableRowCell* createTableCell(int& index) override;
 

@@ -78,6 +78,9 @@ bool CommonLayer::initWithBackground(const std::string& backgroundImage) {
     // Bound to this layer, the listener is heard only while the layer is in the running
     // scene and goes away with it; the lambda never outlives `this`.
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](engine::KeyCode keyCode, engine::Event* event) {
+        onKeyPressed(keyCode, event);
+    };
     listener->onKeyReleased = [this](engine::KeyCode keyCode, engine::Event* event) {
         onKeyReleased(keyCode, event);
     };

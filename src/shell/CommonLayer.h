@@ -12,9 +12,9 @@
 #include <string>
 
 /// The base of every full-screen layer: an optional background picture fitted to the
-/// visible area, one menu for the buttons (z-order 99, anchored at the layer's origin) and
-/// the back key turned into onBackPressed(). A screen is built by overriding the hooks
-/// below; the initialiser runs them in a fixed order:
+/// visible area, one menu for the buttons (z-order 99, anchored at the layer's origin), key
+/// presses handed to onKeyPressed() and the back key turned into onBackPressed(). A screen is built
+/// by overriding the hooks below; the initialiser runs them in a fixed order:
 ///   setBackgroundImage, addBackground, addSprites, addMenus, addMenuItems, addLabels,
 ///   addProgressBars, addTables, addActions.
 /// So the menu exists before items are added, and labels come after sprites and items.
@@ -32,7 +32,7 @@ public:
     ~CommonLayer() override;
 
     /// Builds the screen with `backgroundImage` (empty for none): the hooks in order, then
-    /// the back-key listener. Returns true.
+    /// the key listener. Returns true.
     virtual bool initWithBackground(const std::string& backgroundImage);
 
     /// Called once each time the back key is released while the layer is in the running
@@ -78,7 +78,9 @@ public:
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     /// Does nothing.
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    /// Does nothing.
+    /// A key pressed while the layer is in the running scene, heard front-most first. Does
+    /// nothing here; a screen that acts on a key stops the event, so no screen behind it
+    /// acts on the same press.
     virtual void onKeyPressed(engine::KeyCode keyCode, engine::Event* event);
     /// The back key (engine::KeyCode::Back, code 6) calls onBackPressed(); other keys do
     /// nothing.

@@ -24,7 +24,7 @@ using architecture::Include;
 
 const std::vector<std::string> kFolders = {"engine", "sdk", "src", "app", "tests", "bench", "fuzz"};
 // Where the build's include directories let a name be found, in the order they are tried.
-const std::vector<std::string> kSearchRoots = {"", "src", "tests", "app/desktop"};
+const std::vector<std::string> kSearchRoots = {"", "src", "tests", "app/desktop", "app/common"};
 
 std::string sourceDir() {
     const char* dir = std::getenv("BRIMBLE_SOURCE_DIR");
@@ -125,6 +125,32 @@ TEST(LayerOrder, EverySourceFileBelongsToALayer) {
         EXPECT_FALSE(architecture::layerOf(file, architecture::layerOrder()).empty())
             << file << " is in no layer: add its folder to layerOrder() in "
             << "tests/architecture/Layers.h and to docs/architecture.md, in its place";
+    }
+}
+
+// The includes by a thin host of one of the game's layers other than its host interface.
+std::vector<Include> gameReachedPastTheInterface(const std::vector<Include>& includes) {
+    const std::vector<std::string>& order = architecture::layerOrder();
+    const std::vector<std::string>& hosts = architecture::thinHosts();
+    const std::vector<std::string>& open = architecture::gameLayersOpenToHosts();
+    std::vector<Include> found;
+    for (const Include& include : includes) {
+        const std::string from = architecture::layerOf(include.file, order);
+        const std::string to = architecture::layerOf(include.resolved, order);
+        const bool host = std::find(hosts.begin(), hosts.end(), from) != hosts.end();
+        if (host && to.rfind("src/", 0) == 0 &&
+            std::find(open.begin(), open.end(), to) == open.end()) {
+            found.push_back(include);
+        }
+    }
+    return found;
+}
+
+TEST(LayerOrder, TheHostsReachTheGameThroughItsHostInterfaceAlone) {
+    for (const Include& include : gameReachedPastTheInterface(treeIncludes())) {
+        ADD_FAILURE() << include.file << ":" << include.line << ": #include \"" << include.name
+                      << "\": a host asks the game through src/host (GameHost) alone; add "
+                         "what it needs there";
     }
 }
 
@@ -269,6 +295,22 @@ TEST_F(IncludeGraphTree, TheBackendsPrivatePartsAreReachedOnlyFromInsideIt) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].file, "engine/scene/Sprite.cpp");
     EXPECT_EQ(found[1].file, "tests/engine/scene/SpriteTest.cpp");
+}
+
+TEST_F(IncludeGraphTree, AHostIncludingTheGamePastItsInterfaceIsNamedButTheKitDemoMayShowTheKit) {
+    tree.write("src/gameplay/GameLayer.h", "#pragma once\n");
+    tree.write("src/screens/TableLayer.h", "#pragma once\n");
+    tree.write("src/host/GameHost.h", "#pragma once\n");
+    tree.write("app/desktop/main.cpp",
+               "#include \"host/GameHost.h\"\n#include \"gameplay/GameLayer.h\"\n");
+    tree.write("app/common/Summary.cpp", "#include \"../../src/screens/TableLayer.h\"\n");
+    tree.write("app/kit-demo/KitDemoScene.cpp", "#include \"screens/TableLayer.h\"\n");
+    const std::vector<Include> found = gameReachedPastTheInterface(
+        architecture::readIncludes(tree.path(), {"src", "app"}, {"", "src"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].file, "app/common/Summary.cpp");
+    EXPECT_EQ(found[1].file, "app/desktop/main.cpp");
+    EXPECT_EQ(found[1].line, 2);
 }
 
 TEST(SeamRules, SdlNamesAreFoundInCodeButNotInCommentsOrStrings) {

@@ -9,12 +9,21 @@ namespace architecture {
 /// include files of its own layer and of layers listed before it.
 inline const std::vector<std::string>& layerOrder() {
     static const std::vector<std::string> order = {
-        "engine/base",   "engine/image", "engine/sdl",    "engine/io",           "engine/audio",
-        "engine/input",  "engine/scene", "engine/action", "engine/director",     "engine/ui",
-        "engine/plugin", "sdk/android",  "sdk/gpg",       "src/GameConfig.h.in", "src/text",
-        "src/sql",       "src/platform", "src/settings",  "src/services",        "src/shell",
-        "src/gameplay",  "src/screens",  "src/launch",    "app/desktop",         "app/kit-demo",
-        "tests",         "bench",        "fuzz",
+        "engine/base",     "engine/image",
+        "engine/sdl",      "engine/io",
+        "engine/audio",    "engine/input",
+        "engine/scene",    "engine/action",
+        "engine/director", "engine/ui",
+        "engine/plugin",   "sdk/android",
+        "sdk/gpg",         "src/GameConfig.h.in",
+        "src/text",        "src/sql",
+        "src/platform",    "src/settings",
+        "src/services",    "src/shell",
+        "src/gameplay",    "src/screens",
+        "src/launch",      "src/host",
+        "app/common",      "app/desktop",
+        "app/kit-demo",    "tests",
+        "bench",           "fuzz",
     };
     return order;
 }
@@ -59,6 +68,20 @@ inline const std::vector<KeptBackArrow>& keptBackArrows() {
          "games: one arrow of the two must point back, and this one is a single include"},
     };
     return kept;
+}
+
+/// The hosts that reach the game through its host interface (src/host) alone: an include
+/// of any other of the game's layers from them fails, so that no host plays the game from
+/// outside again. The kit demo shows the interface kit itself, and may include it.
+inline const std::vector<std::string>& thinHosts() {
+    static const std::vector<std::string> hosts = {"app/common", "app/desktop"};
+    return hosts;
+}
+
+/// The game's layers a thin host may include: the host interface, and the build's settings.
+inline const std::vector<std::string>& gameLayersOpenToHosts() {
+    static const std::vector<std::string> open = {"src/host", "src/GameConfig.h.in"};
+    return open;
 }
 
 /// A file allowed something the rule forbids, and why.

@@ -2,6 +2,7 @@
 // that starts a jump plays the jump, a landing plays the landing, and with the sound switch
 // off neither is heard.
 
+#include "engine/base/KeyCode.h"
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
@@ -94,6 +95,29 @@ TEST_P(GameSound, ATapPlaysTheJumpAndALandingPlaysTheLanding) {
     world.step(2);
     AudioProbe::haltEffects();
     world.tap({187.5f, 300.0f});
+    EXPECT_TRUE(AudioProbe::playingEffects().empty()) << "no jump sound while jumping";
+}
+
+// A jump key is a tap: the same jump, in the same frame, with the same sound, and nothing
+// while the egg is in the air; a key that means no jump starts none.
+TEST_P(GameSound, AJumpKeyPlaysTheJumpAsATapDoes) {
+    const bool soundOn = GetParam();
+    world.press(engine::KeyCode::Enter);
+    EXPECT_EQ(game->getEgg()->getState(), EggState::Ready) << "Enter is no jump";
+    EXPECT_TRUE(AudioProbe::playingEffects().empty());
+    world.press(engine::KeyCode::Space);
+    ASSERT_TRUE(game->getEgg()->getState() == EggState::Jumping) << "in the frame it was pressed";
+    if (soundOn) {
+        EXPECT_TRUE(AudioProbe::isPlayingOnly(AudioProbe::kJumpSeconds));
+    } else {
+        EXPECT_TRUE(AudioProbe::playingEffects().empty());
+    }
+    world.step(2);
+    AudioProbe::haltEffects();
+    for (const engine::KeyCode key :
+         {engine::KeyCode::Space, engine::KeyCode::UpArrow, engine::KeyCode::ButtonA}) {
+        world.press(key);
+    }
     EXPECT_TRUE(AudioProbe::playingEffects().empty()) << "no jump sound while jumping";
 }
 

@@ -46,6 +46,12 @@ public:
     /// A finger presses and lifts at design point `point` through the real input path,
     /// then one frame runs.
     void tap(const engine::Vec2& point) { m_engine->tap(point); }
+    /// A key pressed and let go through the real input path, then one frame runs.
+    void press(engine::KeyCode key) {
+        m_engine->keyPressed(key);
+        m_engine->keyReleased(key);
+        m_engine->step();
+    }
     /// The resource root (pictures; sounds a test writes under "sounds/").
     std::string getResourceRoot() const { return m_directory.path(); }
     /// The writable directory.

@@ -1,12 +1,15 @@
-// libbrimble.so shows the programs that load it its entry points and what the desktop host
-// calls, and keeps the rest to itself: every name it shows is one more the dynamic loader
-// may have to look up at start. Read from its dynamic symbol table with nm. Nor does it ask
-// the loader for the libraries it opens when first needed (readelf's list of those it
-// needs), which would load them and all they bring at every start.
+// libbrimble.so shows the programs that load it its entry points, the engine as a host drives
+// it and the game's host interface, and keeps the rest to itself: every name it shows is one
+// more the dynamic loader may have to look up at start, and a class of the game's it shows
+// is one a host could play the game through from outside. Read from its dynamic symbol table with
+// nm. Nor does it ask the loader for the libraries it opens when first needed (readelf's list of
+// those it needs), which would load them and all they bring at every start.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +55,21 @@ bool anyStartsWith(const std::set<std::string>& names, const std::string& prefix
     return false;
 }
 
+// The classes of the game's rules, its screens and their frame: one a header of
+// src/gameplay, src/screens and src/shell, named after it.
+std::vector<std::string> gameClasses() {
+    std::vector<std::string> classes;
+    const std::string source = std::getenv("BRIMBLE_SOURCE_DIR");
+    for (const char* folder : {"src/gameplay", "src/screens", "src/shell"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(source + "/" + folder)) {
+            if (entry.path().extension() == ".h") {
+                classes.push_back(entry.path().stem().string());
+            }
+        }
+    }
+    return classes;
+}
+
 TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
     const std::set<std::string> names = exportedNames();
     ASSERT_FALSE(names.empty()) << "nm read nothing from " BRIMBLE_LIBRARY_PATH;
@@ -60,7 +78,7 @@ TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
         EXPECT_EQ(names.count(entry), 1u) << entry;
     }
     for (const char* used : {"engine::Director::getInstance()", "engine::Application::run()",
-                             "AndroidMain::waitForServices()"}) {
+                             "GameHost::start()", "GameHost::describe()"}) {
         EXPECT_EQ(names.count(used), 1u) << "the desktop host calls " << used;
     }
     // Inside the library alone: storage, drawing, text, SQL, the services' helpers.
@@ -69,6 +87,22 @@ TEST(LibraryExports, TheEntryPointsAndTheHostsClassesOnly) {
           "engine::AudioEngine::", "engine::HttpClient::", "sql::", "Sqlite3Helper::",
           "FacebookHelper::", "vesk::StringUtil::", "User::"}) {
         EXPECT_FALSE(anyStartsWith(names, hidden)) << hidden << "... is shown";
+    }
+}
+
+// No class of the game's rules or screens, nor its services: a host asks GameHost.
+TEST(LibraryExports, NoClassOfTheGameButItsHostInterface) {
+    const std::set<std::string> names = exportedNames();
+    ASSERT_FALSE(names.empty()) << "nm read nothing from " BRIMBLE_LIBRARY_PATH;
+    std::vector<std::string> classes = gameClasses();
+    ASSERT_GT(classes.size(), 20u) << "the game's headers were not found";
+    for (const char* more : {"AndroidMain", "DBHelper", "SoundManager", "GameApplication"}) {
+        classes.emplace_back(more);
+    }
+    for (const std::string& name : classes) {
+        EXPECT_FALSE(anyStartsWith(names, name + "::")) << name << "::... is shown";
+        EXPECT_EQ(names.count("typeinfo for " + name), 0u) << name << "'s type is shown";
+        EXPECT_EQ(names.count("vtable for " + name), 0u) << name << "'s vtable is shown";
     }
 }
 

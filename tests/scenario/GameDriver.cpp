@@ -1,6 +1,6 @@
 #include "scenario/GameDriver.h"
 
-#include "AutoPlayer.h"
+#include "engine/base/InputEvent.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -14,6 +14,7 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/NestSprite.h"
+#include "host/AutoPlayer.h"
 #include "launch/AppEntry.h"
 #include "launch/GameApplication.h"
 #include "platform/LocalTime.h"
@@ -66,6 +67,7 @@ GameDriver::GameDriver(const Options& options) {
     engine::ViewSettings settings;
     settings.frameSize = options.frame;
     settings.headless = !options.windowed;
+    settings.hostKeys = options.hostKeys;
     engine::View::setDefaultSettings(settings);
 
     GameApplication* application = brimbleCreateApplication();
@@ -92,7 +94,11 @@ void GameDriver::step(int frames) {
 }
 
 void GameDriver::tap(const engine::Vec2& point) {
-    AutoPlayer::tapAt(point.x, point.y);
+    // A finger's press and release, in the frame's pixels as the window gives them.
+    engine::View* view = engine::Director::getInstance()->getView();
+    const engine::Vec2 pixel = view->convertToPixels(point);
+    view->queueTouch(engine::InputEvent::Kind::TouchBegan, 0, pixel.x, pixel.y);
+    view->queueTouch(engine::InputEvent::Kind::TouchEnded, 0, pixel.x, pixel.y);
 }
 
 engine::Vec2 GameDriver::worldPositionOf(const engine::Node* node) {

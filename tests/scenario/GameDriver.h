@@ -2,6 +2,7 @@
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/director/HostKeys.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -36,6 +37,8 @@ public:
         /// A window on SDL's dummy video driver instead of the offscreen surface, so SDL
         /// events pushed onto SDL's queue reach the game through the window.
         bool windowed = false;
+        /// The keys the window keeps for the host (ViewSettings::hostKeys).
+        std::vector<engine::HostKey> hostKeys = engine::host_keys::desktop();
     };
 
     GameDriver();

@@ -372,6 +372,10 @@ TEST(Host, ARecordingThatCannotBeWrittenSaysWhyAndLeavesThePathAsItWas) {
                                 "\": No such file or directory"),
               std::string::npos)
         << noFolder.err;
+    // The store its start was read from is closed as after a game: no journal is left.
+    for (const char* journal : {"UserDefault.sqlite-wal", "UserDefault.sqlite-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("data/") + journal))) << journal;
+    }
 
     // A full disk (a file-size limit, which the log's own file stays under) once the game
     // has recorded a while: a finger moving on every frame.

@@ -2,7 +2,6 @@
 // the Play Games bridge are the phone's, the stand-in's screen is the game's own, and the
 // bridge hears the screen's result when the player closes it.
 
-#include "KeyTaps.h"
 #include "engine/base/KeyCode.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -69,13 +68,17 @@ TEST(PlayGamesScreen, TheLeaderboardButtonShowsThePlayersBestsUntilBackClosesThe
     EXPECT_EQ(first->getDetailLabel()->getString().rfind("newest best, ", 0), 0u);
 
     // The keys that replay on the game-over screen do nothing under it.
+    engine::View* view = engine::Director::getInstance()->getView();
     for (const engine::KeyCode key : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
-        EXPECT_FALSE(KeyTaps::tapPointFor(key).has_value());
+        view->queueKey(key, true);
+        view->queueKey(key, false);
+        driver.step();
+        EXPECT_EQ(PlayGamesLayer::findOn(scene), screen);
+        EXPECT_EQ(driver.getOver(), over) << "no replay under the screen";
     }
     AndroidMain::waitForServices();
     EXPECT_EQ(linesHolding(driver, "Leaderboard Result: "), 0) << "open: no result yet";
 
-    engine::View* view = engine::Director::getInstance()->getView();
     view->queueKey(engine::KeyCode::Back, true);
     view->queueKey(engine::KeyCode::Back, false);
     driver.step(2);
@@ -83,7 +86,9 @@ TEST(PlayGamesScreen, TheLeaderboardButtonShowsThePlayersBestsUntilBackClosesThe
     EXPECT_EQ(driver.getOver(), over) << "back to the game-over screen";
     AndroidMain::waitForServices();
     EXPECT_EQ(linesHolding(driver, "I/Glimmerfen: Leaderboard Result: success."), 1);
-    EXPECT_TRUE(KeyTaps::tapPointFor(engine::KeyCode::Enter).has_value()) << "replay again";
+    view->queueKey(engine::KeyCode::Enter, true);
+    driver.step();
+    EXPECT_EQ(driver.getOver(), nullptr) << "Enter replays again";
     AndroidMain::onStopWithoutActivity();
 }
 

@@ -48,6 +48,31 @@ TEST(HostKeys, TheDesktopsAreCtrlQF11PAndTheControllersStart) {
     }
 }
 
+// A row with a condition is the host's only while the condition holds, asked at each look:
+// the back key pauses a game in play and is the game's back key everywhere else.
+TEST(HostKeys, ARowWithAConditionHoldsOnlyWhileItSaysSo) {
+    bool inPlay = false;
+    int asked = 0;
+    const std::vector<HostKey> table = {
+        {KeyCode::Back, 0, HostAction::TogglePause,
+         [&] {
+             ++asked;
+             return inPlay;
+         }},
+        {KeyCode::Back, 0, HostAction::Quit},
+    };
+    const HostKey* row = host_keys::find(table, KeyCode::Back, 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->action, HostAction::Quit) << "a row that does not hold is passed over";
+    inPlay = true;
+    row = host_keys::find(table, KeyCode::Back, 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->action, HostAction::TogglePause);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(host_keys::find(table, KeyCode::Back, kCtrl), nullptr);
+    EXPECT_EQ(asked, 2) << "the condition is asked only of a row the key matches";
+}
+
 TEST(HostKeys, AnEmptyTableKeepsNoKeyForTheHost) {
     EXPECT_EQ(host_keys::find({}, KeyCode::P, 0), nullptr);
 }

@@ -130,6 +130,42 @@ TEST_F(Menus, ATouchThatBeginsOnAnItemIsNotSeenBehindTheMenu) {
     EXPECT_EQ(behind, 1) << "only the touch that missed every item goes on";
 }
 
+// A key that means a button presses it as a finger's tap does: the call-back once, the
+// item released after; and only where a tap could press it.
+TEST_F(Menus, PressDoesWhatATapDoesAndOnlyWhereATapCould) {
+    int presses = 0;
+    MenuItemSprite* item = button(&presses);
+    std::vector<bool> selectedAtCallBack;
+    item->setCallback([&](Ref*) {
+        ++presses;
+        selectedAtCallBack.push_back(item->isSelected());
+    });
+    EXPECT_TRUE(menu->press(item));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(selectedAtCallBack, std::vector<bool>{false}) << "released before, as a tap is";
+    EXPECT_FALSE(item->isSelected());
+
+    item->setEnabled(false);
+    EXPECT_FALSE(menu->press(item)) << "disabled";
+    item->setEnabled(true);
+    item->setVisible(false);
+    EXPECT_FALSE(menu->press(item)) << "hidden";
+    item->setVisible(true);
+    menu->setEnabled(false);
+    EXPECT_FALSE(menu->press(item)) << "the menu disabled";
+    menu->setEnabled(true);
+    Menu* other = Menu::create();
+    scene->addChild(other);
+    EXPECT_FALSE(other->press(item)) << "another menu's item";
+    EXPECT_FALSE(menu->press(nullptr));
+    engine.touchBegan({200.0f, 300.0f});
+    engine.step();
+    EXPECT_FALSE(menu->press(item)) << "a finger holds the menu";
+    engine.touchEnded({200.0f, 300.0f});
+    engine.step();
+    EXPECT_EQ(presses, 2) << "the finger's own press";
+}
+
 TEST_F(Menus, ToggleMovesToItsNextIndexBeforeItsCallBack) {
     std::vector<unsigned int> seen;
     int subItemCalls = 0;

@@ -1,4 +1,4 @@
-#include "PauseOverlay.h"
+#include "host/PauseOverlay.h"
 
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"

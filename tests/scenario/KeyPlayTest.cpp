@@ -1,8 +1,8 @@
-// Keys and a game controller's south button play the game as a finger does: SDL events
-// pushed onto SDL's queue, read by the game's window (SDL's dummy video driver), rewritten
-// into taps by the desktop host's KeyTaps and handled by the real game.
-
-#include "KeyTaps.h"
+// Keys and a game controller's buttons play the game as a finger does: SDL events pushed
+// onto SDL's queue, read by the game's window (SDL's dummy video driver) and heard by the
+// game's own screens, which act as a tap on them would. The window keeps the keys of the
+// host GameHost gives it: the back key (Escape) pauses a game in play, and is the back key
+// everywhere else.
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
@@ -10,7 +10,9 @@
 #include "gameplay/EggSprite.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameState.h"
+#include "host/GameHost.h"
 #include "scenario/GameDriver.h"
+#include "screens/OverLayer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,13 +24,14 @@ protected:
     static GameDriver::Options windowed() {
         GameDriver::Options options;
         options.windowed = true;
+        options.hostKeys = GameHost::withGameKeys(engine::host_keys::desktop());
         return options;
     }
 
-    // What the host does each frame: read the window's events, turn presses into taps, step.
+    // What the host does each frame: read the window's events, then step. What the host
+    // keys did is kept in `host`.
     void frame() {
-        engine::Director::getInstance()->getView()->pollEvents();
-        taps.beforeFrame();
+        host = engine::Director::getInstance()->getView()->pollEvents();
         driver.step();
     }
 
@@ -60,7 +63,7 @@ protected:
     EggSprite* egg() const { return driver.getGame()->getEgg(); }
 
     GameDriver driver{windowed()};
-    KeyTaps taps;
+    engine::HostEvents host;
 };
 
 TEST_F(KeyPlay, EnterPressesPlaySpaceAndUpJumpAndEnterInPlayDoesNot) {
@@ -100,10 +103,35 @@ TEST_F(KeyPlay, TheSouthButtonPlaysJumpsAndReplays) {
     driver.stepUntilSettled();
     ASSERT_NE(driver.getOver(), nullptr);
     pressButton(SDL_CONTROLLER_BUTTON_A);
-    driver.step();
     EXPECT_EQ(driver.getOver(), nullptr) << "the south button pressed replay";
     EXPECT_EQ(driver.getGame()->getState(), GameState::Playing);
-    EXPECT_EQ(egg()->getState(), EggState::Ready);
+    EXPECT_EQ(egg()->getState(), EggState::Ready) << "the press that replays does not jump too";
+}
+
+// Escape pauses and resumes a game in play, as P does; on the home screen, during the
+// cross-fade and on the game-over screen it is the back key, which the game hears.
+TEST_F(KeyPlay, EscapePausesAGameInPlayAndIsTheBackKeyElsewhere) {
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(host.pauseToggled) << "the home screen's back key";
+    pressKey(SDLK_RETURN);
+    driver.step();
+    ASSERT_TRUE(fading());
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(host.pauseToggled) << "no game is played during the cross-fade";
+    driver.step(90);
+    ASSERT_NE(driver.getGame(), nullptr);
+
+    pressKey(SDLK_ESCAPE);
+    EXPECT_TRUE(host.pauseToggled) << "a game in play pauses";
+    pressKey(SDLK_BACKSPACE);
+    EXPECT_TRUE(host.pauseToggled) << "and resumes: Backspace is the same back key";
+
+    driver.jumpToMiss();
+    driver.stepUntilSettled();
+    ASSERT_NE(driver.getOver(), nullptr);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(host.pauseToggled) << "the game-over screen's back key";
+    EXPECT_NE(driver.getOver(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "AutoPlayer.h"
+#include "host/AutoPlayer.h"
 
-#include "engine/base/InputEvent.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
@@ -10,7 +9,6 @@
 #include "gameplay/NestSprite.h"
 #include "screens/HomeLayer.h"
 #include "screens/OverLayer.h"
-#include "screens/ScaleMenuItem.h"
 #include "shell/GameParams.h"
 #include "shell/VisibleRect.h"
 
@@ -23,24 +21,21 @@ namespace {
 constexpr int kButtonPause = 45;
 constexpr int kOverPause = 60;
 
-engine::Vec2 worldPosition(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    return parent != nullptr ? parent->convertToWorldSpace(node->getPosition())
-                             : node->getPosition();
-}
+// The keys the bot presses: a player's.
+constexpr engine::KeyCode kButtonKey = engine::KeyCode::Enter;
+constexpr engine::KeyCode kJumpKey = engine::KeyCode::Space;
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(float reach) : m_reach(reach) {}
 
-void AutoPlayer::tapAt(float x, float y) {
+void AutoPlayer::pressKey(engine::KeyCode key) {
     engine::View* view = engine::Director::getInstance()->getView();
     if (view == nullptr) {
         return;
     }
-    const engine::Vec2 pixel = view->convertToPixels(engine::Vec2(x, y));
-    view->queueTouch(engine::InputEvent::Kind::TouchBegan, 0, pixel.x, pixel.y);
-    view->queueTouch(engine::InputEvent::Kind::TouchEnded, 0, pixel.x, pixel.y);
+    view->queueKey(key, true);
+    view->queueKey(key, false);
 }
 
 void AutoPlayer::beforeFrame() {
@@ -50,14 +45,13 @@ void AutoPlayer::beforeFrame() {
     }
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
-    // In the background nothing moves and queued taps would only pile up for the return.
+    // In the background nothing moves and queued keys would only pile up for the return.
     if (scene == nullptr || director->hasPendingScene() || !director->isAnimating()) {
         return;
     }
     if (HomeLayer* home = engine::findChildOfType<HomeLayer>(scene)) {
         if (home->getPlayItem() != nullptr) {
-            const engine::Vec2 play = worldPosition(home->getPlayItem());
-            tapAt(play.x, play.y);
+            pressKey(kButtonKey);
             m_waitFrames = kButtonPause;
         }
         return;
@@ -69,8 +63,7 @@ void AutoPlayer::beforeFrame() {
     }
     if (OverLayer* over = engine::findChildOfType<OverLayer>(game)) {
         if (over->getReplayItem() != nullptr && over->getNumberOfRunningActions() == 0) {
-            const engine::Vec2 replay = worldPosition(over->getReplayItem());
-            tapAt(replay.x, replay.y);
+            pressKey(kButtonKey);
             m_waitFrames = kButtonPause;
         } else {
             m_waitFrames = kOverPause;
@@ -112,7 +105,7 @@ void AutoPlayer::playGame(GameLayer* game) {
         return;
     }
     if (wouldLand(game, delta / dt, eggDelta / dt, m_reach)) {
-        tapAt(VisibleRect::center().x, VisibleRect::center().y);
+        pressKey(kJumpKey);
         m_tracked = nullptr;
     }
 }
@@ -130,7 +123,7 @@ std::optional<float> AutoPlayer::predictTargetX(GameLayer* game, float velocity)
     if (params->eggJumpSpeed <= 0 || params->eggFallSpeed <= 0) {
         return std::nullopt;
     }
-    // The tap is handled on the next frame; then the squash, the rise and the fall to the line.
+    // The key is handled on the next frame; then the squash, the rise and the fall to the line.
     const float frame = engine::Director::FIXED_FRAME_STEP;
     const float time = frame + 0.25f + (apex - egg->getPositionY()) / params->eggJumpSpeed +
                        (apex - line) / params->eggFallSpeed;

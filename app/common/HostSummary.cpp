@@ -1,10 +1,9 @@
 #include "HostSummary.h"
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/HostHooks.h"
 #include "engine/director/View.h"
 #include "engine/io/FileUtils.h"
+#include "host/GameHost.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -37,11 +36,13 @@ rapidjson::Value pair(float a, float b, Allocator& allocator) {
 
 void set(rapidjson::Document& document, const char* name, rapidjson::Value value) {
     Allocator& allocator = document.GetAllocator();
-    if (document.HasMember(name)) {
-        document[name] = value;
-    } else {
-        document.AddMember(rapidjson::Value(name, allocator), value, allocator);
-    }
+    document.AddMember(rapidjson::Value(name, allocator), value, allocator);
+}
+
+// A text, or null for none.
+rapidjson::Value textOrNull(const std::string& text, Allocator& allocator) {
+    return text.empty() ? rapidjson::Value(rapidjson::kNullType)
+                        : rapidjson::Value(text.c_str(), allocator);
 }
 
 // Resident memory of this process in KiB (VmRSS), or -1 where /proc does not tell it. Taken
@@ -102,24 +103,13 @@ std::string buildHostSummary(unsigned int frames) {
     set(document, "framesDrawn", rapidjson::Value(drawn.count));
     set(document, "firstFrameNs", steadyNanoseconds(drawn.count > 0, drawn.first));
     set(document, "lastFrameNs", steadyNanoseconds(drawn.count > 0, drawn.last));
-    for (const char* name : {"scene", "state", "score", "best", "egg"}) {
-        set(document, name, rapidjson::Value(rapidjson::kNullType));
-    }
-
-    if (&engine::describeHostState != nullptr) {
-        const std::string extra = engine::describeHostState();
-        rapidjson::Document members;
-        members.Parse(extra.c_str());
-        if (members.HasParseError() || !members.IsObject()) {
-            engine::logWarning(
-                "brimble: the library's state is not a JSON object; left out of the summary");
-        } else {
-            for (auto& member : members.GetObject()) {
-                rapidjson::Value copy(member.value, allocator);
-                set(document, member.name.GetString(), std::move(copy));
-            }
-        }
-    }
+    const GameHost::State game = GameHost::describe();
+    set(document, "scene", textOrNull(game.scene, allocator));
+    set(document, "state", rapidjson::Value(game.phase.c_str(), allocator));
+    set(document, "score", rapidjson::Value(game.score));
+    set(document, "best", rapidjson::Value(game.best));
+    set(document, "egg", textOrNull(game.egg, allocator));
+    set(document, "bestSaved", rapidjson::Value(game.bestSaved));
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

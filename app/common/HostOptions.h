@@ -1,30 +1,35 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-/// The desktop host's command line. A contract that tests and scripts rely on:
-/// --frame WxH, --headless, --frames N, --data DIR, --assets DIR, --seed N,
-/// --screenshot FILE, --summary, --autoplay, --script FILE, --record FILE, --replay FILE,
-/// --draw-every-frame, --help, --version, --reset-data, --yes, --verbose, --ad-placeholder
-/// (each also as --option=VALUE); `--`
-/// ends the options, as getopt's programs do.
+/// The game's options, a contract that tests and scripts rely on: the desktop program's
+/// command line and the page's address take them from one table (table()), which also
+/// gives the usage line, --help, the manual page and the README's table of options.
 class HostOptions {
 public:
     /// Headless runs without --frames stop after this many frames.
     static constexpr unsigned int kDefaultHeadlessFrames = 600;
 
-    /// Parses `arguments` (without the program name). False, with getError() set, on an
-    /// unknown option, a missing or malformed value, or a stray argument.
-    [[nodiscard]] bool parse(const std::vector<std::string>& arguments);
+    /// Every option, each once, in the order the usage and the help list them.
+    static const std::vector<command_line::Option<HostOptions>>& table();
+
+    /// Parses `arguments` (without the program name) as `host` takes them. False, with
+    /// getError() set, on an unknown option, another host's, a missing or malformed value, a
+    /// stray argument, or options that do not go together (--yes without --reset-data,
+    /// --replay with what the recording holds).
+    [[nodiscard]] bool parse(const std::vector<std::string>& arguments,
+                             command_line::Host host = command_line::kDesktop);
 
     const std::string& getError() const { return m_error; }
 
-    /// The one usage line.
+    /// The one usage line of the desktop program.
     static std::string usage();
-    /// Every option, one line each.
+    /// The usage line, then every option the desktop program takes, one line each.
     static std::string help();
 
     int frameWidth = 720;
@@ -41,7 +46,7 @@ public:
     std::optional<uint64_t> seed;
     std::string screenshotPath;
     bool summary = false;
-    /// A bot plays (AutoPlayer).
+    /// A bot plays.
     bool autoplay = false;
     /// Timed input (InputScript); empty for none.
     std::string scriptPath;
@@ -64,5 +69,8 @@ public:
     bool adPlaceholder = false;
 
 private:
+    /// The rules between options, once all are read; false with m_error set.
+    bool checkTogether();
+
     std::string m_error;
 };
