@@ -161,7 +161,10 @@ TEST(Host, EveryWayOfAskingTheGameToEndExitsCleanly) {
             }
             testsupport::Launch launch = hostLaunch(arguments);
             launch.environment["TMPDIR"] = scratch;
-            testsupport::Child child(launch, dir, c.name);
+            // A tag of its own: a file the game of the same signal wrote before could
+            // answer the wait below before this child has truncated it.
+            testsupport::Child child(launch, dir,
+                                     std::string(c.name) + (replay ? "-replay" : "-game"));
             ASSERT_TRUE(child.isStarted());
             ASSERT_TRUE(child.waitForErrors("sign-in screen closed")) << child.errorsSoFar();
             ASSERT_TRUE(child.signal(c.signal));
