@@ -12,9 +12,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -214,7 +216,9 @@ TEST_F(FrameLoop, StepsDrivenFromOutsideAndAHiddenWindowGoesAwayBetweenFrames) {
     pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
     TickResult result = tickOnce();
     EXPECT_EQ(application.calls, (std::vector<std::string>{"background", "foreground"}));
-    while (!result.done && ticks < 10000) {
+    while (!result.done && ticks < 1000) {
+        // What the display's next frame would bring: the time the tick asked to wait.
+        std::this_thread::sleep_for(std::chrono::duration<double>(result.waitSeconds));
         result = tickOnce();
     }
     EXPECT_TRUE(result.done);
