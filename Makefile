@@ -62,13 +62,16 @@ test-arm64:
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
-# comparison with a bare SDL program runs under a virtual X server.
+# comparison with a bare SDL program runs under a virtual X server, and the page's with a
+# bare WebGL page in chromium (bench/web).
 bench:
 	@scripts/deps bench
 	cmake -S . -B $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
-	  scripts/window-bench $(PERF_BUILD) || status=1; exit $$status
+	  scripts/window-bench $(PERF_BUILD) || status=1; \
+	  { $(MAKE) --no-print-directory web-build && node bench/web/run.mjs --site $(WEB_SITE); } || status=1; \
+	  exit $$status
 
 # The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.

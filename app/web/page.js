@@ -93,6 +93,15 @@
       .catch((error) => showError('The game\'s pictures could not be loaded (' + error.message + ').'));
   }
 
+  // Registered once the game shows, so that its install (which fetches the page's files to
+  // keep them) does not compete with the first visit's own fetches.
+  function registerOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) =>
+      console.warn('brimble: no offline copy (' + error.message + ')'),
+    );
+  }
+
   // The service worker keeps the page's own files when it installs; the profile's pictures
   // were fetched before it controlled the page, so it is told to keep them too.
   function keepOffline(files) {
@@ -105,7 +114,10 @@
   // asked. One tab at a time owns the stored copy (a Web Lock, held while the page is
   // shown): it reads the folder when it takes the lock and writes it through after every
   // frame that changed a file; a hidden page writes, then lets go, so a tab shown next reads
-  // what this one wrote and a best score only rises.
+  // what this one wrote and a best score only rises. The folder is written between frames,
+  // after whatever the frame wrote is whole: a sync from inside a write (emscripten's fsync
+  // syncs the folder when built with ASYNCIFY) stores an atomic write's temporary before its
+  // rename, and a page closed then keeps the temporary alone.
   const lockName = 'brimble-data';
   let releaseLock = null;
   let writing = false;
@@ -140,6 +152,7 @@
       return Promise.resolve();
     }
     writing = true;
+    window.brimbleDataSaved = false;
     stamps = folderStamps();
     return sync(false)
       .catch((error) => console.error('brimble: the data folder could not be saved: ' + error))
@@ -148,6 +161,8 @@
         if (writeAgain) {
           writeAgain = false;
           writeThrough();
+        } else {
+          window.brimbleDataSaved = true;
         }
       });
   }
@@ -188,12 +203,44 @@
     });
   }
 
+  // --- the room around the frame ------------------------------------------------------------
+  // The viewport's room around the frame takes the colours of the frame's own top and bottom
+  // rows (the sky above, the clouds below), looked at now and then, so the frame seems to go
+  // on instead of sitting between bars. Read in the frame that drew them, before the browser
+  // shows and clears the canvas.
+  function rowColour(gl, y) {
+    const width = gl.drawingBufferWidth;
+    const row = new Uint8Array(width * 4);
+    gl.readPixels(0, y, width, 1, gl.RGBA, gl.UNSIGNED_BYTE, row);
+    const sum = [0, 0, 0, 0];
+    for (let i = 0; i < row.length; i += 4) for (let c = 0; c < 4; c++) sum[c] += row[i + c];
+    // A rAF in which the game drew nothing reads the cleared buffer: no colour to take.
+    if (sum[3] === 0) return null;
+    return 'rgb(' + sum.slice(0, 3).map((v) => Math.round(v / width)).join(',') + ')';
+  }
+  // True once the colours were taken.
+  function matchRoomToFrame() {
+    const gl = Module.ctx;
+    if (!gl) return false;
+    // A few rows in: the canvas may hold a row more than the frame, left black.
+    const top = rowColour(gl, gl.drawingBufferHeight - 3);
+    const bottom = rowColour(gl, 2);
+    if (!top || !bottom) return false;
+    const box = canvas.getBoundingClientRect();
+    document.body.style.background = 'linear-gradient(' + top + ' 0px, ' + top + ' ' + box.top + 'px, ' +
+      bottom + ' ' + box.bottom + 'px, ' + bottom + ' 100%)';
+    return true;
+  }
+  let roomMatchedAt = -Infinity;
+
   // --- the program's frames and the page's visibility ---------------------------------------
   function afterFrame(frames) {
+    if (frames - roomMatchedAt >= 120 && matchRoomToFrame()) roomMatchedAt = frames;
     if (!window.brimbleFirstFrameMs) {
       window.brimbleFirstFrameMs = performance.now() - started;
       status.hidden = true;
       console.log('brimble: first frame after ' + Math.round(window.brimbleFirstFrameMs) + ' ms');
+      registerOffline();
     }
     window.brimbleFrames = frames;
     if (releaseLock && !writing && folderStamps() !== stamps) writeThrough();
@@ -252,9 +299,4 @@
   program.onerror = () => showError('The game could not be loaded: check the connection.');
   document.body.appendChild(program);
 
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) =>
-      console.warn('brimble: no offline copy (' + error.message + ')'),
-    );
-  }
 })();

@@ -1,8 +1,8 @@
 // The game's page in chromium as a Pixel 5 phone, against the native program: the home
 // screen is drawn as the native one draws the same frame, a real touch on play starts a
-// game, a seeded bot game ends as the native one does, the best survives a reload, the
-// page plays offline after one visit, and a hidden page is the game in the background. No
-// page error in any of them.
+// game, a seeded bot game ends as the native one does, the best survives a crash and a
+// reload, the page plays offline after one visit, and a hidden page is the game in the
+// background. No page error in any of them.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -36,6 +36,19 @@ function meanDifference(a, b) {
   return total / (width * height * 3);
 }
 
+// The names of the files IndexedDB holds for the data folder `folder` (run in the page).
+function storedFiles(folder) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.sort());
+      keys.onerror = () => reject(keys.error);
+    };
+  });
+}
+
 describe('the game in a phone\'s browser', () => {
   let session;
   let scratch;
@@ -52,7 +65,10 @@ describe('the game in a phone\'s browser', () => {
     // A page left open holds the data folder's lock, which the next page would wait for.
     for (const open of session.context.pages()) await open.close();
     assert.deepEqual(session.pageErrors.map(String), [], 'no page error');
-    assert.deepEqual(session.messages.filter((m) => m.type === 'error').map((m) => m.text), [], 'no error in the console');
+    // (A picture opened as a page asks for /favicon.ico, which the site has no need of.)
+    const errors = session.messages.filter((m) => m.type === 'error').map((m) => m.text);
+    const favicon = session.server.requests.includes('/favicon.ico');
+    assert.deepEqual(errors.filter((text) => !(favicon && /status of 404/.test(text))), [], 'no error in the console');
   });
 
   test('the home screen is drawn at the phone\'s pixels, close to the native picture of that frame', async () => {
@@ -72,6 +88,18 @@ describe('the game in a phone\'s browser', () => {
     await page.close();
   });
 
+  test('a bad option in the address is said on the page, in the option table\'s words', async () => {
+    const page = await session.open('index.html?autoplay&seed=five');
+    await session.waitFor(page, () => document.querySelector('#status.error'));
+    const shown = await page.evaluate(() => document.getElementById('status').textContent);
+    assert.match(shown, /--seed wants a whole number, not "five"/);
+    const said = session.messages.filter((m) => m.type === 'error');
+    assert.ok(said.some((m) => m.text.includes('--seed wants a whole number')), 'and in the console');
+    // The error this test asked for is not one the others may leave.
+    session.messages.splice(0, session.messages.length, ...session.messages.filter((m) => m.type !== 'error'));
+    await page.close();
+  });
+
   test('a real touch on play starts a game', async () => {
     const page = await openGame(session, '?seed=4&frames=400');
     // The sign-in the home screen asks for covers it for a moment first.
@@ -85,20 +113,41 @@ describe('the game in a phone\'s browser', () => {
     await page.close();
   });
 
-  test('a seeded bot game ends as the native one, and its best survives a reload', async () => {
-    const options = '?autoplay&seed=5&frames=600&frame=1080x1920';
-    const page = await openGame(session, options);
+  test('a seeded bot game ends as the native one, and every file it wrote is in IndexedDB', async () => {
+    const page = await openGame(session, '?autoplay&seed=5&frames=600&frame=1080x1920');
     const web = await waitForSummary(session, page);
     const native = await runNative(['--autoplay', '--seed', '5', '--frames', '600', '--frame', '1080x1920']);
     assert.deepEqual(gameOf(web), gameOf(native));
     assert.ok(web.best > 0, 'the bot scored');
     assert.equal(web.bestSaved, true);
-    await page.waitForFunction(() => window.brimbleEnded);
-    // Reloaded, the page reads its best back from IndexedDB before the game starts.
-    await page.goto(session.url('index.html?autoplay&seed=6&frames=30&frame=1080x1920'));
-    const again = await waitForSummary(session, page, 2);
-    assert.equal(again.best, web.best, 'the best is there after the reload');
+    await page.waitForFunction(() => window.brimbleEnded && window.brimbleDataSaved);
+    // Each under its own name: the store whole in one file, the leaderboard renamed over its
+    // temporary, nothing left half-way.
+    const stored = await page.evaluate(storedFiles, '/bot-data');
+    assert.deepEqual(stored.filter((name) => !name.endsWith('.lock')),
+      ['/bot-data/UserDefault.sqlite', '/bot-data/gpg-leaderboards.txt']);
     await page.close();
+  });
+
+  test('the best survives a crash of the page, and the reload reads it back', async () => {
+    const blank = await session.open('icon-256.png');
+    await blank.evaluate(() => new Promise((resolve) => {
+      const deleting = indexedDB.deleteDatabase('/bot-data');
+      deleting.onsuccess = deleting.onerror = resolve;
+    }));
+    await blank.close();
+    const page = await openGame(session, '?autoplay&seed=5&frame=1080x1920');
+    // By then the bot has scored (4 by frame 600, as above); nothing ends the run or hides
+    // the page, so only the writes after each frame can have kept it.
+    await page.waitForFunction(() => window.brimbleFrames > 700 && window.brimbleDataSaved, null, { timeout: 30000 });
+    const crashed = new Promise((resolve) => page.once('crash', resolve));
+    const cdp = await session.context.newCDPSession(page);
+    cdp.send('Page.crash').catch(() => {}); // answered by no one: the page is gone
+    await crashed;
+    const again = await openGame(session, '?autoplay&seed=6&frames=30&frame=1080x1920');
+    const summary = await waitForSummary(session, again);
+    assert.ok(summary.best >= 4, `the best after the crash is ${summary.best}`);
+    await again.close();
   });
 
   test('a hidden page is the game in the background: stopped, paused sign drawn, input dropped', async () => {
