@@ -7,7 +7,6 @@
 'use strict';
 
 (function () {
-  const started = performance.now();
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
@@ -237,7 +236,8 @@
   function afterFrame(frames) {
     if (frames - roomMatchedAt >= 120 && matchRoomToFrame()) roomMatchedAt = frames;
     if (!window.brimbleFirstFrameMs) {
-      window.brimbleFirstFrameMs = performance.now() - started;
+      // Since the address was opened: the page's clock starts with its navigation.
+      window.brimbleFirstFrameMs = performance.now();
       status.hidden = true;
       console.log('brimble: first frame after ' + Math.round(window.brimbleFirstFrameMs) + ' ms');
       registerOffline();
