@@ -103,8 +103,10 @@ async function measure(server, address, isGame) {
 // usual level).
 function gzippedBefore(fetched, untilMs, serverUrl) {
   let total = 0;
+  const counted = new Set();
   for (const { url, at } of fetched) {
-    if (at > untilMs || !url.startsWith(serverUrl + 'game/')) continue;
+    if (at > untilMs || !url.startsWith(serverUrl + 'game/') || counted.has(url)) continue;
+    counted.add(url);
     const file = path.join(options.site, decodeURIComponent(new URL(url).pathname).replace(/^\/game\//, ''));
     try {
       total += gzipSync(readFileSync(path.join(file.endsWith('/') ? file + 'index.html' : file))).length;
@@ -133,7 +135,7 @@ try {
   for (let run = 0; run < options.runs; run++) {
     const game = await measure(server, `game/index.html?autoplay&seed=${run + 1}`, true);
     const bare = await measure(server, `bare/index.html?frame=${game.canvas[0]}x${game.canvas[1]}`, false);
-    const bytes = gzippedBefore(game.fetched, game.firstFrameMs + 50, server.url);
+    const bytes = gzippedBefore(game.fetched, game.firstFrameMs, server.url);
     results.push({ game, bare, ratio: game.cpu / bare.cpu, bytes });
     console.log(`run ${run + 1}: game ${game.cpu.toFixed(3)} CPU s/s ${game.fps.toFixed(1)} fps, ` +
       `bare ${bare.cpu.toFixed(3)} CPU s/s ${bare.fps.toFixed(1)} fps, ratio ${(game.cpu / bare.cpu).toFixed(2)}, ` +
