@@ -167,21 +167,31 @@ TickResult Application::tick() {
         result.done = true;
         return result;
     }
-    Director* director = Director::getInstance();
-    const bool wasStopped = !director->isAnimating();
+    const bool wasStopped = !Director::getInstance()->isAnimating();
     followHostEvents(events);
-    unsigned int& frame = m_loop.frame;
     if (m_loop.headless) {
-        // Fixed steps, as fast as the machine goes: a frame counts even while stopped,
-        // so a script can bring the app back at a given frame.
-        if (m_runSettings.beforeFrame) {
-            m_runSettings.beforeFrame(frame);
-        }
-        director->stepFrame();
-        ++frame;
-        result.done = loopIsDone();
-        return result;
+        result = stepHeadless();
+    } else {
+        result = stepWindowed(wasStopped, events.redraw);
     }
+    result.done = loopIsDone();
+    return result;
+}
+
+TickResult Application::stepHeadless() {
+    // Fixed steps, as fast as the machine goes: a frame counts even while stopped, so a
+    // script can bring the app back at a given frame.
+    if (m_runSettings.beforeFrame) {
+        m_runSettings.beforeFrame(m_loop.frame);
+    }
+    Director::getInstance()->stepFrame();
+    ++m_loop.frame;
+    return {};
+}
+
+TickResult Application::stepWindowed(bool wasStopped, bool redraw) {
+    Director* director = Director::getInstance();
+    TickResult result;
     const uint64_t now = Platform::getCounter();
     const double elapsed =
         static_cast<double>(now - m_loop.last) / static_cast<double>(m_loop.frequency);
@@ -192,23 +202,21 @@ TickResult Application::tick() {
         // passed, never a spin. The frame still counts, as headless, so a host's script can
         // bring the app back at a given frame and a frame limit is reached.
         if (m_runSettings.beforeFrame) {
-            m_runSettings.beforeFrame(frame);
+            m_runSettings.beforeFrame(m_loop.frame);
         }
-        if (!wasStopped || events.redraw) {
+        if (!wasStopped || redraw) {
             director->drawStill();
         }
         m_loop.clock.reset();
-        ++frame;
+        ++m_loop.frame;
         result.untilEvent = true;
         result.waitSeconds = director->getAnimationInterval();
-        result.done = loopIsDone();
         return result;
     }
-    runFixedSteps(m_loop.clock.advance(elapsed), frame);
+    runFixedSteps(m_loop.clock.advance(elapsed), m_loop.frame);
     const double spent =
         static_cast<double>(Platform::getCounter() - now) / static_cast<double>(m_loop.frequency);
     result.waitSeconds = m_loop.clock.untilNextStep() - spent;
-    result.done = loopIsDone();
     return result;
 }
 

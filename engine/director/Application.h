@@ -113,6 +113,10 @@ private:
     };
     /// True once quit() was called, the host asked to quit or the frame limit was reached.
     bool loopIsDone() const;
+    /// tick()'s frame headless: one fixed step.
+    TickResult stepHeadless();
+    /// tick()'s frame in a window: the steps real time has brought, or a still picture.
+    TickResult stepWindowed(bool wasStopped, bool redraw);
 
     RunSettings m_runSettings;
     Loop m_loop;
