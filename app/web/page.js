@@ -37,7 +37,7 @@
   }
 
   // The canvas takes the frame's shape, as large as the viewport holds, in the middle; the
-  // page's own background (the sky's colours) fills the rest. SDL reads the canvas's CSS
+  // page's own background fills the rest (matchRoomToFrame). SDL reads the canvas's CSS
   // size and draws at it times the device pixel ratio.
   function fitCanvas() {
     if (!frame) return;
@@ -117,7 +117,7 @@
   // after whatever the frame wrote is whole: a sync from inside a write (emscripten's fsync
   // syncs the folder when built with ASYNCIFY) stores an atomic write's temporary before its
   // rename, and a page closed then keeps the temporary alone.
-  const lockName = 'brimble-data';
+  const lockName = 'brimble' + dataFolder; // one lock for each folder
   let releaseLock = null;
   let writing = false;
   let writeAgain = false;

@@ -151,7 +151,14 @@ void Application::followHostNow() {
     }
     const View::HostEvents events = m_loop.view->pollEvents();
     m_loop.hostQuit = m_loop.hostQuit || events.quit;
+    Director* director = Director::getInstance();
+    const bool wasStopped = !director->isAnimating();
     followHostEvents(events);
+    if (!wasStopped && !director->isAnimating() && !m_loop.headless) {
+        // As the next tick would: the still picture under the stopped overlay, which is what
+        // a phone's list of apps shows of a page sent away.
+        director->drawStill();
+    }
 }
 
 TickResult Application::tick() {

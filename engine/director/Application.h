@@ -84,9 +84,9 @@ public:
     /// After the last tick(): afterLastFrame, then Director::end(). Returns the exit code.
     int finish();
     /// Reads the host's events now, between frames, and follows background and foreground,
-    /// without running a frame: a page that is hidden hears it here, before the browser
-    /// stops its frames. Input read stays queued for the next frame; a quit ends the next
-    /// tick().
+    /// without running a frame (a window sent away shows its still picture under the
+    /// stopped overlay): a page that is hidden hears it here, before the browser stops its
+    /// frames. Input read stays queued for the next frame; a quit ends the next tick().
     void followHostNow();
 
     /// Asks run() to return after the current frame.

@@ -18,22 +18,23 @@ function gameOf(summary) {
   return Object.fromEntries(gameFields.map((field) => [field, summary[field]]));
 }
 
-// Mean difference of two pictures over the part both cover (a screenshot of a canvas of
-// fractional CSS size may hold a column or two more or less), per channel, 0 to 255.
+// Mean difference of two pictures over the part both cover, per channel, 0 to 255. A
+// screenshot of a canvas of fractional CSS size may hold a column or two more or less, and
+// of the page around it, which follows the frame's colours: a margin of 3 pixels is left out.
 function meanDifference(a, b) {
-  const width = Math.min(a.width, b.width);
-  const height = Math.min(a.height, b.height);
+  const width = Math.min(a.width, b.width) - 3;
+  const height = Math.min(a.height, b.height) - 3;
   assert.ok(Math.abs(a.width - b.width) <= 2 && Math.abs(a.height - b.height) <= 2,
     `${a.width}x${a.height} and ${b.width}x${b.height} are the same size`);
   let total = 0;
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) {
+  for (let y = 3; y < height; y++) {
+    for (let x = 3; x < width; x++) {
       const i = (y * a.width + x) * a.channels;
       const j = (y * b.width + x) * b.channels;
       for (let c = 0; c < 3; c++) total += Math.abs(a.pixels[i + c] - b.pixels[j + c]);
     }
   }
-  return total / (width * height * 3);
+  return total / ((width - 3) * (height - 3) * 3);
 }
 
 // The names of the files IndexedDB holds for the data folder `folder` (run in the page).
@@ -150,9 +151,10 @@ describe('the game in a phone\'s browser', () => {
     await again.close();
   });
 
-  test('a hidden page is the game in the background: stopped, paused sign drawn, input dropped', async () => {
+  test('a hidden page is the game in the background: stopped under the paused sign, input dropped', async () => {
     const page = await openGame(session, '?seed=7&frames=400');
     await page.waitForFunction(() => window.brimbleFrames > 30);
+    const shown = decodePng(await page.locator('canvas').screenshot());
     await setHidden(page, true);
     const hidden = await waitForSummary(session, page, 1);
     assert.equal(hidden.scene, 'home', 'a summary on every page hide');
@@ -165,6 +167,8 @@ describe('the game in a phone\'s browser', () => {
     await page.waitForTimeout(300);
     const stillLater = decodePng(await page.locator('canvas').screenshot());
     assert.equal(meanDifference(still, stillLater), 0, 'nothing moves while hidden');
+    const veiled = meanDifference(shown, still);
+    assert.ok(veiled > 20, `the paused sign's veil darkens the still picture (${veiled.toFixed(1)} a channel)`);
     await setHidden(page, false);
     const ended = await waitForSummary(session, page, 2);
     assert.equal(ended.scene, 'home', 'the tap made while hidden was dropped');

@@ -211,6 +211,7 @@ TEST_F(FrameLoop, StepsDrivenFromOutsideAndAHiddenWindowGoesAwayBetweenFrames) {
     EXPECT_EQ(application.calls, std::vector<std::string>{"background"});
     EXPECT_FALSE(Director::getInstance()->isAnimating());
     EXPECT_EQ(frames.size(), 1u) << "no frame ran for it";
+    EXPECT_EQ(middleColour(), "red") << "the still picture under the stopped overlay";
     TickResult still = tickOnce();
     EXPECT_TRUE(still.untilEvent) << "a still game waits for something to happen";
     pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
