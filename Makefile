@@ -71,13 +71,16 @@ test-arm64:
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(CTEST_JOBS) --timeout 600
 
 # Benchmarks build without sanitizers, optimised, in a tree of their own; then the windowed
-# comparison with a bare SDL program runs under a virtual X server.
+# comparison with a bare SDL program runs under a virtual X server, and the page's with a
+# bare WebGL page in chromium (bench/web).
 bench:
 	@scripts/deps bench
 	scripts/configure $(PERF_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target bench_all
 	@status=0; scripts/run-bench $(PERF_BUILD) || status=1; \
-	  scripts/window-bench $(PERF_BUILD) || status=1; exit $$status
+	  scripts/window-bench $(PERF_BUILD) || status=1; \
+	  { $(MAKE) --no-print-directory web-build && node bench/web/run.mjs --site $(WEB_SITE); } || status=1; \
+	  exit $$status
 
 # The Debian packages (brimble, brimble-data), from an optimised tree without sanitizers built
 # with Debian's hardening flags, then judged by lintian and installed, run and purged for real.
@@ -95,6 +98,32 @@ package:
 web-deps:
 	@scripts/deps-web
 	cd tests/web && npm ci --no-audit --no-fund
+
+# The page: build/web/ is a folder any static server serves. Its pictures are the player's
+# tree's renders (build/play, rsvg-convert); the program is built by emscripten in a tree of
+# its own. `make web` serves it on 127.0.0.1 until Ctrl+C; `make test-web` runs the page in
+# chromium as a phone (the native comparisons run build/play's program).
+WEB_TREE ?= $(BUILD)/web-tree
+WEB_SITE ?= $(BUILD)/web
+WEB_PORT ?= 8080
+.PHONY: web-build web test-web
+web-build:
+	@scripts/deps play
+	@$(MAKE) --no-print-directory web-deps
+	scripts/configure $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_SANITIZE=OFF -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_assets brimble_icons
+	scripts/configure $(WEB_TREE) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_BUILD_TESTS=OFF -DBRIMBLE_BUILD_BENCH=OFF \
+	  -DBRIMBLE_WEB_ASSETS=$(abspath $(PLAY_BUILD))/assets -DBRIMBLE_WEB_SITE=$(abspath $(WEB_SITE))
+	cmake --build $(WEB_TREE) -j $(JOBS)
+
+web: web-build
+	@echo "Brimble in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_SITE) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+test-web: web-build
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_player
+	cd tests/web && BRIMBLE_WEB_SITE=$(abspath $(WEB_SITE)) BRIMBLE_NATIVE=$(abspath $(PLAY_BUILD))/brimble node --test
 
 # Rewrites the C++ sources in the house style of .clang-format.
 format:

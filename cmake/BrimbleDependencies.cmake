@@ -1,4 +1,9 @@
-# Every dependency is a Debian package; scripts/deps installs whatever is missing.
+# Every dependency is a Debian package; scripts/deps installs whatever is missing. The
+# page's are built from Debian's sources by scripts/deps-web.
+if(EMSCRIPTEN)
+  include(BrimbleWebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

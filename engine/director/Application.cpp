@@ -2,10 +2,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Assert.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
-#include "engine/director/FixedStepClock.h"
 #include "engine/director/View.h"
 #include "engine/sdl/Platform.h"
 
@@ -90,6 +90,27 @@ void Application::runFixedSteps(int steps, unsigned int& frame) {
 }
 
 int Application::run() {
+    if (!start()) {
+        return 1;
+    }
+    for (;;) {
+        const TickResult result = tick();
+        if (result.done) {
+            break;
+        }
+        // With vsync the present waited for the display; without it, or between steps of a
+        // faster display, sleep to the next step, never spin. A still game sleeps until
+        // something happens or a frame's time has passed.
+        if (result.untilEvent) {
+            Platform::waitForEvent(static_cast<int>(result.waitSeconds * 1000.0));
+        } else if (result.waitSeconds > 0.001) {
+            Platform::sleep(static_cast<uint32_t>(result.waitSeconds * 1000.0));
+        }
+    }
+    return finish();
+}
+
+bool Application::start() {
     initGLContextAttrs();
     // The launch's sounds wait for the first frame: the window shows before the audio device
     // (which may take long to open) is asked for.
@@ -99,77 +120,122 @@ int Application::run() {
     if (!applicationDidFinishLaunching()) {
         logError("Application: launch failed");
         director->end();
-        return 1;
+        return false;
     }
     View* view = director->getView();
     if (view == nullptr) {
         logError("Application: the launch made no view; nothing to run");
         director->end();
-        return 1;
+        return false;
     }
     view->retain();
-    const bool headless = view->isHeadless();
-    const uint64_t frequency = Platform::getCounterFrequency();
-    uint64_t last = Platform::getCounter();
-    FixedStepClock clock(Director::FIXED_FRAME_STEP);
-    clock.makeStepDue();
-    unsigned int frame = 0;
+    m_loop = Loop{};
+    m_loop.view = view;
+    m_loop.headless = view->isHeadless();
+    m_loop.frequency = Platform::getCounterFrequency();
+    m_loop.last = Platform::getCounter();
+    m_loop.clock = FixedStepClock(Director::FIXED_FRAME_STEP);
+    m_loop.clock.makeStepDue();
     m_quitRequested = false;
-    const auto done = [&] {
-        return m_quitRequested ||
-               (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames);
-    };
-    while (!done()) {
-        const View::HostEvents events = view->pollEvents();
-        if (events.quit) {
-            break;
-        }
-        const bool wasStopped = !director->isAnimating();
-        followHostEvents(events);
-        if (headless) {
-            // Fixed steps, as fast as the machine goes: a frame counts even while stopped,
-            // so a script can bring the app back at a given frame.
-            if (m_runSettings.beforeFrame) {
-                m_runSettings.beforeFrame(frame);
-            }
-            director->stepFrame();
-            ++frame;
-            continue;
-        }
-        const uint64_t now = Platform::getCounter();
-        const double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
-        last = now;
-        if (!director->isAnimating()) {
-            // In the background or paused: a still picture with the overlay when something
-            // uncovered the window, and a sleep until something happens or a frame's time
-            // has passed, never a spin. The frame still counts, as headless, so a host's
-            // script can bring the app back at a given frame and a frame limit is reached.
-            if (m_runSettings.beforeFrame) {
-                m_runSettings.beforeFrame(frame);
-            }
-            if (!wasStopped || events.redraw) {
-                director->drawStill();
-            }
-            clock.reset();
-            Platform::waitForEvent(static_cast<int>(director->getAnimationInterval() * 1000.0));
-            ++frame;
-            continue;
-        }
-        runFixedSteps(clock.advance(elapsed), frame);
-        // With vsync the present waited for the display; without it, or between steps of a
-        // faster display, sleep to the next step, never spin.
-        const double spent =
-            static_cast<double>(Platform::getCounter() - now) / static_cast<double>(frequency);
-        const double wait = clock.untilNextStep() - spent;
-        if (wait > 0.001) {
-            Platform::sleep(static_cast<uint32_t>(wait * 1000.0));
-        }
+    return true;
+}
+
+bool Application::loopIsDone() const {
+    return m_quitRequested || m_loop.hostQuit ||
+           (m_runSettings.maxFrames != 0 && m_loop.frame >= m_runSettings.maxFrames);
+}
+
+void Application::followHostNow() {
+    if (m_loop.view == nullptr) {
+        return;
     }
+    const View::HostEvents events = m_loop.view->pollEvents();
+    m_loop.hostQuit = m_loop.hostQuit || events.quit;
+    Director* director = Director::getInstance();
+    const bool wasStopped = !director->isAnimating();
+    followHostEvents(events);
+    if (!wasStopped && !director->isAnimating() && !m_loop.headless) {
+        // As the next tick would: the still picture under the stopped overlay, which is what
+        // a phone's list of apps shows of a page sent away.
+        director->drawStill();
+    }
+}
+
+TickResult Application::tick() {
+    TickResult result;
+    if (m_loop.view == nullptr || loopIsDone()) {
+        result.done = true;
+        return result;
+    }
+    BackgroundWork::runFrameSteps();
+    const View::HostEvents events = m_loop.view->pollEvents();
+    if (events.quit) {
+        m_loop.hostQuit = true;
+        result.done = true;
+        return result;
+    }
+    const bool wasStopped = !Director::getInstance()->isAnimating();
+    followHostEvents(events);
+    if (m_loop.headless) {
+        result = stepHeadless();
+    } else {
+        result = stepWindowed(wasStopped, events.redraw);
+    }
+    result.done = loopIsDone();
+    return result;
+}
+
+TickResult Application::stepHeadless() {
+    // Fixed steps, as fast as the machine goes: a frame counts even while stopped, so a
+    // script can bring the app back at a given frame.
+    if (m_runSettings.beforeFrame) {
+        m_runSettings.beforeFrame(m_loop.frame);
+    }
+    Director::getInstance()->stepFrame();
+    ++m_loop.frame;
+    return {};
+}
+
+TickResult Application::stepWindowed(bool wasStopped, bool redraw) {
+    Director* director = Director::getInstance();
+    TickResult result;
+    const uint64_t now = Platform::getCounter();
+    const double elapsed =
+        static_cast<double>(now - m_loop.last) / static_cast<double>(m_loop.frequency);
+    m_loop.last = now;
+    if (!director->isAnimating()) {
+        // In the background or paused: a still picture with the overlay when something
+        // uncovered the window, then a wait until something happens or a frame's time has
+        // passed, never a spin. The frame still counts, as headless, so a host's script can
+        // bring the app back at a given frame and a frame limit is reached.
+        if (m_runSettings.beforeFrame) {
+            m_runSettings.beforeFrame(m_loop.frame);
+        }
+        if (!wasStopped || redraw) {
+            director->drawStill();
+        }
+        m_loop.clock.reset();
+        ++m_loop.frame;
+        result.untilEvent = true;
+        result.waitSeconds = director->getAnimationInterval();
+        return result;
+    }
+    runFixedSteps(m_loop.clock.advance(elapsed), m_loop.frame);
+    const double spent =
+        static_cast<double>(Platform::getCounter() - now) / static_cast<double>(m_loop.frequency);
+    result.waitSeconds = m_loop.clock.untilNextStep() - spent;
+    return result;
+}
+
+int Application::finish() {
     if (m_runSettings.afterLastFrame) {
         m_runSettings.afterLastFrame();
     }
-    view->release();
-    director->end();
+    if (m_loop.view != nullptr) {
+        m_loop.view->release();
+        m_loop.view = nullptr;
+    }
+    Director::getInstance()->end();
     return 0;
 }
 

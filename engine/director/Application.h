@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/director/FixedStepClock.h"
 #include "engine/director/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +23,19 @@ struct RunSettings {
     /// No audio device at all (a headless run: nobody would hear it), unless the
     /// SDL_AUDIODRIVER environment variable chooses a driver (AudioEngine::setSilent()).
     bool silentAudio = false;
+};
+
+/// What one pass of the frame loop (Application::tick()) leaves its host to do before the
+/// next. A loop of its own (the desktop) waits as it says; a host whose frames are the
+/// display's own (a page's animation frames) calls again at the next one and ignores it.
+struct TickResult {
+    /// The loop has ended (the window closed, quit() was called, the frame limit was
+    /// reached): call finish() next, and tick() no more.
+    bool done = false;
+    /// Seconds to wait before the next tick (0: at once).
+    double waitSeconds = 0.0;
+    /// Wait for the next event instead, for at most waitSeconds (the game stands still).
+    bool untilEvent = false;
 };
 
 /// The application base: the engine calls its hooks, the game derives from it. One per
@@ -55,9 +70,24 @@ public:
     void setRunSettings(const RunSettings& settings) { m_runSettings = settings; }
     const RunSettings& getRunSettings() const { return m_runSettings; }
 
-    /// Context hook, launch, then the frame loop until the window closes or maxFrames
-    /// frames have run; then Director::end(). Returns the process exit code.
+    /// start(), then tick() and its waits until it says the loop is done, then finish():
+    /// the desktop's frame loop. Returns the process exit code (1 when the launch failed).
     int run();
+
+    /// Context hook and launch. False (logged, the Director ended) when the launch failed
+    /// or made no view: nothing else is to be called then.
+    bool start();
+    /// One pass of the frame loop after start(): the host's events, then as many fixed
+    /// 1/60 s steps as real time has brought (headless: one), only the last one drawn; a
+    /// stopped game counts a frame and shows a still picture when uncovered. Never sleeps.
+    TickResult tick();
+    /// After the last tick(): afterLastFrame, then Director::end(). Returns the exit code.
+    int finish();
+    /// Reads the host's events now, between frames, and follows background and foreground,
+    /// without running a frame (a window sent away shows its still picture under the
+    /// stopped overlay): a page that is hidden hears it here, before the browser stops its
+    /// frames. Input read stays queued for the next frame; a quit ends the next tick().
+    void followHostNow();
 
     /// Asks run() to return after the current frame.
     void quit() { m_quitRequested = true; }
@@ -71,7 +101,25 @@ private:
     /// Runs `steps` frames (fewer if the app goes away or the frame limit comes first).
     void runFixedSteps(int steps, unsigned int& frame);
 
+    /// What tick() carries from one pass to the next.
+    struct Loop {
+        View* view = nullptr;
+        bool headless = false;
+        uint64_t frequency = 1;
+        uint64_t last = 0;
+        FixedStepClock clock{1.0 / 60.0};
+        unsigned int frame = 0;
+        bool hostQuit = false;
+    };
+    /// True once quit() was called, the host asked to quit or the frame limit was reached.
+    bool loopIsDone() const;
+    /// tick()'s frame headless: one fixed step.
+    TickResult stepHeadless();
+    /// tick()'s frame in a window: the steps real time has brought, or a still picture.
+    TickResult stepWindowed(bool wasStopped, bool redraw);
+
     RunSettings m_runSettings;
+    Loop m_loop;
     bool m_quitRequested = false;
     bool m_inBackground = false;
     bool m_pausedByPlayer = false;

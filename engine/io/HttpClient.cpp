@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/io/CurlLibrary.h"
+#include "engine/io/HttpRequestCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,38 +25,6 @@ std::string s_userAgent;
 // How long the worker sleeps in one wait when nothing happens; a new request or shutdown
 // wakes it at once, so this only bounds how often curl's own timers are looked at.
 constexpr int kPollMs = 250;
-
-bool hasWebScheme(const std::string& url) {
-    size_t colon = url.find("://");
-    if (colon == std::string::npos) {
-        return false;
-    }
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https";
-}
-
-// The settings are checked on the caller's side so a mistake comes back as a clear error
-// (and never as curl's "0 means no limit", which would let a request hang for ever).
-std::string checkRequest(const HttpRequest& request) {
-    if (request.getUrl().empty()) {
-        return "the request has no address";
-    }
-    if (!hasWebScheme(request.getUrl())) {
-        return "only http and https addresses are allowed";
-    }
-    if (request.connectTimeoutSeconds <= 0 || request.timeoutSeconds <= 0) {
-        return "timeouts must be at least one second";
-    }
-    if (request.maxBodyBytes == 0) {
-        return "the body size limit must be above zero";
-    }
-    if (request.maxRedirects < 0) {
-        return "the redirect limit cannot be negative";
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -313,7 +282,7 @@ void HttpClient::send(const HttpRequest& sent) {
         request.userAgent = s_userAgent;
     }
     m_impl->pending.fetch_add(1);
-    std::string problem = checkRequest(request);
+    std::string problem = whyRequestRefused(request);
     if (problem.empty()) {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         if (!m_impl->failure.empty()) {

@@ -42,6 +42,11 @@ constexpr int kTypeBool = 5;
 // Long enough for another process's commit (a few milliseconds) to finish, short enough
 // that a stuck peer cannot freeze the game for long.
 std::chrono::milliseconds s_busyTimeout{1000};
+bool s_oneFileAtRest = false;
+
+const char* journalMode() {
+    return s_oneFileAtRest ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
+}
 
 constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -148,6 +153,10 @@ void UserDefault::destroyInstance() {
 
 bool UserDefault::flushInstance() {
     return s_instance == nullptr || s_instance->flushPending(s_busyTimeout);
+}
+
+void UserDefault::setOneFileAtRest(bool oneFile) {
+    s_oneFileAtRest = oneFile;
 }
 
 void UserDefault::setBusyTimeout(std::chrono::milliseconds timeout) {
@@ -301,7 +310,7 @@ UserDefault::OpenResult UserDefault::checkOwner(std::string& reason) {
     if (tables == 0 && applicationId == 0) {
         // A new or empty file. WAL lets a second process read while we write, and with
         // synchronous=FULL every commit is on the disk before the set returns.
-        if (!execute(m_db, "PRAGMA journal_mode=WAL") ||
+        if (!execute(m_db, journalMode()) ||
             !execute(m_db,
                      "BEGIN IMMEDIATE;"
                      "CREATE TABLE IF NOT EXISTS settings("
@@ -336,7 +345,7 @@ UserDefault::OpenResult UserDefault::prepareForWriting(std::string& reason) {
         reason = "the file is read-only";
         return OpenResult::Unusable;
     }
-    if (!execute(m_db, "PRAGMA journal_mode=WAL") || !execute(m_db, "PRAGMA synchronous=FULL")) {
+    if (!execute(m_db, journalMode()) || !execute(m_db, "PRAGMA synchronous=FULL")) {
         reason = sqlite3_errmsg(m_db);
         return OpenResult::Unusable;
     }

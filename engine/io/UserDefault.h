@@ -50,6 +50,13 @@ public:
     /// (default 1000 ms: far longer than a commit, short enough not to be noticed at exit).
     static void setBusyTimeout(std::chrono::milliseconds timeout);
 
+    /// How the store is kept between commits: in WAL mode (the default: a second process
+    /// reads while one writes), or as one file at rest (a rollback journal deleted at each
+    /// commit) for a host whose folder is copied file by file, as a page's is to IndexedDB,
+    /// where a WAL and its index would be copied apart from the file they belong to. Takes
+    /// effect when the store is next opened.
+    static void setOneFileAtRest(bool oneFile);
+
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
     float getFloatForKey(const char* key, float defaultValue = 0.0f);

@@ -31,12 +31,12 @@ PicturePrefetch::PicturePrefetch(std::vector<Request> requests, Decoder decoder)
         entry.request = std::move(request);
         m_entries.push_back(std::move(entry));
     }
-    m_worker = std::thread([this] { decodeAll(); });
+    m_work = std::make_unique<BackgroundWork>([this] { decodeAll(); }, [this] { decodeNext(); });
 }
 
 PicturePrefetch::~PicturePrefetch() {
     stop();
-    m_worker.join();
+    m_work.reset();
 }
 
 void PicturePrefetch::stop() {
@@ -59,20 +59,34 @@ void PicturePrefetch::decodeAll() {
             }
             entry.state = State::Decoding;
         }
-        // Outside the lock: the main thread may take what is done meanwhile. Only this
-        // thread touches the entry's request and picture while it is being decoded.
-        DecodedPicture picture;
-        const bool decoded = m_decoder(entry.request, picture);
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (entry.state == State::Decoding) {
-                entry.picture = std::move(picture);
-                entry.decoded = decoded;
-                entry.state = State::Done;
-            }
-        }
-        m_oneDone.notify_all();
+        decode(entry);
     }
+}
+
+void PicturePrefetch::decodeNext() {
+    for (Entry& entry : m_entries) {
+        if (entry.state == State::Waiting) {
+            entry.state = State::Decoding;
+            decode(entry);
+            return;
+        }
+    }
+}
+
+void PicturePrefetch::decode(Entry& entry) {
+    // Outside the lock: the main thread may take what is done meanwhile. Only the decoding
+    // side touches the entry's request and picture while it is being decoded.
+    DecodedPicture picture;
+    const bool decoded = m_decoder(entry.request, picture);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (entry.state == State::Decoding) {
+            entry.picture = std::move(picture);
+            entry.decoded = decoded;
+            entry.state = State::Done;
+        }
+    }
+    m_oneDone.notify_all();
 }
 
 PicturePrefetch::Handover PicturePrefetch::take(const std::string& path, const PicturePart& part,
@@ -82,6 +96,13 @@ PicturePrefetch::Handover PicturePrefetch::take(const std::string& path, const P
         if (entry.state == State::Given || entry.request.path != path ||
             !samePart(entry.request.part, part)) {
             continue;
+        }
+        if (entry.state == State::Waiting && !m_work->hasThread()) {
+            // No thread will come to it: its turn is now.
+            entry.state = State::Decoding;
+            lock.unlock();
+            decode(entry);
+            lock.lock();
         }
         // The thread decodes what the main thread would otherwise decode now, at the same
         // priority: waiting for it costs no more than decoding here, and holds no picture

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/PicturePart.h"
 #include "engine/scene/DecodedPicture.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,8 @@ namespace engine {
 /// hold when the request says how many those are, and handed over once when the cache asks
 /// for the same file and part (waiting for it when it is not done yet). A picture that does
 /// not decode is not handed over: the cache decodes it itself and reports the failure as it
-/// always does.
+/// always does. Without threads (BackgroundWork's FrameSteps) a frame decodes the next
+/// picture waiting, and one asked for before its turn is decoded when asked.
 class PicturePrefetch {
 public:
     struct Request {
@@ -72,13 +74,17 @@ private:
     };
 
     void decodeAll();
+    /// Decodes the first picture still waiting, if any (FrameSteps).
+    void decodeNext();
+    /// Decodes `entry`, which is Waiting, and keeps the result unless stopped meanwhile.
+    void decode(Entry& entry);
 
     std::vector<Entry> m_entries;
     Decoder m_decoder;
     mutable std::mutex m_mutex;
     std::condition_variable m_oneDone;
-    // Last, so that it starts once everything it reads is made.
-    std::thread m_worker;
+    // Last, so that its thread starts once everything it reads is made.
+    std::unique_ptr<BackgroundWork> m_work;
 };
 
 }  // namespace engine

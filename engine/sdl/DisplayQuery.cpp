@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -51,6 +55,13 @@ int displayHolding(const std::vector<Rect>& displays, const Rect& area) {
 }
 
 float pixelRatioOn(int display) {
+#ifdef __EMSCRIPTEN__
+    // A page has one window, its canvas, which a probe window would shrink: the browser
+    // says what it draws at.
+    (void)display;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0.0 ? static_cast<float>(ratio) : 1.0f;
+#else
     // A small hidden window on that display: its drawable size over its size in points.
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                          SDL_WINDOWPOS_CENTERED_DISPLAY(display), 64, 64,
@@ -68,6 +79,7 @@ float pixelRatioOn(int display) {
         return 1.0f;
     }
     return static_cast<float>(pixels) / static_cast<float>(points);
+#endif
 }
 
 }  // namespace display_query

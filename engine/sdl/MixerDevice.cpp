@@ -1,5 +1,6 @@
 #include "engine/sdl/MixerDevice.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/sdl/internal/MixerLibrary.h"
 
 #include <SDL.h>
@@ -85,7 +86,9 @@ void MixerDevice::setOpeningHeld(std::function<void()> held) {
 }
 
 bool MixerDevice::startOpening(const Settings& settings) {
-    if (isOpening()) {
+    // Where work has no threads, the caller opens the device itself, on its own thread,
+    // which is what a frame step would do too.
+    if (isOpening() || BackgroundWork::mode() != BackgroundWork::Mode::Threads) {
         return false;
     }
     auto opening = std::make_unique<Opening>();

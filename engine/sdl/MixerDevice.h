@@ -84,7 +84,8 @@ public:
     static bool opensNothing(const Settings& settings);
     /// Runs open() on a thread of its own (an SDL thread, so that what SDL keeps for it goes
     /// with it); nothing else may touch the device until finishOpening(). False, and nothing
-    /// started, when an opening is under way already or no thread can be made.
+    /// started, when an opening is under way already, work has no threads
+    /// (BackgroundWork::Mode::FrameSteps) or no thread can be made.
     bool startOpening(const Settings& settings);
     /// True from startOpening() until finishOpening().
     bool isOpening() const { return m_opening != nullptr; }

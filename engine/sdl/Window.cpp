@@ -38,6 +38,8 @@ struct Window::Impl {
     bool mouseDown = false;
     bool focused = true;
     bool minimised = false;
+    // Not shown at all: a page in a tab behind another, or on a locked phone.
+    bool hidden = false;
     bool ownsVideo = false;
     std::string placementFile;
     WindowPlacement windowedPlacement;
@@ -634,8 +636,11 @@ void Window::Impl::handleWindowEvent(Window& window, const SDL_WindowEvent& even
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
         if (event.event == SDL_WINDOWEVENT_MINIMIZED) {
             impl.minimised = true;
+        } else if (event.event == SDL_WINDOWEVENT_HIDDEN) {
+            impl.hidden = true;
         } else {
             impl.focused = false;
         }
@@ -645,12 +650,15 @@ void Window::Impl::handleWindowEvent(Window& window, const SDL_WindowEvent& even
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             impl.focused = true;
+        } else if (event.event == SDL_WINDOWEVENT_SHOWN) {
+            impl.hidden = false;
         } else {
             impl.minimised = false;
         }
-        if (impl.focused && !impl.minimised) {
+        if (impl.focused && !impl.minimised && !impl.hidden) {
             result.enteredForeground = true;
             result.enteredBackground = false;
         }

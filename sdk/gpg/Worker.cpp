@@ -4,20 +4,15 @@
 
 namespace gpg {
 
-Worker::Worker() : m_thread([this] { loop(); }) {}
+Worker::Worker() : m_work([this] { loop(); }, [this] { runDueTasks(); }) {}
 
 Worker::~Worker() {
     stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
 }
 
 void Worker::abandon() {
     stop();
-    if (m_thread.joinable()) {
-        m_thread.detach();
-    }
+    m_work.detach();
 }
 
 void Worker::stop() {
@@ -54,11 +49,35 @@ void Worker::waitUntilIdle() {
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_work.hasThread()) {
+        while (!m_stopping && !m_tasks.empty()) {
+            runFirstTask(lock);
+        }
+        return;
+    }
     m_idle.wait(lock, [this] { return m_stopping || (m_tasks.empty() && !m_running); });
 }
 
 bool Worker::isWorkerThread() const {
-    return std::this_thread::get_id() == m_thread.get_id();
+    return m_work.hasThread() ? m_work.isCurrent() : m_running;
+}
+
+void Worker::runFirstTask(std::unique_lock<std::mutex>& lock) {
+    std::function<void()> task = std::move(m_tasks.front().run);
+    m_tasks.pop_front();
+    m_running = true;
+    lock.unlock();
+    task();
+    lock.lock();
+    m_running = false;
+}
+
+void Worker::runDueTasks() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping && !m_running && !m_tasks.empty() &&
+           std::chrono::steady_clock::now() >= m_tasks.front().due) {
+        runFirstTask(lock);
+    }
 }
 
 void Worker::loop() {
@@ -75,13 +94,7 @@ void Worker::loop() {
             m_wake.wait_until(lock, due, [this] { return m_stopping; });
             continue;
         }
-        std::function<void()> task = std::move(m_tasks.front().run);
-        m_tasks.pop_front();
-        m_running = true;
-        lock.unlock();
-        task();
-        lock.lock();
-        m_running = false;
+        runFirstTask(lock);
     }
     m_idle.notify_all();
 }

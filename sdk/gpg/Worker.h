@@ -1,16 +1,19 @@
 #pragma once
 
+#include "engine/base/BackgroundWork.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace gpg {
 
 /// The services' own thread: runs posted tasks in order, each no earlier than its due
-/// time. Destroying the worker drops what is still waiting and joins the thread.
+/// time. Destroying the worker drops what is still waiting and joins the thread. Where
+/// there are no threads (engine::BackgroundWork's FrameSteps), the frame loop runs the tasks
+/// that are due, once per frame, on the main thread.
 class Worker {
 public:
     Worker();
@@ -28,10 +31,12 @@ public:
     /// process from ending. The worker must then live on (it is never destroyed).
     void abandon();
 
-    /// Blocks until the queue is empty and no task runs. Not from a task itself.
+    /// Blocks until the queue is empty and no task runs. Not from a task itself. Without a
+    /// thread nothing else would run them: the queued tasks run here and now, in order, and
+    /// their delays are cut short.
     void waitUntilIdle();
 
-    /// True when called from the worker's own thread.
+    /// True when called from the worker's own thread (without one: from one of its tasks).
     bool isWorkerThread() const;
 
 private:
@@ -41,6 +46,10 @@ private:
     };
 
     void loop();
+    /// Runs every task due now, in order; returns when none is (FrameSteps).
+    void runDueTasks();
+    /// Takes the first task and runs it, marked as running.
+    void runFirstTask(std::unique_lock<std::mutex>& lock);
     /// Drops the tasks not yet run and wakes the thread and every waiter to stop.
     void stop();
 
@@ -50,7 +59,9 @@ private:
     std::deque<Task> m_tasks;
     bool m_running = false;
     bool m_stopping = false;
-    std::thread m_thread;
+    // Last, so that its thread starts once everything it reads is made (and is joined
+    // before any of it goes).
+    engine::BackgroundWork m_work;
 };
 
 }  // namespace gpg

@@ -98,6 +98,10 @@ std::vector<engine::HostKey> GameHost::withGameKeys(std::vector<engine::HostKey>
     return table;
 }
 
+std::vector<std::string> GameHost::pictureFoldersFor(const engine::Size& frame) {
+    return GameApplication::searchPathsFor(frame);
+}
+
 GameHost::Start GameHost::captureStart() {
     Start start;
     start.hour = platform::localHour();

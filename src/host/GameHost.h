@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Size.h"
 #include "engine/director/HostKeys.h"
 
 #include <cstdint>
@@ -100,6 +101,11 @@ public:
     /// added: the back key (Escape) pauses and resumes while a game is being played, and is
     /// the game's back key everywhere else.
     static std::vector<engine::HostKey> withGameKeys(std::vector<engine::HostKey> table);
+
+    /// The picture folders a launch on a `frame` (pixels) searches, in order: "common" and
+    /// its profile's, or "common" alone for a screen larger than every profile. A page that
+    /// fetches only what its profile draws asks this before the launch.
+    static std::vector<std::string> pictureFoldersFor(const engine::Size& frame);
 
     /// Before the launch of a game that is recorded, the data folder set: what the store
     /// holds now and the local hour, which stays the same for the rest of the run.

@@ -49,31 +49,31 @@ void copyResource(tagResource& to, const tagResource& from) {
     std::copy(std::begin(from.directory), std::end(from.directory), std::begin(to.directory));
 }
 
-// The profile of a `frame` (pixels): search paths, designSize, profileInit.
-void chooseProfile(const engine::Size& frame) {
-    std::vector<std::string> searchPaths{"common"};
-
-    GameParams* params = GameParams::getInstance();
-    std::array<std::function<void()>, kProfiles.size()> operations;
-    for (size_t i = 0; i < kProfiles.size(); ++i) {
-        operations[i] = [params, init = kProfiles[i].init] { (params->*init)(); };
-    }
-
-    // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
-    // as the iphone4 profile.
-    profileInit = operations[1];
-    for (size_t i = 0; i < kProfiles.size(); ++i) {
+// The first row at least as large as `frame` (pixels) in both directions; null when it is
+// larger than every row.
+const ProfileRow* rowFor(const engine::Size& frame) {
+    for (const ProfileRow& row : kProfiles) {
         tagResource resource;
-        copyResource(resource, kProfiles[i].resource);
+        copyResource(resource, row.resource);
         if (resource.size.width >= frame.width && resource.size.height >= frame.height) {
-            designSize = kProfiles[i].design;
-            profileInit = operations[i];
-            searchPaths.emplace_back(resource.directory);
-            break;
+            return &row;
         }
     }
+    return nullptr;
+}
 
-    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+// The profile of a `frame` (pixels): search paths, designSize, profileInit.
+void chooseProfile(const engine::Size& frame) {
+    GameParams* params = GameParams::getInstance();
+    // A frame larger than every row keeps the 320 x 480 design and "common" alone, laid out
+    // as the iphone4 profile.
+    const ProfileRow* row = rowFor(frame);
+    const auto init = row != nullptr ? row->init : kProfiles[1].init;
+    profileInit = [params, init] { (params->*init)(); };
+    if (row != nullptr) {
+        designSize = row->design;
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(GameApplication::searchPathsFor(frame));
 }
 
 // Pixels of the art per design point: what its pictures measure at.
@@ -99,6 +99,16 @@ void decodeHomeScreenAhead(const engine::Size& frame, float largestShownScale) {
 }
 
 }  // namespace
+
+std::vector<std::string> GameApplication::searchPathsFor(const engine::Size& frame) {
+    std::vector<std::string> searchPaths{"common"};
+    if (const ProfileRow* row = rowFor(frame)) {
+        tagResource resource;
+        copyResource(resource, row->resource);
+        searchPaths.emplace_back(resource.directory);
+    }
+    return searchPaths;
+}
 
 GameApplication::GameApplication() {
     // The game names itself to the servers it asks, from its first request on.

@@ -5,6 +5,8 @@
 #include "engine/director/Application.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 /// One resource profile: the largest frame it serves and the folder of its pictures.
 struct tagResource {
@@ -39,4 +41,9 @@ public:
 
     /// Chooses the profile for the view's frame size: search paths, designSize, profileInit.
     void setResourceSearchResolution();
+
+    /// The resource folders a `frame` (pixels) is served from, in search order: "common",
+    /// then its profile's folder (none for a frame larger than every profile, which reads the
+    /// resource root after them). A host that fetches pictures asks before the launch.
+    static std::vector<std::string> searchPathsFor(const engine::Size& frame);
 };

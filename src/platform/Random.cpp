@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <random>
 
@@ -23,7 +25,17 @@ uint32_t random32() {
     if (s.seeded) {
         return static_cast<uint32_t>(s.generator());
     }
+#ifdef __EMSCRIPTEN__
+    // A page's C library has no arc4random; its getentropy is the browser's
+    // crypto.getRandomValues, which does not fail for four bytes.
+    uint32_t value = 0;
+    if (getentropy(&value, sizeof value) != 0) {
+        return static_cast<uint32_t>(s.generator());
+    }
+    return value;
+#else
     return arc4random();
+#endif
 }
 
 void seedRandom(uint64_t seed) {

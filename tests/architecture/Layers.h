@@ -9,21 +9,37 @@ namespace architecture {
 /// include files of its own layer and of layers listed before it.
 inline const std::vector<std::string>& layerOrder() {
     static const std::vector<std::string> order = {
-        "engine/base",     "engine/image",
-        "engine/sdl",      "engine/io",
-        "engine/audio",    "engine/input",
-        "engine/scene",    "engine/action",
-        "engine/director", "engine/ui",
-        "engine/plugin",   "sdk/android",
-        "sdk/gpg",         "src/GameConfig.h.in",
-        "src/text",        "src/sql",
-        "src/platform",    "src/settings",
-        "src/services",    "src/shell",
-        "src/gameplay",    "src/screens",
-        "src/launch",      "src/host",
-        "app/common",      "app/desktop",
-        "app/kit-demo",    "tests",
-        "bench",           "fuzz",
+        "engine/base",
+        "engine/image",
+        "engine/sdl",
+        "engine/io",
+        "engine/audio",
+        "engine/input",
+        "engine/scene",
+        "engine/action",
+        "engine/director",
+        "engine/ui",
+        "engine/plugin",
+        "sdk/android",
+        "sdk/gpg",
+        "src/GameConfig.h.in",
+        "src/text",
+        "src/sql",
+        "src/platform",
+        "src/settings",
+        "src/services",
+        "src/shell",
+        "src/gameplay",
+        "src/screens",
+        "src/launch",
+        "src/host",
+        "app/common",
+        "app/desktop",
+        "app/web",
+        "app/kit-demo",
+        "tests",
+        "bench",
+        "fuzz",
     };
     return order;
 }
@@ -74,7 +90,7 @@ inline const std::vector<KeptBackArrow>& keptBackArrows() {
 /// of any other of the game's layers from them fails, so that no host plays the game from
 /// outside again. The kit demo shows the interface kit itself, and may include it.
 inline const std::vector<std::string>& thinHosts() {
-    static const std::vector<std::string> hosts = {"app/common", "app/desktop"};
+    static const std::vector<std::string> hosts = {"app/common", "app/desktop", "app/web"};
     return hosts;
 }
 

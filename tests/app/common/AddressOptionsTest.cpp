@@ -69,7 +69,11 @@ TEST(AddressOptions, TheTableChecksThemAsItChecksACommandLine) {
          "--frame wants WIDTHxHEIGHT in pixels (1 to 16384), not \"1080X1920\""},
         {"?autoplay=1", "--autoplay takes no value"},
         {"?seed", "--seed needs a value"},
+        {"?verbose&ad-placeholder", ""},
         {"?reset-data", "--reset-data is not an option of the page"},
+        {"?headless", "--headless is not an option of the page"},
+        {"?data=/tmp", "--data is not an option of the page"},
+        {"?screenshot=shot.png", "--screenshot is not an option of the page"},
         {"?script=x.txt", "--script is not an option of the page"},
         {"?sede=5", "unknown option --sede=5"},
     };

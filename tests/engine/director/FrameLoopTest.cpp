@@ -12,9 +12,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -180,6 +182,51 @@ TEST_F(FrameLoop, PPausesAndResumesAndAPauseOutlastsTheWindowGoingAway) {
     EXPECT_EQ(seen[8], "red still");
     EXPECT_EQ(seen[17], "red still");
     EXPECT_EQ(seen[30], "green");
+}
+
+// The loop driven from outside a frame at a time, as a page's animation frames drive it: a
+// window hidden between frames (a tab behind another, a locked phone) is sent away at once
+// by followHostNow(), before any frame runs, and comes back when shown; tick() never sleeps
+// and says when the frame limit is reached, and finish() ends the run.
+TEST_F(FrameLoop, StepsDrivenFromOutsideAndAHiddenWindowGoesAwayBetweenFrames) {
+    RecordingApplication application;
+    RunSettings run;
+    run.maxFrames = 6;
+    std::vector<unsigned int> frames;
+    bool ended = false;
+    run.beforeFrame = [&](unsigned int frame) { frames.push_back(frame); };
+    run.afterLastFrame = [&] { ended = true; };
+    application.setRunSettings(run);
+    ASSERT_TRUE(application.start());
+    int ticks = 0;
+    const auto tickOnce = [&] {
+        ++ticks;
+        return application.tick();
+    };
+    while (frames.empty()) {
+        ASSERT_FALSE(tickOnce().done);
+    }
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    application.followHostNow();
+    EXPECT_EQ(application.calls, std::vector<std::string>{"background"});
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(frames.size(), 1u) << "no frame ran for it";
+    EXPECT_EQ(middleColour(), "red") << "the still picture under the stopped overlay";
+    TickResult still = tickOnce();
+    EXPECT_TRUE(still.untilEvent) << "a still game waits for something to happen";
+    pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    TickResult result = tickOnce();
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"background", "foreground"}));
+    while (!result.done && ticks < 1000) {
+        // What the display's next frame would bring: the time the tick asked to wait.
+        std::this_thread::sleep_for(std::chrono::duration<double>(result.waitSeconds));
+        result = tickOnce();
+    }
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(frames, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(application.finish(), 0);
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace

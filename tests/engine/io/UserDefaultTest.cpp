@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -601,6 +602,31 @@ TEST_F(UserDefaultTest, KillingTheWriterNeverLosesACompletedSet) {
     }
     EXPECT_GT(lastReported, 0) << "the writer never got to set anything";
     EXPECT_TRUE(movedAsideFiles().empty());
+}
+
+// A folder copied file by file (a page's, into IndexedDB) needs the store whole in one file
+// after every set, while it is open: no WAL or index beside it, and a store made in WAL
+// mode before is turned into one file when opened so.
+TEST_F(UserDefaultTest, OneFileAtRestLeavesOnlyTheStoreBesideItAfterEverySet) {
+    const auto filesInFolder = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("data"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    UserDefault::getInstance()->setIntegerForKey("best-score", 3);
+    EXPECT_NE(filesInFolder(), std::vector<std::string>{"UserDefault.sqlite"})
+        << "WAL mode keeps its files beside the store while it is open";
+    UserDefault::setOneFileAtRest(true);
+    UserDefault* store = reopen();
+    store->setIntegerForKey("best-score", 7);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"UserDefault.sqlite"});
+    RawStore raw(storePath());
+    EXPECT_EQ(raw.text("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(raw.text("SELECT value FROM settings WHERE key='best-score'"), "7");
+    UserDefault::setOneFileAtRest(false);
 }
 
 }  // namespace

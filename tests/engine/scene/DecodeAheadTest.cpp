@@ -4,6 +4,7 @@
 // thread go does not wait for it. Also run under ThreadSanitizer (label "tsan").
 
 #include "engine/base/AreaScale.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/director/View.h"
 #include "engine/io/Image.h"
 #include "engine/scene/PicturePrefetch.h"
@@ -85,6 +86,40 @@ TEST(PicturePrefetch, HandsOverWhatImageDecodesEachOnceAndNothingElse) {
         EXPECT_EQ(ahead.take(path, part, again), Handover::NotAsked) << "handed over once";
     }
     EXPECT_EQ(ahead.getTakenCount(), 2u);
+}
+
+// Where there are no threads (a page), a frame step decodes the next picture waiting and
+// one asked for before its turn is decoded when asked: the same pixels, each decoded once.
+TEST(PicturePrefetch, WithoutThreadsFrameStepsDecodeInTurnAndATakeDecodesWhatIsNotYet) {
+    BackgroundWork::setModeForTesting(BackgroundWork::Mode::FrameSteps);
+    testsupport::TempDir dir;
+    const std::string sky = writePattern(dir, "sky.png", 30, 40);
+    const std::string logo = writePattern(dir, "logo.png", 12, 6);
+    const std::string play = writePattern(dir, "play.png", 8, 8);
+    std::vector<std::string> decoded;
+    const auto counting = [&](const PicturePrefetch::Request& request, DecodedPicture& picture) {
+        decoded.push_back(request.path);
+        return PicturePrefetch::decodeRequest(request, picture);
+    };
+    {
+        PicturePrefetch ahead({{sky, {}, {}, 0.0f}, {logo, {}, {}, 0.0f}, {play, {}, {}, 0.0f}},
+                              counting);
+        EXPECT_TRUE(decoded.empty()) << "nothing is decoded before a frame steps it";
+        BackgroundWork::runFrameSteps();
+        EXPECT_EQ(decoded, std::vector<std::string>{sky});
+        DecodedPicture taken;
+        ASSERT_EQ(ahead.take(play, {}, taken), PicturePrefetch::Handover::Given);
+        EXPECT_EQ(taken.rgba, decodedByImage(play, {}).rgba);
+        EXPECT_EQ(decoded, (std::vector<std::string>{sky, play})) << "decoded when asked";
+        BackgroundWork::runFrameSteps();
+        BackgroundWork::runFrameSteps();
+        EXPECT_EQ(decoded, (std::vector<std::string>{sky, play, logo})) << "each once";
+        ASSERT_EQ(ahead.take(sky, {}, taken), PicturePrefetch::Handover::Given);
+        EXPECT_EQ(taken.rgba, decodedByImage(sky, {}).rgba);
+    }
+    BackgroundWork::runFrameSteps();  // gone: nothing of it is stepped
+    BackgroundWork::resetModeForTesting();
+    EXPECT_EQ(decoded.size(), 3u);
 }
 
 TEST(PicturePrefetch, ShrinksToThePixelsTheHandleWouldHoldWithItsFilter) {
