@@ -74,6 +74,18 @@ std::vector<engine::HostKey> pageKeys() {
     return GameHost::withGameKeys(keys);
 }
 
+// The share button's score card: written where IndexedDB does not keep it, then offered to
+// the player as a download, which a phone puts with its other downloads.
+constexpr const char* kScoreCardFolder = "/tmp";
+
+std::string offerScoreCard(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const int offered = EM_ASM_INT(
+        { return Module.brimblePage.offerDownload(UTF8ToString($0)) ? 1 : 0; }, path.c_str());
+    return offered != 0 ? "Score card downloaded: " + name
+                        : "Could not offer the score card as a download (see the console)";
+}
+
 void runFrame() {
     Page& p = page();
     const engine::TickResult result = p.application->tick();
@@ -119,6 +131,8 @@ EMSCRIPTEN_KEEPALIVE void brimble_page_start() {
     game.autoplay = p.options.autoplay;
     game.seed = p.options.seed;
     game.adPlaceholder = p.options.adPlaceholder;
+    game.picturesFolder = [] { return std::string(kScoreCardFolder); };
+    game.handScoreCardOver = offerScoreCard;
     p.game = std::make_unique<GameHost>(game);
     engine::ViewSettings settings;
     settings.frameSize = p.frame;

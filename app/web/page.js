@@ -246,6 +246,27 @@
     if (releaseLock && !writing && folderStamps() !== stamps) writeThrough();
   }
 
+  // The share button's score card, from the program's file system to the player's downloads;
+  // the file itself goes, as the download holds it now.
+  function offerDownload(path) {
+    try {
+      const picture = new Blob([FS.readFile(path)], { type: 'image/png' });
+      FS.unlink(path);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(picture);
+      link.download = path.substring(path.lastIndexOf('/') + 1);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      // The browser has read the address once the click's download began.
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      return true;
+    } catch (error) {
+      console.warn('brimble: the score card ' + path + ' could not be offered: ' + error);
+      return false;
+    }
+  }
+
   function ended() {
     window.brimbleEnded = true;
     writeThrough();
@@ -282,7 +303,7 @@
       },
     ],
     onAbort: (reason) => showError('The game stopped: ' + reason),
-    brimblePage: { showError, loadPictures, afterFrame, ended },
+    brimblePage: { showError, loadPictures, afterFrame, offerDownload, ended },
   };
   window.addEventListener('error', (event) => {
     if (!failed) showError('The game stopped: ' + event.message);

@@ -37,6 +37,9 @@ GameHost::GameHost(const Settings& settings) : m_settings(settings) {
     if (m_settings.picturesFolder) {
         ScoreCard::setFolderFinder(m_settings.picturesFolder);
     }
+    if (m_settings.handScoreCardOver) {
+        ScoreCard::setHandOver(m_settings.handScoreCardOver);
+    }
     if (m_settings.autoplay) {
         m_bot = std::make_unique<AutoPlayer>();
     }

@@ -44,6 +44,10 @@ public:
         /// Where the share button saves a score card: the folder this returns, asked at each
         /// save; empty (or an empty answer): the data folder.
         std::function<std::string()> picturesFolder;
+        /// Once a score card is saved there: gives it to the player another way (the page
+        /// offers it as a download) and returns the notice's line. Unset: the notice says
+        /// where the card was saved.
+        std::function<std::string(const std::string& path)> handScoreCardOver;
     };
 
     /// The game as a summary tells it.

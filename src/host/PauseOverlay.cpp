@@ -27,7 +27,7 @@ engine::Node* create() {
     // Sizes follow the visible width, so the sign looks the same on every profile.
     engine::Label* title = engine::Label::createWithTTF("Paused", kFont, visible.width * 0.14f);
     engine::Label* hint =
-        engine::Label::createWithTTF("P or Start to go on", kFont, visible.width * 0.05f);
+        engine::Label::createWithTTF("P, Esc or Start to go on", kFont, visible.width * 0.05f);
     if (sign == nullptr || veil == nullptr || title == nullptr || hint == nullptr) {
         // The font is there (the asset check saw to it): what failed is its opening, which
         // the font's own line says.

@@ -313,9 +313,7 @@ void OverLayer::shareScore() {
     }
     // No social network here: the score card the phone would share is kept as a picture,
     // and the network's web share page opens only for a page of the game's own.
-    const ScoreCard::Saved saved = ScoreCard::save(user->getScore());
-    Notice::show(saved.isSaved() ? "Score card saved to " + ScoreCard::shortened(saved.path)
-                                 : "Could not save the score card: " + saved.problem);
+    Notice::show(ScoreCard::handOver(ScoreCard::save(user->getScore())));
     if (GamePage::exists()) {
         user->shareFacebook();
     }

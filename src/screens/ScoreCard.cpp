@@ -29,6 +29,11 @@ std::function<std::string()>& folderFinder() {
     return finder;
 }
 
+std::function<std::string(const std::string&)>& handOverToPlayer() {
+    static std::function<std::string(const std::string&)> handOver;
+    return handOver;
+}
+
 std::string pictureFolder() {
     std::string folder = folderFinder() ? folderFinder()() : std::string();
     if (folder.empty()) {
@@ -89,6 +94,20 @@ engine::RenderTexture* capture() {
 
 void ScoreCard::setFolderFinder(std::function<std::string()> finder) {
     folderFinder() = std::move(finder);
+}
+
+void ScoreCard::setHandOver(std::function<std::string(const std::string& path)> handOver) {
+    handOverToPlayer() = std::move(handOver);
+}
+
+std::string ScoreCard::handOver(const Saved& saved) {
+    if (!saved.isSaved()) {
+        return "Could not save the score card: " + saved.problem;
+    }
+    if (handOverToPlayer()) {
+        return handOverToPlayer()(saved.path);
+    }
+    return "Score card saved to " + shortened(saved.path);
 }
 
 std::string ScoreCard::shortened(const std::string& path) {

@@ -45,6 +45,7 @@ protected:
 
     void TearDown() override {
         ScoreCard::setFolderFinder(nullptr);
+        ScoreCard::setHandOver(nullptr);
         GamePage::setAddress("");
         SocialAgent::getInstance()->reset();
         ScreenWorld::TearDown();
@@ -156,6 +157,30 @@ TEST_F(ShareAndRateTest, AScoreCardThatCannotBeSavedIsToldAndLeavesNothing) {
     EXPECT_EQ(Notice::getShownText().rfind("Could not save the score card: ", 0), 0u)
         << Notice::getShownText();
     EXPECT_EQ(pictures(), std::vector<std::string>{"a-file"});
+}
+
+TEST_F(ShareAndRateTest, AHostThatHandsTheCardOverGetsTheWholePictureAndSaysTheNotice) {
+    std::vector<std::string> handed;
+    ScoreCard::setHandOver([&handed](const std::string& path) {
+        // Whole by then: the picture reads back at the frame's size.
+        SDL_Surface* picture = IMG_Load(path.c_str());
+        handed.push_back(picture != nullptr ? fs::path(path).filename().string() : "unreadable");
+        SDL_FreeSurface(picture);
+        fs::remove(path);
+        return std::string("Score card downloaded");
+    });
+    OverLayer* over = endAGame(8);
+    ASSERT_NE(over, nullptr);
+    press(over->getMenu()->getChildByTag(OverLayer::kTagShare));
+    EXPECT_EQ(handed, std::vector<std::string>{"brimble-score-8.png"});
+    EXPECT_EQ(Notice::getShownText(), "Score card downloaded");
+
+    // A card that cannot be saved is never handed over, and the notice says why.
+    const std::string notAFolder = m_pictures.write("a-file", "x");
+    ScoreCard::setFolderFinder([notAFolder] { return std::string(notAFolder); });
+    press(over->getMenu()->getChildByTag(OverLayer::kTagShare));
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(Notice::getShownText().rfind("Could not save the score card: ", 0), 0u);
 }
 
 TEST_F(ShareAndRateTest, WithoutAFinderTheCardGoesToTheDataFolder) {

@@ -1,8 +1,8 @@
 // The game's page in chromium as a Pixel 5 phone, against the native program: the home
 // screen is drawn as the native one draws the same frame, a real touch on play starts a
 // game, a seeded bot game ends as the native one does, the best survives a crash and a
-// reload, the page plays offline after one visit, and a hidden page is the game in the
-// background. No page error in any of them.
+// reload, share offers its score card as a download, the page plays offline after one
+// visit, and a hidden page is the game in the background. No page error in any of them.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -173,6 +173,32 @@ describe('the game in a phone\'s browser', () => {
     const ended = await waitForSummary(session, page, 2);
     assert.equal(ended.scene, 'home', 'the tap made while hidden was dropped');
     assert.ok(framesHidden < 400);
+    await page.close();
+  });
+
+  test('share at the end of a real game offers the score card as a download, kept nowhere else', async () => {
+    const page = await openGame(session, '?seed=9');
+    await page.waitForFunction(() => window.brimbleFrames > 150);
+    const box = await page.locator('canvas').boundingBox();
+    await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height * 0.55); // play
+    // Taps on the share button's place: jumps while the game lasts (a tap anywhere is one),
+    // until a jump misses and the game-over screen's share button takes one.
+    const downloaded = page.waitForEvent('download', { timeout: 60000 });
+    let shared = false;
+    downloaded.then(() => (shared = true), () => {});
+    for (let tap = 0; tap < 100 && !shared; tap++) {
+      await page.waitForTimeout(450);
+      await page.touchscreen.tap(box.x + box.width * 0.75, box.y + box.height * 0.71);
+    }
+    const download = await downloaded;
+    assert.match(download.suggestedFilename(), /^brimble-score-\d+\.png$/);
+    const card = decodePng(await readFile(await download.path()));
+    assert.deepEqual([card.width, card.height], [1080, 1920], 'the card is the frame\'s picture');
+    await page.waitForFunction(() => window.brimbleDataSaved);
+    const stored = await page.evaluate(storedFiles, '/data');
+    assert.deepEqual(stored.filter((name) => name.includes('brimble-score')), [], 'not kept in IndexedDB');
+    assert.equal(await page.evaluate(() => FS.readdir('/tmp').some((name) => name.includes('brimble-score'))), false,
+      'nor in the page\'s memory');
     await page.close();
   });
 
