@@ -4,6 +4,7 @@
 
 #include "engine/base/InputEvent.h"
 #include "engine/sdl/Window.h"
+#include "engine/sdl/support/PushedEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -35,20 +36,11 @@ protected:
     }
 
     void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers, Uint8 repeat = 0) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.repeat = repeat;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = modifiers;
-        SDL_PushEvent(&event);
+        testsupport::pushKeyEvent(windowId, type, key, modifiers, repeat);
     }
 
     void pushButton(Uint32 type, SDL_GameControllerButton button) {
-        SDL_Event event{};
-        event.type = type;
-        event.cbutton.button = static_cast<Uint8>(button);
-        SDL_PushEvent(&event);
+        testsupport::pushButtonEvent(type, button);
     }
 
     // "down 86 +ctrl" for each key queued.

@@ -11,6 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/sdl/support/PushedEvents.h"
 #include "support/LogCapture.h"
 
 #include <SDL.h>
@@ -83,21 +84,11 @@ protected:
     }
 
     void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = modifiers;
-        SDL_PushEvent(&event);
+        testsupport::pushKeyEvent(windowId, type, key, modifiers);
     }
 
     void pushButton(Uint32 type, SDL_GameControllerButton button) {
-        SDL_Event event{};
-        event.type = type;
-        event.cbutton.which = 0;
-        event.cbutton.button = static_cast<Uint8>(button);
-        event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
+        testsupport::pushButtonEvent(type, button);
     }
 
     // A finger at the fraction (x, y) of the window.
@@ -178,14 +169,16 @@ TEST_F(WindowedView, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 6", "down 6", "up 6"}));
 }
 
+// A key pressed, and what the game and the host make of it.
+struct KeyCase {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    const char* heard;  // null: the game hears nothing
+    bool quit;
+    bool pause;
+};
+
 TEST_F(WindowedView, PressKeysReachTheGameAndHostKeysNever) {
-    struct KeyCase {
-        SDL_Keycode key;
-        Uint16 modifiers;
-        const char* heard;  // null: the game hears nothing
-        bool quit;
-        bool pause;
-    };
     const KeyCase cases[] = {
         {SDLK_SPACE, KMOD_NONE, "down 14", false, false},
         {SDLK_UP, KMOD_NONE, "down 22", false, false},
@@ -212,13 +205,6 @@ TEST_F(WindowedView, PressKeysReachTheGameAndHostKeysNever) {
 // Which keys are the host's is the host's table: a modifier the row does not name makes the
 // key the game's again, Shift is never looked at, and a host key's release is the host's too.
 TEST_F(WindowedView, HostKeysMatchTheirModifiersAndTheirReleasesNeverReachTheGame) {
-    struct KeyCase {
-        SDL_Keycode key;
-        Uint16 modifiers;
-        const char* heard;  // null: the game hears nothing
-        bool quit;
-        bool pause;
-    };
     const KeyCase cases[] = {
         {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, nullptr, true, false},
         {SDLK_q, KMOD_RCTRL | KMOD_LALT, "down 86", false, false},
