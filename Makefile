@@ -123,7 +123,9 @@ web: web-build
 
 test-web: web-build
 	cmake --build $(PLAY_BUILD) -j $(JOBS) --target brimble_player
-	cd tests/web && BRIMBLE_WEB_SITE=$(abspath $(WEB_SITE)) BRIMBLE_NATIVE=$(abspath $(PLAY_BUILD))/brimble node --test
+	cmake --build $(WEB_TREE) -j $(JOBS) --target brimble_web_test_programs
+	cd tests/web && BRIMBLE_WEB_SITE=$(abspath $(WEB_SITE)) BRIMBLE_NATIVE=$(abspath $(PLAY_BUILD))/brimble \
+	  BRIMBLE_WEB_PROGRAMS=$(abspath $(WEB_TREE))/web-test-programs node --test
 
 # Rewrites the C++ sources in the house style of .clang-format.
 format:

@@ -8,9 +8,12 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/HttpRequestCheck.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -27,6 +30,7 @@ struct Transfer {
     std::shared_ptr<bool> alive;
     std::shared_ptr<size_t> pending;
     HttpResponse response;
+    double sentMs = 0;
 };
 
 void complete(std::unique_ptr<Transfer> owned) {
@@ -58,9 +62,14 @@ void onFetched(emscripten_fetch_t* fetch) {
             response.succeed = true;
         }
     } else if (fetch->status == 0) {
-        // All the browser tells of a refused address, a timeout or a cross-origin refusal.
-        response.error = std::string("the request failed: ") +
-                         (fetch->statusText[0] != '\0' ? fetch->statusText : "no answer");
+        // All the browser tells of a refused address, a timeout or a cross-origin refusal
+        // (the status text is left from a head that came before, the "OK" of a body that
+        // then stopped). The browser's timer starts as the request is sent: one that lasted
+        // its whole timeout was ended by it.
+        const long limit = response.request.timeoutSeconds;
+        response.error = emscripten_get_now() - transfer->sentMs >= limit * 1000.0
+                             ? "the request timed out after " + std::to_string(limit) + " s"
+                             : "the request failed: refused, or no answer the page may read";
     } else {
         response.error = "HTTP status " + std::to_string(fetch->status);
     }
@@ -114,9 +123,13 @@ void HttpClient::send(const HttpRequest& request) {
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = static_cast<unsigned long>(request.timeoutSeconds) * 1000UL;
+    // The browser's timer counts milliseconds in 32 bits; a product that wrapped would end a
+    // long request early, or never (0).
+    attributes.timeoutMSecs = static_cast<unsigned long>(
+        std::min<uint64_t>(static_cast<uint64_t>(request.timeoutSeconds) * 1000U, UINT32_MAX));
     attributes.onsuccess = onFetched;
     attributes.onerror = onFetched;
+    transfer->sentMs = emscripten_get_now();
     attributes.userData = transfer.release();
     emscripten_fetch(&attributes, request.getUrl().c_str());
 }

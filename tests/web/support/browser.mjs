@@ -52,10 +52,11 @@ export function runsAsRoot() {
 /**
  * Serves root and starts chromium with a Pixel 5 context. Resolves to a session:
  * open(relativeUrl) loads a page and resolves to it once loaded; messages and pageErrors
- * collect what every page said; close() ends the browser and the server.
+ * collect what every page said; close() ends the browser and the server. `route` goes to
+ * the server (startStaticServer).
  */
-export async function startPhoneSession(root, { extraFlags = [] } = {}) {
-  const server = await startStaticServer(root);
+export async function startPhoneSession(root, { extraFlags = [], route } = {}) {
+  const server = await startStaticServer(root, { route });
   let browser;
   try {
     browser = await chromium.launch({

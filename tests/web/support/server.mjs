@@ -41,12 +41,17 @@ export function resolveRequestPath(root, requestUrl) {
   return decoded.endsWith('/') ? path.join(file, 'index.html') : file;
 }
 
-/** Serves root on 127.0.0.1 at a free port; resolves to { url, requests, close() }. */
-export async function startStaticServer(root) {
+/**
+ * Serves root on 127.0.0.1 at a free port; resolves to { url, requests, close() }. A test
+ * that needs answers no file gives passes route(request, response): it returns true for a
+ * request it answers itself (or keeps unanswered), false to let the file be served.
+ */
+export async function startStaticServer(root, { route } = {}) {
   const absoluteRoot = path.resolve(root);
   const requests = [];
   const server = createServer(async (request, response) => {
     requests.push(request.url);
+    if (route?.(request, response)) return;
     const file = resolveRequestPath(absoluteRoot, request.url);
     if (!file || (request.method !== 'GET' && request.method !== 'HEAD')) {
       response.writeHead(file ? 405 : 403).end();
