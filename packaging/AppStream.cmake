@@ -19,6 +19,13 @@ foreach(shot IN LISTS shots)
   endif()
 endforeach()
 
-# BRIMBLE_RELEASE_DATE comes from Release.cmake.
-configure_file(${metainfo_in} ${metainfo} @ONLY)
+# A software centre takes the home page and the screenshots as web addresses only: a build
+# without a page of the game's own names neither, rather than addresses that lead nowhere.
+if(BRIMBLE_WEB_PAGE_URL STREQUAL "")
+  string(REGEX REPLACE "\n  <url type=\"homepage\">[^\n]*" "" metainfo_text "${metainfo_text}")
+  string(REGEX REPLACE "\n  <screenshots>.*</screenshots>" "" metainfo_text "${metainfo_text}")
+endif()
+# BRIMBLE_RELEASE_DATE comes from Release.cmake. Written only when it changes.
+file(CONFIGURE OUTPUT ${metainfo} CONTENT "${metainfo_text}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metainfo_in})
 set(BRIMBLE_METAINFO_FILE ${metainfo} PARENT_SCOPE)

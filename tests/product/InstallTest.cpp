@@ -150,6 +150,13 @@ TEST_F(InstalledTree, CarriesTheLicencesTheHistoryAndTheSoftwareCentreEntry) {
         EXPECT_NE(metainfo.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(metainfo.find('@'), std::string::npos) << "a name the build did not fill in";
+    // A software centre's own checker, as strict as the package's: a build without a web page
+    // of its own must not name an empty home page or screenshots at no address.
+    Launch validate;
+    validate.program = BRIMBLE_APPSTREAMCLI;
+    validate.arguments = {"validate", "--no-net", "--pedantic", prefix + "/" + kMetainfo};
+    const auto checked = testsupport::run(validate, scratch, "appstream");
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 
     // The font's licence is in the copyright file; the assets hold only what the game reads.
     EXPECT_FALSE(fs::exists(prefix + "/" + kAssets + "/common/fonts/OFL.txt"));
