@@ -9,6 +9,7 @@
 #include "engine/director/View.h"
 #include "engine/sdl/Platform.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -70,12 +71,16 @@ void Application::followHostEvents(const View::HostEvents& events) {
 
 void Application::runFixedSteps(int steps, unsigned int& frame) {
     // Only the last step of a display frame is drawn: the others would never be seen, and
-    // each present may wait for the display.
+    // each present may wait for the display. A frame limit inside the steps makes the last
+    // one run the one drawn, so the run ends on its last frame's picture.
     Director* director = Director::getInstance();
+    if (m_runSettings.maxFrames != 0) {
+        const unsigned int left =
+            frame < m_runSettings.maxFrames ? m_runSettings.maxFrames - frame : 0;
+        steps = static_cast<int>(
+            std::min<unsigned int>(static_cast<unsigned int>(std::max(steps, 0)), left));
+    }
     for (int i = 0; i < steps; ++i) {
-        if (m_runSettings.maxFrames != 0 && frame >= m_runSettings.maxFrames) {
-            break;
-        }
         if (m_runSettings.beforeFrame) {
             m_runSettings.beforeFrame(frame);
         }

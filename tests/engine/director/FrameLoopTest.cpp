@@ -144,7 +144,10 @@ protected:
             return "none";
         }
         const size_t at = (static_cast<size_t>(height / 2) * width + width / 2) * 4;
-        return rgba[at] > 150 ? "red" : rgba[at + 1] > 150 ? "green" : "other";
+        return rgba[at] > 150       ? "red"
+               : rgba[at + 1] > 150 ? "green"
+               : rgba[at + 2] > 150 ? "blue"
+                                    : "other";
     }
 };
 
@@ -227,6 +230,39 @@ TEST_F(FrameLoop, StepsDrivenFromOutsideAndAHiddenWindowGoesAwayBetweenFrames) {
     EXPECT_FALSE(ended);
     EXPECT_EQ(application.finish(), 0);
     EXPECT_TRUE(ended);
+}
+
+// A window that fell behind runs the steps it owes (two at most) in one display frame and
+// draws the last of them. When the frame limit cuts such a pair short, the step run is the
+// one drawn: the run's last picture (its screenshot) is its last frame's, as a replay's is.
+TEST_F(FrameLoop, AFrameLimitInsideACatchUpDrawsTheLastFrameRun) {
+    RecordingApplication application;
+    RunSettings run;
+    unsigned int framesRun = 0;
+    unsigned int lastFrame = std::numeric_limits<unsigned int>::max();
+    run.beforeFrame = [&](unsigned int frame) {
+        ++framesRun;
+        if (frame == lastFrame) {
+            Scene* scene = Director::getInstance()->getRunningScene();
+            scene->getChildren().front()->setColor(Color3B(0, 0, 200));
+        }
+    };
+    application.setRunSettings(run);
+    ASSERT_TRUE(application.start());
+    TickResult result = application.tick();
+    // Three frames more, each display frame 40 ms after the one before: two steps owed at
+    // every one, so the limit falls inside the second pair.
+    lastFrame = framesRun + 2;
+    run.maxFrames = framesRun + 3;
+    application.setRunSettings(run);
+    for (int ticks = 0; !result.done && ticks < 10; ++ticks) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        result = application.tick();
+    }
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(framesRun, lastFrame + 1);
+    EXPECT_EQ(middleColour(), "blue") << "the last frame run was drawn";
+    EXPECT_EQ(application.finish(), 0);
 }
 
 }  // namespace
