@@ -74,11 +74,9 @@ void Application::runFixedSteps(int steps, unsigned int& frame) {
     // each present may wait for the display. A frame limit inside the steps makes the last
     // one run the one drawn, so the run ends on its last frame's picture.
     Director* director = Director::getInstance();
-    if (m_runSettings.maxFrames != 0) {
-        const unsigned int left =
-            frame < m_runSettings.maxFrames ? m_runSettings.maxFrames - frame : 0;
-        steps = static_cast<int>(
-            std::min<unsigned int>(static_cast<unsigned int>(std::max(steps, 0)), left));
+    const unsigned int limit = m_runSettings.maxFrames;
+    if (limit != 0 && frame + static_cast<unsigned int>(steps) > limit) {
+        steps = frame < limit ? static_cast<int>(limit - frame) : 0;
     }
     for (int i = 0; i < steps; ++i) {
         if (m_runSettings.beforeFrame) {

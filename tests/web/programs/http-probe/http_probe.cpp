@@ -13,7 +13,10 @@
 #include "engine/io/HttpClient.h"
 
 #include <emscripten/emscripten.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -37,27 +40,35 @@ Probe& probe() {
     return *s_probe;
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += c;
-        }
+// One JSON object a line, as the test reads them.
+class Line {
+public:
+    Line() { m_writer.StartObject(); }
+    Line& text(const char* key, const std::string& value) {
+        m_writer.Key(key);
+        m_writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+        return *this;
     }
-    return out + "\"";
-}
+    Line& flag(const char* key, bool value) {
+        m_writer.Key(key);
+        m_writer.Bool(value);
+        return *this;
+    }
+    Line& number(const char* key, int64_t value) {
+        m_writer.Key(key);
+        m_writer.Int64(value);
+        return *this;
+    }
+    void say() {
+        m_writer.EndObject();
+        std::printf("%s\n", m_text.GetString());
+        std::fflush(stdout);
+    }
 
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
+private:
+    rapidjson::StringBuffer m_text;
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer{m_text};
+};
 
 // Short bodies are shown whole, so the test sees which page answered.
 void report(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -66,17 +77,17 @@ void report(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     const engine::HttpRequest& request = response->getHttpRequest();
     const std::vector<char>& body = response->getResponseData();
     const size_t index = std::stoul(request.getTag());
-    std::string line = "{\"tag\":" + quoted(request.getTag()) +
-                       ",\"url\":" + quoted(request.getUrl()) +
-                       ",\"succeed\":" + (response->isSucceed() ? "true" : "false") +
-                       ",\"responseCode\":" + std::to_string(response->getResponseCode()) +
-                       ",\"error\":" + quoted(response->getErrorBuffer()) +
-                       ",\"bodyBytes\":" + std::to_string(body.size());
+    Line line;
+    line.text("tag", request.getTag())
+        .text("url", request.getUrl())
+        .flag("succeed", response->isSucceed())
+        .number("responseCode", response->getResponseCode())
+        .text("error", response->getErrorBuffer())
+        .number("bodyBytes", static_cast<int64_t>(body.size()));
     if (body.size() <= 256) {
-        line += ",\"body\":" + quoted(std::string(body.begin(), body.end()));
+        line.text("body", std::string(body.begin(), body.end()));
     }
-    line += ",\"ms\":" + std::to_string(static_cast<long>(emscripten_get_now() - p.sentAt[index]));
-    say(line + "}");
+    line.number("ms", static_cast<int64_t>(emscripten_get_now() - p.sentAt[index])).say();
 }
 
 bool readRequest(const std::string& argument, engine::HttpRequest& request) {
@@ -123,19 +134,21 @@ void destroyClient(const char* when) {
     const size_t pending = engine::HttpClient::getInstance()->pendingCount();
     engine::HttpClient::destroyInstance();
     p.destroyed = true;
-    say(std::string("{\"destroyed\":") + quoted(when) + ",\"pending\":" + std::to_string(pending) +
-        "}");
+    Line().text("destroyed", when).number("pending", static_cast<int64_t>(pending)).say();
 }
 
 void finish() {
     Probe& p = probe();
     p.finished = true;
-    const std::string pending =
-        p.destroyed
-            ? ""
-            : ",\"pending\":" + std::to_string(engine::HttpClient::getInstance()->pendingCount());
-    say("{\"done\":true,\"sent\":" + std::to_string(p.requests.size()) +
-        ",\"calledBack\":" + std::to_string(p.calledBack) + pending + "}");
+    Line line;
+    line.flag("done", true)
+        .number("sent", static_cast<int64_t>(p.requests.size()))
+        .number("calledBack", static_cast<int64_t>(p.calledBack));
+    if (!p.destroyed) {
+        line.number("pending",
+                    static_cast<int64_t>(engine::HttpClient::getInstance()->pendingCount()));
+    }
+    line.say();
 }
 
 void frame() {
